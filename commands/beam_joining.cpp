@@ -136,7 +136,9 @@ Verdict partner_at(Pass& p, std::int64_t i, std::int64_t n, Partner& r) {
 bool ends_of(const LimitArrays& a, std::int64_t e, bool with_ecc, double (&x)[6], int lpu) {
     if (with_ecc) {
         int st = 0;
-        COOELM(e, RealView(std::span<double>(x, 6)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 2, lpu, st);
+        COOELM(e, RealView(std::span<double>(x, 6)),
+               {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 2, lpu,
+               st);
         return st == 0;
     }
     const std::int64_t p = iw_at(a.mpmnpc, e);

@@ -51,7 +51,8 @@ void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const RealView x(xs);
     for (std::int64_t i = 1; i <= nel; ++i) {
         int cerr = 0;
-        COOELM(i, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, kMaxNodes, lpu, cerr);
+        COOELM(i, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, kMaxNodes,
+               lpu, cerr);
         if (cerr != 0) {
             ierr = -1;
             return;
@@ -94,7 +95,8 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
     std::vector<double> xs(3 * kMaxNodes);
     const RealView x(xs);
     int cerr = 0;
-    COOELM(iel, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, kMaxNodes, lpu, cerr);
+    COOELM(iel, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, kMaxNodes, lpu,
+           cerr);
     if (cerr != 0) {
         unit_write_line(lpu, " * ERROR   IN ROUTINE MT1_WELM * ");
         --ierr;

@@ -119,7 +119,9 @@ bool section_listing(RealView values, const ElementTables& t, std::int64_t nel, 
         const std::int64_t n = node_count(e, t.mpmnpc, first);
         x.assign(static_cast<std::size_t>(3 * std::max<std::int64_t>(n, 1)), 0.0);
         int status = 0;
-        COOELM(e, RealView(std::span<double>(x)), t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, n, lpu, status);
+        COOELM(e, RealView(std::span<double>(x)),
+               {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, n, lpu,
+               status);
         if (status != 0) return false;
         if (list != 1 || n != 2) continue;
         const double length = DIST3D(RealView(std::span<double>(x)), RealView(std::span<double>(x)).from(4));
@@ -223,7 +225,9 @@ void print_section_table(ConstIntArray marks, IntArray work, const ElementTables
         std::int64_t first = 0;
         if (iw_at(marks, e) != 0 || node_count(e, t.mpmnpc, first) != 2) continue;
         int status = 0;
-        COOELM(e, RealView(std::span<double>(x)), t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, 2, lpu, status);
+        COOELM(e, RealView(std::span<double>(x)),
+               {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, 2, lpu,
+               status);
         if (status != 0) return fail_message(lpu, "PriElm_07", ierr);
         const double length = DIST3D(RealView(std::span<double>(x)), RealView(std::span<double>(x)).from(4));
         std::int64_t g = 0;

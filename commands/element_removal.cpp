@@ -8,10 +8,17 @@
 #include "workers/element_lists.h"
 
 namespace korvane {
-void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntArray mskpel, IntArray melgeo,
-            IntArray mnpc, IntArray mpmnpc, IntArray mnpex, IntArray melnp, IntArray mnelnp, IntArray melex,
-            IntArray meltyp, IntArray melmat, IntArray melloc, IntArray melecc, IntArray nboun, RealView tcoord,
-            int lpu, int& ierr, IntArray melfix, SkipMaps* maps) {
+void SKPCHG(ConstIntArray mskpel, RemovalArrays& r, int lpu, int& ierr, SkipMaps* maps) {
+    std::int64_t& nel = r.elements.nel;
+    std::int64_t& nnp = r.nodes.nnp;
+    const IntArray melgeo = r.elements.melgeo, melex = r.elements.melex, meltyp = r.elements.meltyp;
+    const IntArray melmat = r.elements.melmat, melloc = r.elements.melloc;
+    const IntArray mnpc = r.elements.mnpc, mpmnpc = r.elements.mpmnpc, melecc = r.elements.melecc;
+    const IntArray mnpex = r.nodes.mnpex, nboun = r.nodes.nboun;
+    const RealView tcoord = r.nodes.tcoord;
+    const std::int64_t mxelnp = r.at_nodes.mxelnp;
+    const IntArray mnelnp = r.at_nodes.mnelnp, melnp = r.at_nodes.melnp;
+    const IntArray melfix = r.melfix;
     const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
     const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);
     for (ConstIntArray a : {ConstIntArray(mskpel), ConstIntArray(melgeo), ConstIntArray(melex),

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 
@@ -18,6 +20,16 @@ struct SkipMaps {
     std::vector<Word> element, node;
 };
 
+// The arrays a removal compacts: the elements with their node lists, the
+// nodes, the elements of every node, and the end fixations MELFIX when a
+// model has them.
+struct RemovalArrays {
+    ElementArrays elements{};     // NEL elements (ELEMENTS.nel): types, properties, ids, node lists
+    NodeArrays nodes{};           // NNP nodes (NODES.nnp): ids, coordinates, boundary codes
+    NodeElementLists at_nodes{};  // the elements at each node, rebuilt after the removal
+    IntArray melfix{};            // the end fixation of each node-list entry (empty: none)
+};
+
 // Removes the elements with MSKPEL(e) = 1 and the nodes that no kept
 // element uses (also a node that had no element before), keeping the order
 // of what remains: the element arrays MELEX, MELTYP, MELMAT, MELLOC, MELGEO,
@@ -25,15 +37,13 @@ struct SkipMaps {
 // is given, parallel to them), the node arrays MNPEX, NBOUN and TCOORD; the
 // node lists then hold the new node numbers, MNELNP/MELNP are rebuilt
 // (MKELNP) and the freed tails of the element and node arrays are cleared.
-// NEL and NNP return the new counts; MAPS, when given, the renumbering.
+// The counts NEL and NNP of R are read and return the new counts; MAPS,
+// when given, the renumbering.
 // A node entry of a kept element outside 1..NNP prints "*zero node for
 // elem:" and the element's new number on the terminal; that, or a failed
 // rebuild, ends with "*** ERROR IN SKPCHG ***" after an empty line and IERR
 // decremented.
 // SKPCHG: skip change: remove the skipped elements and renumber.
-void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntArray mskpel, IntArray melgeo,
-            IntArray mnpc, IntArray mpmnpc, IntArray mnpex, IntArray melnp, IntArray mnelnp, IntArray melex,
-            IntArray meltyp, IntArray melmat, IntArray melloc, IntArray melecc, IntArray nboun, RealView tcoord,
-            int lpu, int& ierr, IntArray melfix = {}, SkipMaps* maps = nullptr);
+void SKPCHG(ConstIntArray mskpel, RemovalArrays& r, int lpu, int& ierr, SkipMaps* maps = nullptr);
 
 }  // namespace korvane

@@ -48,9 +48,11 @@ void load_case_command(StepContext& c, int& st, Routine&& routine) {
 // ITEM on, read into COMBOS. False when the command ends here: the load
 // arrays do not hold the cases or a record is refused (IERR set, the
 // lines written), or there is no record.
-bool combinations_read(RecordId keyword, std::string_view routine, int item, RealView recs, ConstIntArray mfirst,
-                       ConstIntArray mlast, std::int64_t nldcs, const LoadCaseArrays& a,
-                       std::vector<LoadCombination>& combos, int lpu, int& ierr) {
+bool combinations_read(RecordId keyword, std::string_view routine, int item, const RecordStoreView& rs,
+                       std::int64_t nldcs, const LoadCaseArrays& a, std::vector<LoadCombination>& combos, int lpu,
+                       int& ierr) {
+    const RealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     if (!load_arrays_hold(a, nldcs)) {
         fail_set(lpu, routine, ierr);
         return false;
@@ -130,7 +132,7 @@ void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             const LoadCaseArrays& a, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "SCALOA";
     std::vector<LoadCombination> combos;
-    if (!combinations_read("SCALELOA", kRoutine, 7, recs, mfirst, mlast, nldcs, a, combos, lpu, ierr)) return;
+    if (!combinations_read("SCALELOA", kRoutine, 7, {recs, mfirst, mlast}, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
     SCALO1(combos, nldcs, a, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
@@ -140,7 +142,7 @@ void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             const LoadCaseArrays& a, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "CMBLOA";
     std::vector<LoadCombination> combos;
-    if (!combinations_read("COMBLOAD", kRoutine, 2, recs, mfirst, mlast, nldcs, a, combos, lpu, ierr)) return;
+    if (!combinations_read("COMBLOAD", kRoutine, 2, {recs, mfirst, mlast}, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
     CMBLO1(combos, nldcs, a, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);

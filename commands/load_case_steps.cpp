@@ -225,7 +225,8 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
         mlotyp = IntArray(pressures);
     }
     if (!m.ok()) return;
-    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
+    LDCON1({nel, mnpc, mpmnpc, melecc, tcoord, ecc}, {.nnp = nnp, .nldcs = nldcs, .tcoord = tcoord, .conloa = conloa},
+           {surloa, mlotyp}, meltyp, c.lpu, st);
 }
 
 }  // namespace korvane

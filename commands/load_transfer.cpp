@@ -25,11 +25,13 @@ void ldcon1_fails(int lpu, int& ierr) {
 
 }  // namespace
 
-void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melecc, ConstIntArray flags, RealView tcoord, RealView ecc, std::int64_t nnp,
-            std::int64_t nel, ConstIntArray mlotyp, int lpu, int& ierr) {
-    nel = std::max<std::int64_t>(nel, 0);
-    nldcs = std::max<std::int64_t>(nldcs, 0);
+void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
+            ConstIntArray flags, int lpu, int& ierr) {
+    const std::int64_t nel = std::max<std::int64_t>(el.nel, 0);
+    const std::int64_t nldcs = std::max<std::int64_t>(loads.nldcs, 0);
+    const std::int64_t nnp = loads.nnp;
+    const RealView conloa = loads.conloa, surloa = surface.surloa;
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, mlotyp = surface.mlotyp;
     if (nel == 0 || nldcs == 0) return;
     require_elements("LDCON1", nel, ssize_of(flags));
     require_elements("LDCON1", count_product("LDCON1", 6 * nldcs, nel), surloa.size());
@@ -53,8 +55,7 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
             std::int64_t nn = 0;
             GTELNP(i, mnpc, mpmnpc, nn, IntArray(nodes, kMaxNodes), kMaxNodes, lpu, st);
             if (st != 0 || nn < 1) return ldcon1_fails(lpu, ierr);
-            QTRANS(i, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, tv,
-                   RealView(std::span<double>(xl, 3 * nn)), lpu, st);
+            QTRANS(i, el, tv, RealView(std::span<double>(xl, 3 * nn)), lpu, st);
             if (st != 0) return ldcon1_fails(lpu, ierr);
             const double area = POLARE(nn, RealView(std::span<double>(xl, 3 * nn)));
             const double share = area / static_cast<double>(nn);
@@ -81,12 +82,13 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
         }
 }
 
-void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
-                            ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord,
-                            RealView ecc, std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep,
-                            ConstIntArray elemkeep, IntArray work, ConstIntArray mlotyp, std::int64_t& npair,
-                            IntArray msn2kn, int lpu, int& ierr) {
-    nel0 = std::max<std::int64_t>(nel0, 0);
+void transfer_removed_loads(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
+                            const RemovedParts& parts, std::int64_t& npair, IntArray msn2kn, int lpu, int& ierr) {
+    const std::int64_t nel0 = std::max<std::int64_t>(el.nel, 0);
+    ElementPlacement placed = el;
+    placed.nel = nel0;
+    const ConstIntArray meltyp = parts.meltyp, elemkeep = parts.elemkeep;
+    const IntArray work = parts.work;
     require_elements("LdCon00", nel0, ssize_of(work));
     require_elements("LdCon00", nel0, ssize_of(elemkeep));
     require_elements("LdCon00", nel0, ssize_of(meltyp));
@@ -103,8 +105,7 @@ void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa
         if (beam) ++count;
     }
     int st = 0;
-    LDTNOD_2({nel0, mnpc, mpmnpc, melecc, tcoord, ecc}, meltyp, work, count, {nnp0, nldcs, tcoord, conloa, disloa}, 0,
-             lpu, st);
+    LDTNOD_2(placed, meltyp, work, count, loads, 0, lpu, st);
     if (st != 0) return failed();
     // 3.-4. The surface loads of the removed shells and membranes.
     for (std::int64_t i = 1; i <= nel0; ++i) {
@@ -114,10 +115,10 @@ void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa
                 ? elt::kMembrane
                 : 0;
     }
-    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, work, tcoord, ecc, nnp0, nel0, mlotyp, lpu, st);
+    LDCON1(placed, loads, surface, work, lpu, st);
     if (st != 0) return failed();
     // 5. The loads of the removed nodes to the nearest kept ones.
-    move_loads_to_nearest_kept({nnp0, nldcs, tcoord, conloa}, nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
+    move_loads_to_nearest_kept(loads, parts.nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
     if (st != 0) return failed();
 }
 

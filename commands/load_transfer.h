@@ -15,8 +15,25 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "properties/element_placement.h"
 
 namespace korvane {
+
+// The surface loads of the elements, per load case: SURLOA six reals an
+// element, MLOTYP one word an element.
+struct SurfaceLoadCases {
+    RealView surloa{};       // the surface load rows, six reals an element per case
+    ConstIntArray mlotyp{};  // the kind of each element's surface load per case
+};
+
+// What a removal keeps, in the numbering before it, and the scratch a
+// transfer of its loads marks the removed elements in.
+struct RemovedParts {
+    ConstIntArray meltyp{};    // the type of each element
+    ConstIntArray nodekeep{};  // 1 for each node that stays
+    ConstIntArray elemkeep{};  // 1 for each element that stays
+    IntArray work{};           // scratch, one word an element
+};
 
 // The surface loads of every element whose FLAGS entry is 9, 24 or 25
 // become forces at its nodes: the element's area A (the fan of triangles
@@ -27,24 +44,23 @@ namespace korvane {
 // all below 1.0E-20 in size is left as it is. A failure of the local frame,
 // of the node list or of the turn to global axes: "*** ERROR IN LDCON1 ***"
 // after the failing routine's lines, IERR = -1.
+// Reads of EL its count and all its arrays, of LOADS all but TCOORD and
+// DISLOA.
 // LDCON1: load conversion, part 1 (loads of removed elements to nodes).
-void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melecc, ConstIntArray flags, RealView tcoord, RealView ecc, std::int64_t nnp,
-            std::int64_t nel, ConstIntArray mlotyp, int lpu, int& ierr);
+void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
+            ConstIntArray flags, int lpu, int& ierr);
 
-// The transfer, all arrays in the numbering before the removal (NNP0 nodes,
-// NEL0 elements; NODEKEEP and ELEMKEEP 1 for what stays): the line loads of
-// the removed beams to their end nodes (LDTNOD_2), the surface loads of the
-// removed shells and membranes to their nodes (LDCON1), then the loads of
-// every removed node to the nearest kept node (move_loads_to_nearest_kept). WORK holds NEL0
+// The transfer, all arrays in the numbering before the removal (NEL0 = the
+// count of EL, NNP0 = that of LOADS; NODEKEEP and ELEMKEEP of PARTS 1 for
+// what stays): the line loads of the removed beams to their end nodes
+// (LDTNOD_2), the surface loads of the removed shells and membranes to
+// their nodes (LDCON1), then the loads of every removed node to the nearest
+// kept node (move_loads_to_nearest_kept). The WORK of PARTS holds NEL0
 // words. NPAIR and MSN2KN are the transfer pairs: built when NPAIR is 0 on
 // entry, repeated as they stand otherwise. A failure: the failing routine's
 // lines, then "*** ERROR IN LdCon00 ***", IERR = -1.
-void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
-                            ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord,
-                            RealView ecc, std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep,
-                            ConstIntArray elemkeep, IntArray work, ConstIntArray mlotyp, std::int64_t& npair,
-                            IntArray msn2kn, int lpu, int& ierr);
+void transfer_removed_loads(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
+                            const RemovedParts& parts, std::int64_t& npair, IntArray msn2kn, int lpu, int& ierr);
 
 // The report of the transfer pairs on UNIT: the number of removed nodes and
 // for each the external numbers (MNPEX0, the numbering before the removal)

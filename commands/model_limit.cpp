@@ -44,8 +44,10 @@ void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, Limit
                     int& ierr) {
     SkipMaps step;
     const std::int64_t nel0 = nel, nnp0 = nnp;
-    SKPCHG(nel, nnp, a.mxelnp, mskpel, a.melgeo, a.mnpc, a.mpmnpc, a.mnpex, a.melnp, a.mnelnp, a.melex, a.meltyp,
-           a.melmat, a.melloc, a.melecc, a.nboun, a.tcoord, lpu, ierr, a.melfix, &step);
+    RemovalArrays removal = removal_arrays(a, nel, nnp);
+    SKPCHG(mskpel, removal, lpu, ierr, &step);
+    nel = removal.elements.nel;
+    nnp = removal.nodes.nnp;
     if (step.element.empty() && nel0 > 0) return;
     // The rows of the hanging data of each current element and node.
     const auto follow = [](std::vector<Word>& rows, const std::vector<Word>& map, std::int64_t n0) {
@@ -194,6 +196,21 @@ void take_limit_arrays(const Model& m, LimitArrays& a, bool loads) {
     a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
     a.x_elmass = m.booked(arr::X_ELMASS) ? m.array(arr::X_ELMASS) : RealView{};
     a.adma = m.booked(arr::ADMA) ? m.array(arr::ADMA) : RealView{};
+}
+
+RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_t nnp) {
+    return {.elements = {.meltyp = a.meltyp,
+                         .melmat = a.melmat,
+                         .melgeo = a.melgeo,
+                         .melloc = a.melloc,
+                         .melex = a.melex,
+                         .mnpc = a.mnpc,
+                         .mpmnpc = a.mpmnpc,
+                         .melecc = a.melecc,
+                         .nel = nel},
+            .nodes = {.nnp = nnp, .mnpex = a.mnpex, .tcoord = a.tcoord, .nboun = a.nboun},
+            .at_nodes = {.mxelnp = a.mxelnp, .mnelnp = a.mnelnp, .melnp = a.melnp},
+            .melfix = a.melfix};
 }
 
 void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
@@ -348,6 +365,8 @@ struct ModelLimit {
         fail_old_spaced(lpu, kLimstr, ierr);
         return false;
     }
+    // Where the elements of the snapshot lie.
+    ElementPlacement placement0() const { return {nel0, mnpc0, mpmnpc0, melecc0, tscra, a.ecc}; }
     // The routine line, then record R and WHY on the print file and the
     // terminal.
     bool refused(const StoredRecord& r, std::initializer_list<std::string_view> why) {
@@ -519,8 +538,8 @@ bool ModelLimit::follow_removal_of_parts() {
     if (keepload == 1) {
         std::int64_t npair = 0;
         std::vector<Word> work(static_cast<std::size_t>(std::max<std::int64_t>(nel0, 1)));
-        transfer_removed_loads(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0,
-                               nel0, mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
+        transfer_removed_loads(placement0(), {nnp0, nldcs, tscra, a.conloa, a.disloa}, {surloa, mlotyp},
+                               {meltyp0, mskpnp, mskpel, IntArray(work)}, npair, msn2kn, lpu, st);
         if (st != 0) return failed();
         PRSKLD(npair, msn2kn, mnpex0, lpu);
         PRSKLD(npair, msn2kn, mnpex0, 6);
@@ -573,15 +592,15 @@ bool ModelLimit::element_loads_as_forces(const Removed& removed, std::vector<dou
     };
     if (a.disloa.size() >= rows) {
         auto [beams, dis] = choose([](Word t) { return t == elt::kBeam; }, 1, a.disloa, 6);
-        LDTNOD_2({nel0, mnpc0, mpmnpc0, melecc0, tscra, a.ecc}, meltyp0, IntArray(flags), beams,
+        LDTNOD_2(placement0(), meltyp0, IntArray(flags), beams,
                  {nnp0, nldcs, tscra, movedv, RealView(std::span<double>(dis))}, 0, lpu, st);
         if (st != 0) return false;
     }
     if (surloa.size() >= rows && ssize_of(mlotyp) >= nel0 * nldcs) {
         const auto surface = [](Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; };
         std::vector<double> sur = choose(surface, elt::kMembrane, surloa, 4).second;
-        LDCON1(nldcs, movedv, RealView(std::span<double>(sur)), mnpc0, mpmnpc0, melecc0, IntArray(flags), tscra,
-               a.ecc, nnp0, nel0, mlotyp, lpu, st);
+        LDCON1(placement0(), {.nnp = nnp0, .nldcs = nldcs, .tcoord = tscra, .conloa = movedv},
+               {RealView(std::span<double>(sur)), mlotyp}, IntArray(flags), lpu, st);
         if (st != 0) return false;
     }
     return true;

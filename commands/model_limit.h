@@ -61,6 +61,10 @@ struct LimitArrays {
 // last booking before the work: a booking may move the arrays.
 void take_limit_arrays(const Model& m, LimitArrays& a, bool loads);
 
+// The arrays of A that a removal (SKPCHG) compacts, with NEL elements and
+// NNP nodes.
+RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_t nnp);
+
 // One step of kind VOLUME(1) on the NEL elements and NNP nodes of A, with
 // MSKPEL (NEL words) as the skip flags; NEL and NNP return the new counts
 // and MAPS (when given) is composed with the renumbering of the step, the

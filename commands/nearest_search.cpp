@@ -58,8 +58,9 @@ struct Search {
 bool end_points(const FindNearModel& m, std::int64_t e, std::array<double, 3 * kMaxNodes>& x, int lpu) {
     x.fill(0.0);
     int st = 0;
-    COOELM(e, RealView(std::span<double>(x)), m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, kEccWidth, kMaxNodes, lpu,
-           st);
+    COOELM(e, RealView(std::span<double>(x)),
+           {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc}, kEccWidth,
+           kMaxNodes, lpu, st);
     return st == 0;
 }
 

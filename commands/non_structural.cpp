@@ -32,11 +32,14 @@ constexpr RecordId kStructEl("STRUCTEL");
 
 class Marker {
 public:
-    Marker(std::int64_t nel, ConstIntArray melex, IntArray melpas, ConstIntArray melgeo, ConstIntArray mexgeo,
-           std::int64_t nge, ConstIntArray melmat, ConstIntArray mexmat, std::int64_t nma, const GroupLists& groups,
-           int lpu, int& ierr)
-        : nel_(nel), nge_(nge), nma_(nma), melex_(melex), melpas_(melpas), melgeo_(melgeo), melmat_(melmat),
-          mexgeo_(mexgeo), mexmat_(mexmat), groups_(groups), lpu_(lpu), ierr_(ierr) {}
+    // The elements (their count, ids, geometries and materials) are those of
+    // ELEMENTS, the geometry and material ids those of GEOMETRIES and
+    // MATERIALS; MELPAS receives the marks.
+    Marker(const ElementArrays& elements, IntArray melpas, const GeometryArrays& geometries,
+           const MaterialArrays& materials, const GroupLists& groups, int lpu, int& ierr)
+        : nel_(elements.nel), nge_(geometries.nge), nma_(materials.nma), melex_(elements.melex), melpas_(melpas),
+          melgeo_(elements.melgeo), melmat_(elements.melmat), mexgeo_(geometries.mexgeo), mexmat_(materials.mexmat),
+          groups_(groups), lpu_(lpu), ierr_(ierr) {}
 
     std::int64_t iskppslo = 0, iflag4 = 0;
 
@@ -195,16 +198,13 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const std::int64_t nge = geo_view.nge, nma = mat_view.nma;
-    const ConstIntArray melex = element_view.melex, melgeo = element_view.melgeo, melmat = element_view.melmat;
-    const ConstIntArray mexgeo = geo_view.mexgeo, mexmat = mat_view.mexmat;
     std::int64_t& iskppslo = marks.iskppslo;
     std::int64_t& iflag4 = marks.iflag4;
     std::int64_t& npas = marks.npas;
     iskppslo = 0;
     iflag4 = 0;
     npas = 0;
-    Marker marker(nel, melex, melpas, melgeo, mexgeo, nge, melmat, mexmat, nma, groups, lpu, ierr);
+    Marker marker(element_view, melpas, geo_view, mat_view, groups, lpu, ierr);
     bool ok = true;
     for (const std::pair<RecordId, Word>& kind : {std::pair<RecordId, Word>{kNonStru, 1}, {kStructEl, 0}}) {
         const RecordId ident = kind.first;
@@ -281,8 +281,8 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             mlotyp = IntArray(pressures);
         }
         if (!m.ok()) return failed();
-        transfer_removed_loads(nldcs, conloa, surloa, disloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel,
-                               mnkeep, elemkeep, work, mlotyp, npair, pairs, lpu, st);
+        transfer_removed_loads({nel, mnpc, mpmnpc, melecc, tcoord, ecc}, {nnp, nldcs, tcoord, conloa, disloa},
+                               {surloa, mlotyp}, {meltyp, mnkeep, elemkeep, work}, npair, pairs, lpu, st);
         if (st != 0) return failed();
     } else if (nldcs > 0) {
         // Loads that stay on removed nodes would be written on nodes that

@@ -37,10 +37,11 @@ struct CaseRecord {
 
 class MotionReader {
 public:
-    MotionReader(RealView recs, ConstIntArray mnpex, std::int64_t nnp, IntArray nboun, IntArray mpprdi,
-                 RealView predis, ConstIntArray msoiln, RealView tcoord, double zref, int lpu, int& ierr)
-        : recs_(recs), mnpex_(mnpex), nnp_(nnp), nboun_(nboun), mpprdi_(mpprdi), predis_(predis), msoiln_(msoiln),
-          tcoord_(tcoord), zref_(zref), lpu_(lpu), ierr_(ierr) {}
+    // The nodes (count, ids, coordinates, boundary codes) are those of NODES.
+    MotionReader(RealView recs, const NodeArrays& nodes, IntArray mpprdi, RealView predis, ConstIntArray msoiln,
+                 double zref, int lpu, int& ierr)
+        : recs_(recs), mnpex_(nodes.mnpex), nnp_(nodes.nnp), nboun_(nodes.nboun), mpprdi_(mpprdi), predis_(predis),
+          msoiln_(msoiln), tcoord_(nodes.tcoord), zref_(zref), lpu_(lpu), ierr_(ierr) {}
 
     std::int64_t entries() const { return entries_; }
 
@@ -315,7 +316,8 @@ void PROPDI(const RecordStoreView& rs, const NodeArrays& node_view, ConstIntArra
         for (const auto& f : found) by_case[static_cast<std::size_t>(next[static_cast<std::size_t>(f.first)]++)] = f.second;
     }
 
-    MotionReader reader(recs, mnpex, nnp, nboun, mpprdi, predis, msoiln, tcoord, zref, lpu, ierr);
+    MotionReader reader(recs, {.nnp = nnp, .mnpex = node_view.mnpex, .tcoord = tcoord, .nboun = nboun}, mpprdi, predis,
+                        msoiln, zref, lpu, ierr);
     for (std::int64_t i = 1; i <= nldcs; ++i) {
         const auto from = static_cast<std::size_t>(first[static_cast<std::size_t>(i)]);
         const auto to = static_cast<std::size_t>(first[static_cast<std::size_t>(i + 1)]);

@@ -41,11 +41,22 @@ constexpr std::string_view kNoGeometry = "   Nonexsisting external Geometry ID  
 
 class PropertyChanger {
 public:
-    PropertyChanger(std::int64_t nel, ConstIntArray melex, IntArray melgeo, ConstIntArray mexgeo, std::int64_t nge,
-                    IntArray melmat, ConstIntArray mexmat, std::int64_t nma, const GroupLists& groups, int lpu,
-                    int& ierr)
-        : nel_(nel), nge_(nge), nma_(nma), melgeo_(melgeo), melmat_(melmat), groups_(groups),
-          elements_(melex, nel), materials_(mexmat, nma), geometries_(mexgeo, nge), lpu_(lpu), ierr_(ierr) {}
+    // The elements (their ids, geometries and materials) are those of
+    // ELEMENTS, the geometry and material ids those of GEOMETRIES and
+    // MATERIALS, each count taken as 0 when it is negative.
+    PropertyChanger(const ElementArrays& elements, const GeometryArrays& geometries, const MaterialArrays& materials,
+                    const GroupLists& groups, int lpu, int& ierr)
+        : nel_(std::max<std::int64_t>(elements.nel, 0)),
+          nge_(std::max<std::int64_t>(geometries.nge, 0)),
+          nma_(std::max<std::int64_t>(materials.nma, 0)),
+          melgeo_(elements.melgeo),
+          melmat_(elements.melmat),
+          groups_(groups),
+          elements_(elements.melex, nel_),
+          materials_(materials.mexmat, nma_),
+          geometries_(geometries.mexgeo, nge_),
+          lpu_(lpu),
+          ierr_(ierr) {}
 
     bool apply(const ChangeKind& kind, const StoredRecord& r) {
         kind_ = &kind;
@@ -181,7 +192,7 @@ void Pro_ChgProp(const RecordStoreView& rs, const ElementArrays& element_view, c
         nma > ssize_of(mexmat) ||
         (groups.nelgrp > 0 && (groups.nelgrp + 1 > ssize_of(groups.mpmegr) || groups.nelgrp + 1 > ssize_of(groups.mpmgrp))))
         return routine_failed("Pro_ChgProp", lpu, ierr);
-    PropertyChanger changer(nel, melex, melgeo, mexgeo, nge, melmat, mexmat, nma, groups, lpu, ierr);
+    PropertyChanger changer(element_view, geo_view, mat_view, groups, lpu, ierr);
     for (const ChangeKind& kind : {kChgMat, kChgGeo}) {
         bool ok = true;
         walk_records(kind.ident, mfirst, mlast, recs, [&](const StoredRecord& r) { return ok = changer.apply(kind, r); });

@@ -58,8 +58,10 @@ void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, Shrin
     LimitArrays& a = s.a;
     SkipMaps maps;
     int st = 0;
-    SKPCHG(nel, nnp, a.mxelnp, mskpel, a.melgeo, a.mnpc, a.mpmnpc, a.mnpex, a.melnp, a.mnelnp, a.melex, a.meltyp,
-           a.melmat, a.melloc, a.melecc, a.nboun, a.tcoord, lpu, st, a.melfix, &maps);
+    RemovalArrays removal = removal_arrays(a, nel, nnp);
+    SKPCHG(mskpel, removal, lpu, st, &maps);
+    nel = removal.elements.nel;
+    nnp = removal.nodes.nnp;
     if (st == 0 && s.follow) s.follow(maps, st);
     a.node_rows = nnp;
     a.element_rows = nel;
@@ -106,9 +108,12 @@ void join_chords(std::int64_t nel, std::int64_t nnp, IntArray mskpel, LimitArray
     join_collinear_beams(nel, nnp, mskpel, a, rule, lpu, ierr);
 }
 
-void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArray mskpel, ConstIntArray melgeo,
-            ConstIntArray mgetyp, RealView tcrgeo, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            RealView tcoord, std::int64_t nnp, ConstIntArray melex, int lpu, int& /*ierr*/) {
+void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray mskpel, const LimitArrays& a, int lpu,
+            int& /*ierr*/) {
+    const std::int64_t mxgepr = a.mxgepr;
+    const ConstIntArray melgeo = a.melgeo, mgetyp = a.mgetyp, meltyp = a.meltyp, mnpc = a.mnpc, mpmnpc = a.mpmnpc;
+    const ConstIntArray melex = a.melex;
+    const RealView tcrgeo = a.tcrgeo, tcoord = a.tcoord;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SKPVOL", nel, std::min({ssize_of(mskpel), ssize_of(melgeo), ssize_of(meltyp), ssize_of(melex)}));
     require_elements("SKPVOL", nel + 1, ssize_of(mpmnpc));
@@ -149,9 +154,11 @@ void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArr
         if (iw_at(mskpel, e) == 1) fmt::LineBuilder().text("SKIPPED ELEMENTS:").i(iw_at(melex, e), 8).write(lpu);
 }
 
-void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t& nnp, std::int64_t& nbeam,
-            std::int64_t& nsprng, std::int64_t nge, IntArray /*mskpnp*/, IntArray mskpel, ShrinkArrays& s,
-            bool& nothing_left, int lpu, int& ierr) {
+void SKPMAK(const ShrinkRequest& request, ShrinkCounts& counts, IntArray mskpel, ShrinkArrays& s, bool& nothing_left,
+            int lpu, int& ierr) {
+    const std::int64_t mode = request.mode, nge = counts.nge;
+    const RealView remove = request.remove;
+    std::int64_t &nel = counts.nel, &nnp = counts.nnp;
     LimitArrays& a = s.a;
     nothing_left = false;
     nel = std::max<std::int64_t>(nel, 0);
@@ -183,8 +190,7 @@ void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t&
     const auto flagged = static_cast<std::int64_t>(std::count(mskpel.begin(), mskpel.begin() + nel, Word{1}));
     if (flagged == 0) return;
     // 4. The report and the removal (never of every element).
-    SKPVOL(nel, a.mxgepr, nge, mskpel, a.melgeo, a.mgetyp, a.tcrgeo, a.meltyp, a.mnpc, a.mpmnpc, a.tcoord, nnp,
-           a.melex, lpu, ierr);
+    SKPVOL(nel, nnp, nge, mskpel, a, lpu, ierr);
     if (flagged == nel) {
         nothing_left = true;
         --ierr;
@@ -200,14 +206,13 @@ void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t&
             ierr += st;
             return;
         }
-        SKPVOL(nel, a.mxgepr, nge, mskpel, a.melgeo, a.mgetyp, a.tcrgeo, a.meltyp, a.mnpc, a.mpmnpc, a.tcoord, nnp,
-               a.melex, lpu, ierr);
+        SKPVOL(nel, nnp, nge, mskpel, a, lpu, ierr);
         remove_flagged(nel, nnp, mskpel, s, lpu, st);
         if (st != 0) return fail(lpu, "SKPMAK", ierr);
     }
     // 6. The counts of beams and springs.
-    nbeam = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{15});
-    nsprng = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{18});
+    counts.nbeam = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{15});
+    counts.nsprng = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{18});
 }
 
 void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
@@ -256,7 +261,6 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     // The views: no array is booked or freed from here to the release.
     const RealView region = m.array(arr::REMOVE);
     const IntArray mskpel = m.array(arr::MSKPEL);
-    const IntArray mskpnp = m.array(arr::MSKPNP);
     take_limit_arrays(m, a, true);
     if (!m.ok()) return failed();
     a.node_rows = nnp;
@@ -278,13 +282,14 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     s.follow = [&](const SkipMaps& maps, int& fst) { follow_removal(m, recs, mfirst, mlast, maps, lpu, fst); };
 
     bool nothing_left = false;
-    SKPMAK(mode, region, nel, nnp, nbeam, nsprng, nge, mskpnp, mskpel, s, nothing_left, lpu, st);
+    ShrinkCounts counts{.nel = nel, .nnp = nnp, .nge = nge, .nbeam = nbeam, .nsprng = nsprng};
+    SKPMAK({.mode = mode, .remove = region}, counts, mskpel, s, nothing_left, lpu, st);
     if (nothing_left)
         return proshr_input_error(name, "   No elements left after limitation of the model", lpu, ierr);
     if (st != 0) return failed();
-    m.put(prm::NNP, nnp);
-    m.put(prm::NEL, nel);
-    m.put(prm::NBEAM, nbeam);
+    m.put(prm::NNP, counts.nnp);
+    m.put(prm::NEL, counts.nel);
+    m.put(prm::NBEAM, counts.nbeam);
     scratch.release();
     if (!m.ok()) return failed();
 }

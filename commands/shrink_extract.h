@@ -47,24 +47,40 @@ void join_chords(std::int64_t nel, std::int64_t nnp, IntArray mskpel, LimitArray
 // every flagged element. Area by geometry type: pipe 0.7853975·(v2² - v1²),
 // I profile and box from their dimensions, a general beam its word 1, any
 // other the area of the section library (0 where it computes none).
-void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArray mskpel, ConstIntArray melgeo,
-            ConstIntArray mgetyp, RealView tcrgeo, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            RealView tcoord, std::int64_t nnp, ConstIntArray melex, int lpu, int& ierr);
+// The model is the NEL elements, NNP nodes and NGE geometries of A, the
+// flags MSKPEL.
+void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray mskpel, const LimitArrays& a, int lpu,
+            int& ierr);
+
+// What a SHRINK or EXTRACT record asks SKPMAK to remove.
+struct ShrinkRequest {
+    std::int64_t mode = 0;  // -1: the region record REMOVE (EXTRACT); >= 1: the size pairs of REMOVE (SHRINK)
+    RealView remove{};      // the values of the record
+};
+
+// The counts of the model that SKPMAK reads, and returns after the removal.
+struct ShrinkCounts {
+    std::int64_t nel = 0;     // the elements
+    std::int64_t nnp = 0;     // the nodes
+    std::int64_t nge = 0;     // the geometries (read only)
+    std::int64_t nbeam = 0;   // the beams (type 15), returned
+    std::int64_t nsprng = 0;  // the springs (type 18), returned
+};
 
 // The flags and the removal: MODE -1 the region record REMOVE (EXTRACT),
 // MODE >= 1 the MODE size pairs of REMOVE (SHRINK) and then the joining
 // pass (join_chords), which names on the print file every pair of beams it
 // leaves apart to keep a boundary code, point mass, nodal load, end
 // fixation or element load or mass, with their count at the end
-// (kept_apart.h). NEL, NNP, NBEAM and NSPRNG return the new counts. A
+// (kept_apart.h). NEL, NNP, NBEAM and NSPRNG of COUNTS return the new
+// counts. A
 // removal that would leave no element removes nothing and sets NOTHING_LEFT (the caller
 // refuses it). A failed region test, or a joining pass that meets an
 // element flagged already: "*** ERROR IN SKPMAK ***" after an empty line
 // and " ELEMENT FLAGGED AS SKIPPED"; a beam missing from its node's
 // elements: "** ELEMENT NOT FOUND" and its number; IERR decremented.
-void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t& nnp, std::int64_t& nbeam,
-            std::int64_t& nsprng, std::int64_t nge, IntArray mskpnp, IntArray mskpel, ShrinkArrays& s,
-            bool& nothing_left, int lpu, int& ierr);
+void SKPMAK(const ShrinkRequest& request, ShrinkCounts& counts, IntArray mskpel, ShrinkArrays& s, bool& nothing_left,
+            int lpu, int& ierr);
 
 // The step of the command processor on the model of the work array IW and
 // the record store RECS. Errors: the lines of the failing routine, then

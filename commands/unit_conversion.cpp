@@ -59,8 +59,11 @@ void refused_item(int lpu, std::string_view caption, Word id, Word type) {
 
 // The model's geometries and materials all of a type that converts, their
 // data within their rows; else the refusal lines and false.
-bool convertible(ConstIntArray mexgeo, ConstIntArray mgetyp, std::int64_t nge, ConstIntArray mexmat,
-                 ConstIntArray matyp, RealView tmapa, std::int64_t nma, std::int64_t mxmapr, int lpu, int& ierr) {
+bool convertible(const GeometryArrays& geometries, const MaterialArrays& materials, int lpu, int& ierr) {
+    const std::int64_t nge = geometries.nge, nma = materials.nma, mxmapr = materials.mxmapr;
+    const ConstIntArray mexgeo = geometries.mexgeo, mgetyp = geometries.mgetyp;
+    const ConstIntArray mexmat = materials.mexmat, matyp = materials.matyp;
+    const RealView tmapa = materials.tmapa;
     for (std::int64_t g = 1; g <= nge; ++g) {
         if (geometry_convertible(iw_at(mgetyp, g))) continue;
         refused_item(lpu, "   Geometry type not convertible,  Geo ID :", iw_at(mexgeo, g), iw_at(mgetyp, g));
@@ -284,7 +287,9 @@ void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
         a.surloa.size() < 6 * n(nel) * a.nldcs || a.volmlo.size() < 3 * a.nldcs || a.tnmass.size() < 6 * n(nnp))
         return fail_old_spaced(lpu, "PROUNI", ierr);
 
-    if (!convertible(mexgeo, mgetyp, n(nge), mexmat, matyp, tmapa, n(nma), n(mxmapr), lpu, ierr)) return;
+    if (!convertible({.nge = n(nge), .mexgeo = mexgeo, .mgetyp = mgetyp},
+                     {.nma = n(nma), .mxmapr = n(mxmapr), .mexmat = mexmat, .matyp = matyp, .tmapa = tmapa}, lpu, ierr))
+        return;
     int s1 = 0;
     PROUN1(r, {.nnp = n(nnp), .tcoord = tcoord},
            {.nge = n(nge), .mxgepr = n(mxgepr), .mgetyp = mgetyp, .tcrgeo = tcrgeo}, n(necc), ecc, lpu, s1);

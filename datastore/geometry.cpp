@@ -437,9 +437,10 @@ double ARCLEN(RealView p1, RealView p2, double r, int lpu) {
     return 2.0 * r * std::asin(h);
 }
 
-void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melecc, RealView tcoord, RealView ecc, std::int64_t neccw,
-            std::int64_t maxn, int lpu, int& ierr) {
+void COOELM(std::int64_t iel, RealView x, const ElementPlacement& p, std::int64_t neccw, std::int64_t maxn, int lpu,
+            int& ierr) {
+    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
+    const RealView tcoord = p.tcoord, ecc = p.ecc;
     const auto error = [&] {
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
@@ -501,28 +502,24 @@ void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmn
 
 void BEMLEN(std::int64_t iel, double& xlen, const ElementPlacement& p, ConstIntArray meltyp,
             std::int64_t neccw, int lpu, int& ierr) {
-    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
-    const RealView tcoord = p.tcoord, ecc = p.ecc;
     xlen = 0.0;
     if (iel < 1 || iel > static_cast<std::int64_t>(meltyp.size()) || iw_at(meltyp, iel) != elt::kBeam)
         return;
     double xe[6] = {0, 0, 0, 0, 0, 0};
-    COOELM(iel, RealView(std::span<double>(xe)), mnpc, mpmnpc, melecc, tcoord, ecc, neccw, 2, lpu,
-           ierr);
+    COOELM(iel, RealView(std::span<double>(xe)), p, neccw, 2, lpu, ierr);
     if (ierr != 0) return;
     xlen = distance({xe[0], xe[1], xe[2]}, {xe[3], xe[4], xe[5]});
 }
 
 void QTRANS(std::int64_t iel, const ElementPlacement& p, RealView t, RealView xl, int lpu, int& ierr) {
-    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
-    const RealView tcoord = p.tcoord, ecc = p.ecc;
+    const ConstIntArray mpmnpc = p.mpmnpc;
     if (iel < 1 || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return fail(lpu, "QTRANS", ierr);
     const std::int64_t first = iw_at(mpmnpc, iel);
     const std::int64_t n = iw_at(mpmnpc, iel + 1) - first;
     // A frame needs two nodes at least.
     if (n < 2 || first < 1 || !fits(3 * n, xl.size())) return fail(lpu, "QTRANS", ierr);
     int jerr = 0;
-    COOELM(iel, xl, mnpc, mpmnpc, melecc, tcoord, ecc, 9, n, lpu, jerr);
+    COOELM(iel, xl, p, 9, n, lpu, jerr);
     if (jerr != 0) return fail(lpu, "QTRANS", ierr);
     const Vec3 x1 = point_at(xl, 1);
     const Vec3 d1 = sub(point_at(xl, 2), x1);

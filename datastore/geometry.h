@@ -110,14 +110,14 @@ double RAD3PT(RealView p1, RealView p2, RealView p3, int lpu);
 // ARCLEN: arc length.
 double ARCLEN(RealView p1, RealView p2, double r, int lpu);
 
-// Coordinates of the nodes of element IEL with their eccentricity offsets
-// into X(3, MAXN) (at most MAXN nodes, with a warning when the element has
-// more). IEL < 1, or an element, node or eccentricity beyond its array,
-// writes the error line and decrements IERR.
+// Coordinates of the nodes of element IEL of P with their eccentricity
+// offsets (NECCW reals an eccentricity row) into X(3, MAXN) (at most MAXN
+// nodes, with a warning when the element has more). IEL < 1, or an element,
+// node or eccentricity beyond its array, writes the error line and
+// decrements IERR.
 // COOELM: coordinates of an element.
-void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melecc, RealView tcoord, RealView ecc, std::int64_t neccw,
-            std::int64_t maxn, int lpu, int& ierr);
+void COOELM(std::int64_t iel, RealView x, const ElementPlacement& p, std::int64_t neccw, std::int64_t maxn, int lpu,
+            int& ierr);
 // XLEN = length of beam element IEL (type 15 in MELTYP) of P between its
 // eccentric end points (NECCW reals an eccentricity row); 0 for any other
 // element type.

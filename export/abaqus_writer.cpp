@@ -188,7 +188,8 @@ bool Relocations::plan(const ModelView& v, std::int64_t e, SectionAxes& axes, Wo
     }
     std::array<double, 6> x{};
     int st = 0;
-    COOELM(e, RealView(std::span<double>(x)), v.mnpc, v.mpmnpc, v.melecc, v.tcoord, v.ecc, 9, 2, lpu, st);
+    COOELM(e, RealView(std::span<double>(x)),
+           {.mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melecc = v.melecc, .tcoord = v.tcoord, .ecc = v.ecc}, 9, 2, lpu, st);
     if (st != 0) return false;
     Relocated r;
     r.element = e;

@@ -99,7 +99,8 @@ bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu, WrittenLo
                     for (int k = 1; k <= 3; ++k)
                         ends[static_cast<std::size_t>(3 * j + k - 1)] = v.tcoord[3 * (v.node(e, j + 1) - 1) + k];
             } else {
-                COOELM(e, x, v.mnpc, v.mpmnpc, v.melecc, v.tcoord, v.ecc, 9, 2, lpu, st);
+                COOELM(e, x, {.mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melecc = v.melecc, .tcoord = v.tcoord, .ecc = v.ecc},
+                       9, 2, lpu, st);
             }
             if (st != 0) {
                 fail_old_spaced(lpu, "WPAELM", st);

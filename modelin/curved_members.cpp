@@ -173,7 +173,8 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
         if (iw_at(w3, e) != 0 || iw_at(meltyp, e) != elt::kBeam) continue;
         iw_at(w3, e) = 1;
         int st = 0;
-        COOELM(e, xend, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);
+        COOELM(e, xend, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu,
+               st);
         if (st != 0) return failed_for(e);
         if (DIST3D(xend, xend.from(4)) < kShortest) continue;
         BTRAN1(e, melloc, zloc, xend, tb, lpu, st);

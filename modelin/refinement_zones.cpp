@@ -183,7 +183,7 @@ bool Rezone::generated(std::int64_t base, std::int64_t k, std::int64_t running, 
 bool Rezone::frame(std::int64_t j, std::int64_t ext, double& len) {
     // 3.1 End points and length.
     int st = 0;
-    COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
+    COOELM(j, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, necw, 2, lpu, st);
     if (st != 0) return failed_old();
     len = DIST3D(x, x.from(4));
     if (len < kShortest) {
@@ -579,8 +579,8 @@ bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, 
         RFILL(tscra, 6, nel, 0.0);
         for (std::int64_t e = 1; e <= nel; ++e) {
             if (iw_at(meltyp, e) != elt::kBeam) continue;
-            COOELM(e, tscra.from(6 * (e - 1) + 1), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
-                   st);
+            COOELM(e, tscra.from(6 * (e - 1) + 1),
+                   {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu, st);
             if (st != 0) return false;
         }
     }

@@ -368,8 +368,8 @@ double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, Const
                RealView ecc, RealView tcoord, int lpu, int& /*ierr*/) {
     std::array<double, 6> x{};
     int status = 0;
-    COOELM(iel, RealView(std::span<double>(x)), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
-           status);
+    COOELM(iel, RealView(std::span<double>(x)),
+           {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu, status);
     const RealView ends(std::span<double>{x});
     const RealView p1 = ends.from(1);
     const RealView p2 = ends.from(4);

@@ -176,7 +176,8 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t mat = iw_at(melmat, e);
         if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == mat::kBearing) continue;
         int est = 0;
-        COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, est);
+        COOELM(e, RealView(x), {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2,
+               lpu, est);
         if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = elt::kZeroLengthBeam;

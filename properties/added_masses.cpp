@@ -48,7 +48,9 @@ bool end_heights(const AddedMassArrays& a, EndHeights& h, int lpu) {
         if (n < 1) continue;
         x.assign(static_cast<std::size_t>(3 * n), 0.0);
         int st = 0;
-        COOELM(e, RealView(std::span<double>(x)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, n, lpu, st);
+        COOELM(e, RealView(std::span<double>(x)),
+               {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, n, lpu,
+               st);
         if (st != 0) return false;
         const auto k = static_cast<std::size_t>(e - 1);
         h.z1[k] = x[2];

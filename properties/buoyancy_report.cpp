@@ -74,7 +74,9 @@ bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::in
     // The end points.
     std::array<double, 6> x{};
     const RealView xv{std::span<double>(x)};
-    if (st == 0) COOELM(e, xv, t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, 2, lpu, st);
+    if (st == 0)
+        COOELM(e, xv, {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, 2,
+               lpu, st);
     if (st != 0) return false;
     f.len = DIST3D(xv.from(1), xv.from(4));
     f.zbot = std::min(x[2], x[5]);

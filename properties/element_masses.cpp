@@ -90,7 +90,8 @@ double section_area(std::int64_t g, const MassTables& t, int lpu, int& st) {
 // false after the failure of the gathering (counted in ST).
 bool gather(std::int64_t iel, std::int64_t n, std::array<double, 12>& x, const MassTables& t, int lpu,
             int& st) {
-    COOELM(iel, RealView(std::span<double>(x)), t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, n, lpu, st);
+    COOELM(iel, RealView(std::span<double>(x)),
+           {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, n, lpu, st);
     return st == 0;
 }
 

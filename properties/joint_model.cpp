@@ -94,7 +94,9 @@ bool joint_first_ends(const JointModel& jm, std::int64_t e, Word joint, const Po
     if (n1 != joint && n2 != joint) return false;
     std::array<double, 6> x{};
     int status = 0;
-    COOELM(e, RealView(std::span<double>(x)), jm.mnpc, jm.mpmnpc, jm.melecc, jm.tcoord, jm.ecc, 9, 2, lpu, status);
+    COOELM(e, RealView(std::span<double>(x)),
+           {.mnpc = jm.mnpc, .mpmnpc = jm.mpmnpc, .melecc = jm.melecc, .tcoord = jm.tcoord, .ecc = jm.ecc}, 9, 2, lpu,
+           status);
     if (status != 0) return false;
     const Point p1{x[0], x[1], x[2]};
     const Point p2{x[3], x[4], x[5]};

@@ -65,7 +65,8 @@ void pressures_to_node_forces(const LoadMassArrays& a, std::int64_t icase, int m
         std::array<double, 12> x{};
         const RealView xv{std::span<double>(x)};
         int st = 0;
-        COOELM(e, xv, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, n, lpu, st);
+        COOELM(e, xv, {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, n,
+               lpu, st);
         std::array<double, 9> t{};
         const RealView tv{std::span<double>(t)};
         if (st == 0) TRAN3P(xv.from(1).first(3), xv.from(4).first(3), xv.from(7).first(3), tv, lpu, st);
@@ -135,7 +136,8 @@ void Lo2Mass(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Loa
         const std::int64_t n1 = node_at(a, e, 1), n2 = node_at(a, e, 2);
         std::array<double, 6> x{};
         const RealView xv{std::span<double>(x)};
-        COOELM(e, xv, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 2, lpu, st);
+        COOELM(e, xv, {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 2,
+               lpu, st);
         if (st != 0 || n1 == 0 || n2 == 0) return fail_old_spaced(lpu, kRoutine, ierr);
         const double len = DIST3D(xv.from(1), xv.from(4));
         const std::int64_t p1 = 6 * ((icase - 1) * a.nel + (e - 1)) + dir, p2 = p1 + 3;

@@ -99,7 +99,8 @@ void EXTREL(RealView region, const ElementPlacement& el, IntArray flags, int lpu
         if (n > kMaxNodes) return extrel_fails(lpu, ierr);
         if (n <= 0) continue;  // an element without nodes is never inside
         int jerr = 0;
-        COOELM(i, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, kMaxNodes, lpu, jerr);
+        COOELM(i, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, kMaxNodes,
+               lpu, jerr);
         if (jerr != 0) return extrel_fails(lpu, ierr);
         for (int a = 0; a < 3; ++a) {
             double s = 0.0;

@@ -333,7 +333,8 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         call.label = label;
         call.lpu = lpu;
         int st = 0;
-        COOELM(i, RealView(std::span<double>(call.xe)), mnpc, mpmnpc, melecc, tcoord, eccvec, 3, 20, lpu, st);
+        COOELM(i, RealView(std::span<double>(call.xe)),
+               {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = eccvec}, 3, 20, lpu, st);
         if (st != 0) {
             tell(lpu, "   Element " + std::to_string(label) + ": its nodes are not in the model");
             return failed();

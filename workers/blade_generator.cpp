@@ -263,7 +263,9 @@ void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, c
         generate_blade_chain(n, nlc, a, iel, ndiv, idadd, lpu, st);
         if (st != 0) return failed();
         std::array<double, 27> ends{};
-        COOELM(iel, RealView(std::span<double>(ends)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);
+        COOELM(iel, RealView(std::span<double>(ends)),
+               {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 9, lpu,
+               st);
         if (st != 0) return failed();
         std::array<double, 12> tb{};
         BTRAN1(iel, a.melloc, b.zloc, RealView(std::span<double>(ends).first(6)), RealView(std::span<double>(tb)),

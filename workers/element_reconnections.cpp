@@ -106,7 +106,8 @@ void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el
         return fail_message(lpu, kRoutine, ierr);
     std::array<double, 6> x{};
     int st = 0;
-    COOELM(iel, RealView(std::span<double>(x)), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);
+    COOELM(iel, RealView(std::span<double>(x)),
+           {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     const Point e1{x[0], x[1], x[2]}, e2{x[3], x[4], x[5]}, p = point(inode, tcoord);
     if (iend == 0) iend = distance(e1, p) < distance(e2, p) ? 1 : 2;

@@ -21,8 +21,9 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
             ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melecc, RealView tcoord,
             RealView ecc, int lpu) {
     int st = 0;
-    COOELM(e, RealView(std::span<double>(xel)), mnpc, mpmnpc, melecc, tcoord, ecc, kEccWords,
-           kMaxNodes, lpu, st);
+    COOELM(e, RealView(std::span<double>(xel)),
+           {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, kEccWords, kMaxNodes, lpu,
+           st);
     n = std::min(element_node_count(e, mpmnpc), kMaxNodes);
     return st == 0;
 }

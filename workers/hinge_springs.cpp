@@ -292,7 +292,8 @@ void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const Hing
     // The end points with their eccentricities.
     std::array<double, 27> x{};
     int st = 0;
-    COOELM(iel, RealView(std::span<double>(x)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);
+    COOELM(iel, RealView(std::span<double>(x)),
+           {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 9, lpu, st);
     if (st != 0) return failed();
     const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);

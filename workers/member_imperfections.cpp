@@ -51,8 +51,9 @@ bool end_position(const MemberImperfectionModel& m, std::int64_t e, std::int64_t
                   int lpu) {
     std::array<double, 3 * kMaxNodes> x{};
     int st = 0;
-    COOELM(e, RealView(std::span<double>(x)), m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, m.neccw, kMaxNodes, lpu,
-           st);
+    COOELM(e, RealView(std::span<double>(x)),
+           {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc}, m.neccw,
+           kMaxNodes, lpu, st);
     if (st != 0) return false;
     const std::int64_t k = iw_at(m.mnpc, iw_at(m.mpmnpc, e)) == n ? 0 : 1;
     at = {x[static_cast<std::size_t>(3 * k)], x[static_cast<std::size_t>(3 * k + 1)],

@@ -18,9 +18,8 @@ double LININT(double t, double v1, double v2) {
 
 void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
                                    const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr) {
-    const RealView pts = load.pts, q = load.q, tcoord = el.tcoord, ecc = el.ecc;
+    const RealView pts = load.pts, q = load.q;
     const int mode = load.mode;
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
     constexpr std::string_view kRoutine = "LOA_0114";
     require_elements(kRoutine, 6, pts.size());
     require_elements(kRoutine, 6, q.size());
@@ -34,7 +33,7 @@ void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, Const
         std::array<double, 3 * kMaxNodes> x{};
         const RealView xv{std::span<double>(x)};
         int st = 0;
-        COOELM(e, xv, mnpc, mpmnpc, melecc, tcoord, ecc, necc, kMaxNodes, lpu, st);
+        COOELM(e, xv, el, necc, kMaxNodes, lpu, st);
         if (st != 0) return fail_message(lpu, kRoutine, ierr);
         const double t1 = DIST3D(pts, xv) / dl;
         const double t2 = DIST3D(pts, xv.from(4)) / dl;

@@ -183,13 +183,12 @@ void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.empl
 
 void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
                            int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
     int st = 0;
-    COOELM(iel, RealView(std::span<double>(x)), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);
+    COOELM(iel, RealView(std::span<double>(x)), el, 9, 2, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     if (x[0] == x[3] && x[1] == x[4] && x[2] == x[5]) {
         give_reason(why, "The element has no length (its ends lie at one point): it has no axis to turn", lpu);

@@ -50,7 +50,8 @@ NearestSegments::NearestSegments(const ElementEndsModel& m, Word key, int lpu, i
         if (iw_at(m.keyarr, e) != key) continue;
         x.fill(0.0);
         int st = 0;
-        COOELM(e, xv, m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, m.neccw, kMaxNodes, lpu, st);
+        COOELM(e, xv, {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc},
+               m.neccw, kMaxNodes, lpu, st);
         if (st != 0) {
             elems_.clear();
             ends_.clear();

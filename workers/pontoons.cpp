@@ -107,7 +107,9 @@ void generate_pontoons(std::span<const std::int64_t> geos, const PontoonSettings
             if (iw_at(m.meltyp, e) != elt::kBeam || iw_at(m.melgeo, e) != g) continue;
             std::array<double, 6> x{};
             int st = 0;
-            COOELM(e, RealView(std::span<double>(x)), m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, 9, 2, lpu, st);
+            COOELM(e, RealView(std::span<double>(x)),
+                   {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc}, 9, 2,
+                   lpu, st);
             if (st != 0 || iw_at(m.mpmnpc, e + 1) - iw_at(m.mpmnpc, e) < 2) return fail_message(lpu, kRoutine, ierr);
             const RealView xv{std::span<double>(x)};
             if (!(DIST3D(xv.first(3), xv.from(4)) >= 1.0e-6)) continue;

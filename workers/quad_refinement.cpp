@@ -81,7 +81,8 @@ void refine_quad(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArr
     if (n1 < 1 || n2 < 1) return failed();
     std::array<double, 27> corner{};
     int st = 0;
-    COOELM(iel, RealView(corner), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);
+    COOELM(iel, RealView(corner),
+           {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 9, lpu, st);
     if (st != 0) return failed();
     LocalQuadMesh mesh;
     mesh_quad_region(RealView(std::span<double>(corner).first(12)), n1, n2, mesh, lpu, st);

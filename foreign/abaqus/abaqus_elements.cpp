@@ -572,7 +572,8 @@ bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::
         const std::int64_t set = iw_at(sets, e);
         if (iw_at(meltyp, e) != elt::kBeam || !oriented(mgetyp, tcrgeo, mxgepr, set)) continue;
         std::array<double, 6> x{};
-        COOELM(e, RealView(std::span<double>(x)), mnpc, mpmnpc, no_ecc, tcoord, {}, 9, 2, lpu, st);
+        COOELM(e, RealView(std::span<double>(x)), {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = no_ecc, .tcoord = tcoord},
+               9, 2, lpu, st);
         if (st != 0) return false;
         const std::int64_t row = (set - 1) * mxgepr;
         if (iw_at(mgetyp, set) == geo::kBar) {

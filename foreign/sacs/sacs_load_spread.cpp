@@ -16,7 +16,8 @@ void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarg
     std::array<double, 30> x{};
     std::array<double, 12> tb{};
     int st = 0;
-    COOELM(iel, RealView(std::span<double>(x)), t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, 10, lpu, st);
+    COOELM(iel, RealView(std::span<double>(x)),
+           {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, 10, lpu, st);
     if (st == 0)
         BTRAN1(iel, t.melloc, t.zloc, RealView(std::span<double>(x)), RealView(std::span<double>(tb)), lpu, st);
     for (std::size_t e = 0; e < 2 && st == 0; ++e) {

@@ -146,7 +146,8 @@ std::string member_stiffness(const GrowthArrays& a, std::int64_t e, bool rotatio
     if (!rotations) return {};
     std::array<double, 27> x{};
     int st = 0;
-    COOELM(e, RealView(std::span<double>(x)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);
+    COOELM(e, RealView(std::span<double>(x)),
+           {.mnpc = a.mnpc, .mpmnpc = a.mpmnpc, .melecc = a.melecc, .tcoord = a.tcoord, .ecc = a.ecc}, 9, 9, lpu, st);
     const double length = std::hypot(x[3] - x[0], x[4] - x[1], x[5] - x[2]);
     if (st != 0 || !(length > 0.0)) return "the member has no length";
     const double shear = e_mod / (2.0 * (1.0 + poisson));

@@ -29,6 +29,23 @@ std::string limit_joined(const Lines& lines) {
     return s;
 }
 
+// The arrays of M that SKPCHG compacts, NEL elements and NNP nodes, MELFIX
+// with them when WITH_FIX.
+RemovalArrays removal_view(LimitModel& m, std::int64_t nel, std::int64_t nnp, bool with_fix) {
+    return {.elements = {.meltyp = m.ints("MELTYP"),
+                         .melmat = m.ints("MELMAT"),
+                         .melgeo = m.ints("MELGEO"),
+                         .melloc = m.ints("MELLOC"),
+                         .melex = m.ints("MELEX"),
+                         .mnpc = m.ints("MNPC"),
+                         .mpmnpc = m.ints("MPMNPC"),
+                         .melecc = m.ints("MELECC"),
+                         .nel = nel},
+            .nodes = {.nnp = nnp, .mnpex = m.ints("MNPEX"), .tcoord = m.reals("TCOORD"), .nboun = m.ints("NBOUN")},
+            .at_nodes = {.mxelnp = 4, .mnelnp = m.ints("MNELNP"), .melnp = m.ints("MELNP")},
+            .melfix = with_fix ? m.ints("MELFIX") : IntArray{}};
+}
+
 // A row of beams along x: nodes 11.. at x = 0, 1, ..., elements 101.. from
 // node i to node i + 1.
 void row_of_beams(LimitModel& m, int nbeams, int nldcs = 1) {
@@ -51,15 +68,13 @@ TEST(ElementRemoval, FlaggedElementsAndTheirUnusedNodesLeave) {
     m.word("MELFIX", 3) = 110111;  // beam 102 at node 12
     m.word("NBOUN", 6 * 4 + 1) = 1;  // node 15
     std::vector<Word> flags{1, 0, 1, 0};
-    std::int64_t nel = 4, nnp = 6;
+    RemovalArrays removal = removal_view(m, 4, 6, true);
     SkipMaps maps;
     int ierr = 0;
-    SKPCHG(nel, nnp, 4, flags, m.ints("MELGEO"), m.ints("MNPC"), m.ints("MPMNPC"), m.ints("MNPEX"), m.ints("MELNP"),
-           m.ints("MNELNP"), m.ints("MELEX"), m.ints("MELTYP"), m.ints("MELMAT"), m.ints("MELLOC"), m.ints("MELECC"),
-           m.ints("NBOUN"), m.reals("TCOORD"), kPrint, ierr, m.ints("MELFIX"), &maps);
+    SKPCHG(flags, removal, kPrint, ierr, &maps);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(nel, 2);
-    EXPECT_EQ(nnp, 4);
+    EXPECT_EQ(removal.elements.nel, 2);
+    EXPECT_EQ(removal.nodes.nnp, 4);
     EXPECT_EQ(m.first("MELEX", 4), (std::vector<Word>{102, 104, 0, 0}));
     EXPECT_EQ(m.first("MNPEX", 6), (std::vector<Word>{12, 13, 14, 15, 0, 0}));
     EXPECT_EQ(m.first("MNPC", 4), (std::vector<Word>{1, 2, 3, 4}));
@@ -73,18 +88,16 @@ TEST(ElementRemoval, FlaggedElementsAndTheirUnusedNodesLeave) {
 
     // Nothing flagged: the arrays stay as they are.
     std::vector<Word> none{0, 0};
-    SKPCHG(nel, nnp, 4, none, m.ints("MELGEO"), m.ints("MNPC"), m.ints("MPMNPC"), m.ints("MNPEX"), m.ints("MELNP"),
-           m.ints("MNELNP"), m.ints("MELEX"), m.ints("MELTYP"), m.ints("MELMAT"), m.ints("MELLOC"), m.ints("MELECC"),
-           m.ints("NBOUN"), m.reals("TCOORD"), kPrint, ierr);
+    removal = removal_view(m, 2, 4, false);
+    SKPCHG(none, removal, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(m.first("MNPC", 4), (std::vector<Word>{1, 2, 3, 4}));
     EXPECT_EQ(m.first("MNPEX", 4), (std::vector<Word>{12, 13, 14, 15}));
 
     // A node entry outside the model fails after the terminal line.
     m.word("MNPC", 4) = 9;
-    SKPCHG(nel, nnp, 4, none, m.ints("MELGEO"), m.ints("MNPC"), m.ints("MPMNPC"), m.ints("MNPEX"), m.ints("MELNP"),
-           m.ints("MNELNP"), m.ints("MELEX"), m.ints("MELTYP"), m.ints("MELMAT"), m.ints("MELLOC"), m.ints("MELECC"),
-           m.ints("NBOUN"), m.reals("TCOORD"), kPrint, ierr);
+    removal = removal_view(m, 2, 4, false);
+    SKPCHG(none, removal, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"*zero node for elem:     2"}));
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN SKPCHG ***"}));

@@ -252,7 +252,7 @@ TEST_F(GeometryLines, ElementCoordinates) {
     Reals ecc{0, 0, 1, 0, 0, 0, 0, 0, 0, 9, 9, 2, 3, 0, 0, 0, 5, 0};
     Reals x(6);
     int ierr = 0;
-    COOELM(1, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
+    COOELM(1, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(unit_take(kPrint),
@@ -261,10 +261,10 @@ TEST_F(GeometryLines, ElementCoordinates) {
               "   Actual element number, (internal) :          1\n"
               "   Actual number of element nodes    :          4\n"
               "   Max number of element nodes       :          2\n");
-    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
+    COOELM(2, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, kPrint, ierr);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 1, 1 + 5, 1 + 2, 0 + 3}));
     // With rows of 3 words, eccentricity 2 is words 4..6.
-    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 3, 2, kPrint, ierr);
+    COOELM(2, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 3, 2, kPrint, ierr);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 1, 1, 1, 0}));
     EXPECT_EQ(ierr, 0);
 
@@ -277,12 +277,13 @@ TEST_F(GeometryLines, ElementCoordinates) {
 
     // IEL below 1 reads nothing and fails; so does a node beyond TCOORD.
     x.v.assign(6, 7.0);
-    COOELM(0, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
+    COOELM(0, x, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), "\n\n *** ERROR   IN ROUTINE COOELM ***\n");
     EXPECT_EQ(x.v, std::vector<double>(6, 7.0));
     Word bad[] = {1, 9}, bad_ptr[] = {1, 3};
-    COOELM(1, x, bad, bad_ptr, std::span<Word>(melecc, 2), tcoord, ecc, 9, 2, kPrint, ierr);
+    COOELM(1, x, {.mnpc = bad, .mpmnpc = bad_ptr, .melecc = std::span<Word>(melecc, 2), .tcoord = tcoord, .ecc = ecc},
+           9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
 }
 
