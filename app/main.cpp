@@ -120,22 +120,6 @@ int run(int argc, char** argv, korvane::WorkArray& work) {
 // volatile, so that the compiler keeps the store to a pointer nothing reads.
 korvane::WorkArray* volatile kept_at_exit = nullptr;
 
-// Under AddressSanitizer the array is released all the same: the leak
-// check at exit reads every word of a block still held (a gigabyte at the
-// default size, most of the run's time in a small run), where a release
-// costs a fraction of that.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepAtExit = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepAtExit = false;
-#else
-constexpr bool kKeepAtExit = true;
-#endif
-#else
-constexpr bool kKeepAtExit = true;
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +145,7 @@ int main(int argc, char** argv) {
         std::fputs(" *** The terminal output could not be written\n", stderr);
         code = 1;
     }
-    if (code == 0 && kKeepAtExit) {
+    if (code == 0) {
         try {
             kept_at_exit = new korvane::WorkArray(std::move(work));
         } catch (const std::bad_alloc&) {
