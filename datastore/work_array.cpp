@@ -103,10 +103,53 @@ Block* block_of(const Word* p) noexcept {
 
 }  // namespace
 
+#if defined(KORVANE_ASAN) && defined(__linux__)
+namespace {
+// Under AddressSanitizer the words are mapped from the system, not taken
+// from the sanitizer's heap: a heap block of a gigabyte (the program's
+// default) has its shadow poisoned when it is made and again when it is
+// freed, and the leak check at exit reads every word of one still held,
+// seconds of each run. An unreadable page on either side, and the words of
+// the last page past the array marked unaddressable, report an access
+// outside the array as the heap's red zones do.
+std::size_t mapped_bytes(std::int64_t nwords) {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(nwords, 1)) * sizeof(Word);
+    return (bytes + kPlainPage - 1) / kPlainPage * kPlainPage;
+}
+
+Word* map_words(std::int64_t nwords) {
+    const std::size_t inner = mapped_bytes(nwords);
+    void* base = mmap(nullptr, inner + 2 * kPlainPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    char* first = static_cast<char*>(base) + kPlainPage;
+    if (mprotect(first, inner, PROT_READ | PROT_WRITE) != 0) {
+        munmap(base, inner + 2 * kPlainPage);
+        return nullptr;
+    }
+    const std::size_t used = static_cast<std::size_t>(nwords) * sizeof(Word);
+    KORVANE_POISON(first + used, inner - used);
+    return reinterpret_cast<Word*>(first);
+}
+
+void unmap_words(Word* words, std::int64_t nwords) {
+    const std::size_t inner = mapped_bytes(nwords);
+    char* first = reinterpret_cast<char*>(words);
+    KORVANE_UNPOISON(first, inner);
+    munmap(first - kPlainPage, inner + 2 * kPlainPage);
+}
+}  // namespace
+#endif
+
 WorkArray::WorkArray(std::int64_t nwords) {
     if (nwords < 0) throw std::bad_alloc();
+#if defined(KORVANE_ASAN) && defined(__linux__)
+    if (static_cast<std::uint64_t>(nwords) > std::numeric_limits<std::size_t>::max() / (2 * sizeof(Word)))
+        throw std::bad_alloc();
+    words_ = map_words(nwords);
+#else
     words_ = static_cast<Word*>(std::calloc(static_cast<std::size_t>(std::max<std::int64_t>(nwords, 1)),
                                             sizeof(Word)));
+#endif
     if (words_ == nullptr) throw std::bad_alloc();
     nwords_ = nwords;
 }
@@ -166,7 +209,11 @@ void WorkArray::free_words() noexcept {
     auto& list = blocks();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Block& b) { return b.begin == words_; }),
                list.end());
+#if defined(KORVANE_ASAN) && defined(__linux__)
+    unmap_words(words_, nwords_);
+#else
     std::free(words_);
+#endif
     words_ = nullptr;
     nwords_ = 0;
 }

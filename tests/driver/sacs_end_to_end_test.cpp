@@ -714,16 +714,24 @@ std::string sacs_generated_joint_name(int k) {
     return n;
 }
 
+// The most joints the reader takes, in the plain build. Under the
+// sanitizers 12,000, the run's time being the point: still five-digit
+// counts in the lines checked and thousands of joint names to look up; the
+// limit of 50,000 itself is the plain build's (and, under both, that of
+// DecksBeyondTheReadersRoomAreRefusedAtTheirCard).
+constexpr int kSacsTimedJoints = testing::kUnderSanitizers ? 12'000 : 50'000;
+
 TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
+    constexpr int n = kSacsTimedJoints;
     std::string deck = "GRUP T01           100.   2.5\n";
     char line[96];
     const auto name = sacs_generated_joint_name;
-    for (int k = 1; k <= 50'000; ++k) {
+    for (int k = 1; k <= n; ++k) {
         std::snprintf(line, sizeof line, "JOINT %s %7.1f%7.1f%7.1f\n", name(k).c_str(), 0.5 * (k % 200),
                       0.5 * (k / 200), 0.0);
         deck += line;
     }
-    for (int k = 1; k < 50'000; ++k) {
+    for (int k = 1; k < n; ++k) {
         std::snprintf(line, sizeof line, "MEMBER %s%s T01\n", name(k).c_str(), name(k + 1).c_str());
         deck += line;
     }
@@ -731,13 +739,13 @@ TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
     const testing::ProgramResult r = convert_text(deck);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ASSERT_EQ(r.code, 0) << r.out.substr(0, 4000);
-    EXPECT_TRUE(contains(r.out, "   50000 lines with JOINT data read "));
-    EXPECT_TRUE(contains(r.out, "    49999 lines with MEMBER data read    "));
+    EXPECT_TRUE(contains(r.out, "   " + std::to_string(n) + " lines with JOINT data read "));
+    EXPECT_TRUE(contains(r.out, "    " + std::to_string(n - 1) + " lines with MEMBER data read    "));
     // Half a minute in a plain build; the instrumented build runs many times
     // slower (15 s on a quiet machine), and a quadratic search would still
     // take far longer than ten times that.
     EXPECT_LT(s, testing::kUnderSanitizers ? 300.0 : 30.0);
-    std::printf("50,000 joints and 49,999 members read and written in %.2f s\n", s);
+    std::printf("%d joints and %d members read and written in %.2f s\n", n, n - 1, s);
 }
 
 // The reader's tables are sized from the deck's cards and grow past that

@@ -274,29 +274,34 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
 }
 
 // 50,000 joints and members, a line each, with supports, sections, a
-// material and loads, read in seconds.
+// material and loads, read in seconds. Under the sanitizers 12,000, the
+// run's time being the point: still five-digit counts in the lines checked
+// and lists of thousands of ids; the limits of 50,000 (joints, members, ids
+// a list names) are the plain build's.
 TEST_F(StaadEndToEnd, FiftyThousandJointsAndMembers) {
-    constexpr int n = 50'000;
+    constexpr int n = testing::kUnderSanitizers ? 12'000 : 50'000;
+    const std::string members = "1 TO " + std::to_string(n - 1);
     std::string text = "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n";
     for (int k = 1; k <= n; ++k)
         text += std::to_string(k) + " " + std::to_string(k % 100) + " " + std::to_string(k / 100) + " 0\n";
     text += "MEMBER INCIDENCES\n";
     for (int k = 1; k < n; ++k) text += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k + 1) + "\n";
-    text += "MEMBER PROPERTY\n1 TO 49999 PRIS YD 0.3 ZD 0.2\nDEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\n"
-            "END DEFINE MATERIAL\nCONSTANTS\nMATERIAL STEEL ALL\nBETA 90 MEMB 1 TO 49999\nSUPPORTS\n1 TO 100 FIXED\n"
-            "LOADING 1\nSELFWEIGHT Y -1\nMEMBER LOAD\n1 TO 49999 UNI GY -1\nJOINT LOAD\n1 TO 50000 FX 1\nFINISH\n";
+    text += "MEMBER PROPERTY\n" + members + " PRIS YD 0.3 ZD 0.2\nDEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\n"
+            "END DEFINE MATERIAL\nCONSTANTS\nMATERIAL STEEL ALL\nBETA 90 MEMB " + members + "\nSUPPORTS\n1 TO 100 FIXED\n"
+            "LOADING 1\nSELFWEIGHT Y -1\nMEMBER LOAD\n" + members + " UNI GY -1\nJOINT LOAD\n1 TO " +
+            std::to_string(n) + " FX 1\nFINISH\n";
     dir_.write("frame.fem", text);
     const auto start = std::chrono::steady_clock::now();
     const testing::ProgramResult r = run("ctl\nframe\nrun1\ny\ny\n");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(r.code, 0) << file("run1.out").substr(0, 2000);
-    EXPECT_TRUE(contains(r.out, "Totally50000 Nodes Generated."));
-    EXPECT_TRUE(contains(r.out, "Totally49999 Elements Detected."));
+    EXPECT_TRUE(contains(r.out, "Totally" + std::to_string(n) + " Nodes Generated."));
+    EXPECT_TRUE(contains(r.out, "Totally" + std::to_string(n - 1) + " Elements Detected."));
     // Half a minute in a plain build; the instrumented build runs many times
     // slower (15 s on a quiet machine), and a quadratic search would still
     // take far longer than ten times that.
     EXPECT_LT(seconds, testing::kUnderSanitizers ? 300.0 : 30.0);
-    std::printf("    50,000 joints and 49,999 members read and written in %.2f s\n", seconds);
+    std::printf("    %d joints and %d members read and written in %.2f s\n", n, n - 1, seconds);
 }
 
 }  // namespace

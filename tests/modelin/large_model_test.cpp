@@ -9,6 +9,7 @@
 #include "modelin/booking.h"
 #include "modelin/sizing.h"
 #include "support/main_array.h"
+#include "support/sanitizers.h"
 #include "support/test_record_stores.h"
 
 namespace korvane {
@@ -19,7 +20,11 @@ using testing::MainArray;
 using testing::Store;
 using testing::take_lines;
 
-constexpr int kItems = 999999;
+// Under the sanitizers a tenth of it (the instrumented run of the full size
+// took minutes of the CI's time): tables of hundreds of thousands of words
+// still, on which a step that grew with the square of the model would take
+// hours; the plain build books the full size.
+constexpr int kItems = testing::kUnderSanitizers ? 99999 : 999999;
 
 class LargeModelTest : public testing::PrintCaptured {
 protected:
@@ -41,12 +46,12 @@ protected:
 };
 
 TEST_F(LargeModelTest, StructureFile) {
-    Store s(14000000);
+    Store s(14 * (kItems + 1));
     for (int i = 1; i <= kItems; ++i) s.add("NODE", {double(i), double(i), 0.0, 0.0});
     for (int e = 1; e <= kItems; ++e)
         s.add("BEAM", {double(e), double(e), double(e == kItems ? 1 : e + 1), 1, 1});
     s.add("ELASTIC", {1, 2.1e11}).add("PIPE", {1, 0.5, 0.02}).add("NODELOAD", {1, 1, 0, 0, 1});
-    MainArray m(200000000);
+    MainArray m(200 * (kItems + 1));
     const double seconds = size_and_book(s, m);
     std::printf("structure file of %d nodes and elements: %.2f s\n", kItems, seconds);
     EXPECT_EQ(m.get("NNP"), kItems);
@@ -57,12 +62,12 @@ TEST_F(LargeModelTest, StructureFile) {
 }
 
 TEST_F(LargeModelTest, SesamFile) {
-    Store s(12500000);
+    Store s(25 * (kItems + 1) / 2);
     for (int i = 1; i <= kItems; ++i) s.add("GNODE", {double(i), double(i)});
     for (int e = 1; e <= kItems; ++e)
         s.add("GELMNT1", {double(e), double(e), 15, 0, double(e), double(e == kItems ? 1 : e + 1)});
     s.add("MISOSEL", {1}).add("GPIPE", {1, 0.4, 0.5}).add("BNLOAD", {1, 1, 1});
-    MainArray m(200000000);
+    MainArray m(200 * (kItems + 1));
     const double seconds = size_and_book(s, m);
     std::printf("SESAM file of %d nodes and elements: %.2f s\n", kItems, seconds);
     EXPECT_EQ(m.get("NNP"), kItems);
