@@ -294,26 +294,19 @@ TEST_F(StaadReader, Supports) {
 // fixed, joint 2 pinned, joint 3 free.
 TEST_F(StaadReader, PlaneFramesAndFloorsHoldTheFreedomsTheyLack) {
     struct Case {
-        const char* head;  // the STAAD line and the SET line, if any
-        std::vector<Word> third;  // joint 3's codes, X Y Z RX RY RZ
-        std::vector<Word> second;  // joint 2's
-        const char* said;  // the line on the terminal and the print file ("" none)
+        const char* head;          // the STAAD line and the SET line, if any
+        std::vector<Word> second;  // joint 2's codes, X Y Z RX RY RZ
+        std::vector<Word> third;   // joint 3's
+        const char* held;          // the freedoms the terminal and the print file name ("": no line)
     };
     const Case cases[] = {
-        {"STAAD PLANE\n", {0, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 0},
-         " *** STAAD PLANE: every joint held in Z, RX and RY (STAAD's axes), 3 joint(s): the freedoms the "
-         "structure's type does not have"},
-        {"STAAD PLANE FRAME ONE\nSET Z UP\n", {0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 0, 1},
-         " *** STAAD PLANE: every joint held in Y, RX and RZ (STAAD's axes), 3 joint(s): the freedoms the "
-         "structure's type does not have"},
-        {"STAAD FLOOR\n", {1, 0, 1, 0, 1, 0}, {1, 1, 1, 0, 1, 0},
-         " *** STAAD FLOOR: every joint held in X, Z and RY (STAAD's axes), 3 joint(s): the freedoms the "
-         "structure's type does not have"},
-        {"STAAD FLOOR\nSET Z UP\n", {1, 1, 0, 0, 0, 1}, {1, 1, 1, 0, 0, 1},
-         " *** STAAD FLOOR: every joint held in X, Y and RZ (STAAD's axes), 3 joint(s): the freedoms the "
-         "structure's type does not have"},
-        {"STAAD SPACE\n", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, ""},
-        {"STAAD TRUSS\n", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, ""},
+        {"STAAD PLANE\n", {1, 1, 1, 1, 1, 0}, {0, 0, 1, 1, 1, 0}, "PLANE: every joint held in Z, RX and RY"},
+        {"STAAD PLANE FRAME ONE\nSET Z UP\n", {1, 1, 1, 1, 0, 1}, {0, 1, 0, 1, 0, 1},
+         "PLANE: every joint held in Y, RX and RZ"},
+        {"STAAD FLOOR\n", {1, 1, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0}, "FLOOR: every joint held in X, Z and RY"},
+        {"STAAD FLOOR\nSET Z UP\n", {1, 1, 1, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, "FLOOR: every joint held in X, Y and RZ"},
+        {"STAAD SPACE\n", {1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, ""},
+        {"STAAD TRUSS\n", {1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, ""},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(read(std::string(c.head) +
@@ -328,8 +321,9 @@ TEST_F(StaadReader, PlaneFramesAndFloorsHoldTheFreedomsTheyLack) {
         EXPECT_EQ(std::vector<Word>(codes.begin() + 12, codes.begin() + 18), c.third) << c.head;
         const Lines p = print();
         const Lines t = terminal();
-        const std::string said = c.said;
-        if (!said.empty()) {
+        const std::string said = std::string(" *** STAAD ") + c.held +
+                                 " (STAAD's axes), 3 joint(s): the freedoms the structure's type does not have";
+        if (*c.held != '\0') {
             EXPECT_EQ(std::count(p.begin(), p.end(), said), 1) << c.head;
             EXPECT_EQ(std::count(t.begin(), t.end(), said), 1) << c.head;
         }
