@@ -403,11 +403,11 @@ std::string_view item_text(int cursor) {
 // count of a stored line, and the direct path for plain lines.
 class RecordReader {
 public:
-    RecordReader(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t& next,
-                 RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun, int& ierr, bool sesam_fields)
-        : fname_(fname), mnumb_(mnumb), mfirst_(mfirst), mlast_(mlast), next_(next), recs_(recs),
-          iquiet_(iquiet), nlines_(nlines), lto_(lto), lpu_(lpu), lun_(lun), ierr_(ierr),
-          sesam_fields_(sesam_fields), cap_(recs.size()) {}
+    RecordReader(std::string_view fname, const RecordStoreFill& store, std::int64_t& next, const ReadUnits& units,
+                 int& nlines, int lpu, int& ierr, bool sesam_fields)
+        : fname_(fname), mnumb_(store.mnumb), mfirst_(store.mfirst), mlast_(store.mlast), next_(next),
+          recs_(store.recs), iquiet_(units.iquiet), nlines_(nlines), lto_(units.lto), lpu_(lpu), lun_(units.lun),
+          ierr_(ierr), sesam_fields_(sesam_fields), cap_(store.recs.size()) {}
 
     void run();
 
@@ -795,9 +795,7 @@ void RecordReader::run() {
 
 void READIN(std::string_view fname, const RecordStoreFill& store, std::int64_t& next, const ReadUnits& units,
             int& nlines, int lpu, int& ierr, bool sesam_fields) {
-    RecordReader(fname, store.mnumb, store.mfirst, store.mlast, next, store.recs, units.iquiet, nlines, units.lto, lpu,
-                 units.lun, ierr, sesam_fields)
-        .run();
+    RecordReader(fname, store, next, units, nlines, lpu, ierr, sesam_fields).run();
 }
 
 std::string heading_chars(double value) {

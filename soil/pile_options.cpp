@@ -96,11 +96,21 @@ void write_block(RealView col, std::int64_t p, const StoredRecord& r, bool rever
 
 std::int64_t pairs_of(const StoredRecord& r) { return (r.n() - 3) / 2; }
 
+// Where a kind of depth record holds its values, and how its failure
+// names the id it could not find.
+struct DepthRecordLayout {
+    std::int64_t pile_value;  // the value that gives the pile id
+    std::int64_t first;       // the value the first row starts at (depth, depth, id)
+    std::string_view item;    // the detail line's text for an id not found
+};
+
 // The depth rows of the records of one kind into TABLE of the piles.
-bool depth_rows(const StoredRecord& r, std::int64_t pile_value, std::int64_t first, std::string_view item,
+bool depth_rows(const StoredRecord& r, const DepthRecordLayout& layout,
                 const std::unordered_map<std::int64_t, std::int64_t>& piles, const PileTables& t,
                 const IdPositionIndex& ids, std::int64_t nids, std::vector<double>& table, const RecordFailure& f) {
-    const std::int64_t pile = r.i64(pile_value);
+    const std::int64_t first = layout.first;
+    const std::string_view item = layout.item;
+    const std::int64_t pile = r.i64(layout.pile_value);
     const std::int64_t rows = (r.n() - first + 1) / 3;
     std::int64_t from = 1, to = static_cast<std::int64_t>(t.PILIDS.size());
     if (pile != kEveryPile) {
@@ -352,7 +362,7 @@ void Pro_PileMat(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileT
             f.too_few(r.n());
             return false;
         }
-        return depth_rows(r, 1, 2, "   Nonexistent  Material                 : ", piles, t, ids, m.nma, t.PILMATZ, f);
+        return depth_rows(r, {1, 2, "   Nonexistent  Material                 : "}, piles, t, ids, m.nma, t.PILMATZ, f);
     });
 }
 
@@ -367,7 +377,7 @@ void Pro_PileGeo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileT
             return false;
         }
         if (r.v(1) != kDepthMark) return true;
-        return depth_rows(r, 2, 3, "   Nonexistent  Geometry                 : ", piles, t, ids, m.nge, t.PILGEOZ, f);
+        return depth_rows(r, {2, 3, "   Nonexistent  Geometry                 : "}, piles, t, ids, m.nge, t.PILGEOZ, f);
     });
 }
 
