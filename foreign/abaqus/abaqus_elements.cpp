@@ -226,9 +226,9 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
         parameter(c.scan, "INSTANCE=", instance, c.lru, c.lto, st);
         // A label of a split beam brings both its halves.
         const aba::SetLineRules rules{"element", kNoRoom, sets.members, sets.index, c.facts,
-                                      sets.used, sets.room, 2, instance};
+                                      sets.used, sets.room, 2, instance, generated};
         if (!aba::read_set_lines(
-                c.scan, members, generated, rules, [&](std::int64_t label) { add_element(members, label, c, talk); },
+                c.scan, members, rules, [&](std::int64_t label) { add_element(members, label, c, talk); },
                 at_end, c.lru, c.lto, c.lpu, st))
             return false;
         if (section > 0)

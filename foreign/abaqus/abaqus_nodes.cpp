@@ -427,9 +427,9 @@ void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts&
         std::vector<Word> members = std::move(sets.members[static_cast<std::size_t>(k - 1)]);
         sets.used -= static_cast<std::int64_t>(members.size());
         const aba::SetLineRules rules{"node", kNoRoom, sets.members, sets.names, facts,
-                                      sets.used, sets.room, 1, instance};
+                                      sets.used, sets.room, 1, instance, generated};
         if (!aba::read_set_lines(
-                scan, members, generated, rules,
+                scan, members, rules,
                 [&](std::int64_t label) { add_label(members, label, nodes, lto, lpu); }, at_end, lru, lto, lpu, st))
             break;
         sets.used += static_cast<std::int64_t>(members.size());

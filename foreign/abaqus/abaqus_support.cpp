@@ -321,7 +321,7 @@ bool LabelIndex::add(std::int64_t label, std::int64_t pos) {
     return index_.emplace(label, pos).second;
 }
 
-bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, bool generated, const SetLineRules& r,
+bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, const SetLineRules& r,
                     const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu, int& st) {
     constexpr std::int64_t kMaxGenerated = 10'000'000;
     std::vector<MixedItem> items;
@@ -333,7 +333,7 @@ bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, bool generated, co
         if (next == BlockLine::FileEnd) at_end = true;
         if (next != BlockLine::Data) return true;
         const std::int64_t line = aba_line_number(scan);
-        if (generated) {
+        if (r.generated) {
             std::array<double, 3> v{0.0, 0.0, 1.0};
             std::size_t k = 0;
             for (const MixedItem& it : items) {

@@ -263,14 +263,15 @@ struct SetLineRules {
     const NameIndex& index;                         // name -> set number
     const FileFacts& facts;                         // the levels of the set names
     std::int64_t used = 0, room = 0, per_label = 1;
-    bool instance = false;  // the keyword line names the instance (INSTANCE=)
+    bool instance = false;   // the keyword line names the instance (INSTANCE=)
+    bool generated = false;  // the keyword line says GENERATE: FIRST, LAST, INCREMENT a line
 };
 
 // Reads the data lines of a set block into SET: each label (one per item,
 // or FIRST, LAST, INCREMENT on a GENERATED line) goes to ADD, each set name
 // brings that set's members. False after a refusal or a read failure (ST
 // stepped); AT_END at the end of the file.
-bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, bool generated, const SetLineRules& r,
+bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, const SetLineRules& r,
                     const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu, int& st);
 
 }  // namespace aba

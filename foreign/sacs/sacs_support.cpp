@@ -454,11 +454,20 @@ void CaseNotes::note(std::string_view text) {
 
 namespace {
 
-// The body of case ILC from CARDS[I] on, to the card that ends it (a case
+// Where a case's DEAD cards put its gravity.
+struct CaseGravity {
+    double grav;         // g in the deck's units
+    RealView volmlo;     // the gravity of every case, 3 a case
+    std::int64_t ilc;    // the case's number in the model (its row of VOLMLO)
+};
+
+// The body of case G.ILC from CARDS[I] on, to the card that ends it (a case
 // card is left for the next case). False when a body card failed.
 bool walk_case_body(const CaseCardList& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
-                    double grav, RealView volmlo, std::int64_t ilc, CaseNotes& notes,
-                    std::vector<std::int64_t>& replaced, SacsInput& in) {
+                    const CaseGravity& g, CaseNotes& notes, std::vector<std::int64_t>& replaced, SacsInput& in) {
+    const double grav = g.grav;
+    const RealView volmlo = g.volmlo;
+    const std::int64_t ilc = g.ilc;
     bool dead_seen = false;  // a DEAD card of the case gave its gravity
     while (i < cards.size()) {
         const std::size_t at = i;
@@ -557,7 +566,7 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
         }
         if (header == CaseHeader::End) return tell();
         CaseNotes notes(number, in, lto);
-        if (!walk_case_body(cards, i, k, body, grav, volmlo, ilc, notes, replaced, in)) return false;
+        if (!walk_case_body(cards, i, k, body, {grav, volmlo, ilc}, notes, replaced, in)) return false;
     }
 }
 
