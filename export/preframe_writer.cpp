@@ -684,7 +684,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         Scratch flooding(model);
         const IntArray scratch = flooding.book(arr::MSCRA, 2 * v.nel);
         if (!model.ok() || !xport::read_model(model, v)) return failed();
-        KWRFLD(v.nel, v.melfld, v.melex, scratch.first(static_cast<std::size_t>(v.nel)),
+        KWRFLD(v.nel, {.melfld = v.melfld, .melex = v.melex}, scratch.first(static_cast<std::size_t>(v.nel)),
                scratch.subspan(static_cast<std::size_t>(v.nel)), lux, st);
         flooding.release();
         if (st != 0 || !model.ok() || !xport::read_model(model, v)) return failed();

@@ -11,7 +11,6 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "records/identifier_table.h"
-#include "modelin/section_checks.h"
 
 namespace korvane {
 namespace {
@@ -215,18 +214,6 @@ int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, 
     if (st != 0) return -1;
 
     f.passes(ws, wsr, c, st);
-    if (st != 0) return -1;
-    // The sections as the structure file's reader checks them: a dimension
-    // or a property the file cannot hold (a profile of no height, a box of
-    // no wall) is refused here, naming the geometry, rather than written to
-    // a file that does not read back. A model of no sections (a pile-soil
-    // file's) has nothing to check.
-    std::int64_t nge = 0;
-    {
-        const Model read(ws, c.lpu, st);
-        nge = read.count(prm::NGE);
-    }
-    if (st == 0 && nge > 0) CHKGEOID(ws, wsr, c.lpu, st);
     return st == 0 ? 0 : -1;
 }
 

@@ -9,10 +9,17 @@
 #include "datastore/model_codes.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelout/qor_elements.h"
 #include "modelout/qor_fields.h"
 
 namespace korvane {
 namespace {
+
+// Whether element E has a record the reader reads (every element when
+// MELTYP is empty).
+bool record_read(ConstIntArray meltyp, std::int64_t e) {
+    return meltyp.empty() || element_record_read(iw_at(meltyp, e));
+}
 
 }  // namespace
 
@@ -50,16 +57,25 @@ void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, Con
     }
 }
 
-void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray /*meltyp*/,
-               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr) {
+void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
+               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("KWR_ElmTr", nel, ssize(melex));
     require_elements("KWR_ElmTr", nel, ssize(meltrans));
+    if (!meltyp.empty()) require_elements("KWR_ElmTr", nel, ssize(meltyp));
     enum { kNone, kMain, kNode } last = kNone;
     qor::Rec r;
+    std::int64_t left_out = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t t = iw_at(meltrans, e);
         if (t == 0) continue;
+        // Neither a transformed element nor the main beam it follows may be
+        // one the file does not hold.
+        const std::int64_t main = t < -1000000 ? -t - 1000000 : 0;
+        if (!record_read(meltyp, e) || (main >= 1 && main <= nel && !record_read(meltyp, main))) {
+            ++left_out;
+            continue;
+        }
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         if (t < -1000000) {
@@ -80,13 +96,16 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray /*meltyp*/,
         }
         if (!qor::put(r, lunit, "ElmTrans", id, "KWR_ElmTr", ierr)) return;
     }
+    if (losses != nullptr) losses->add(loss::kUnwrittenAttributes, left_out);
 }
 
-void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, ConstIntArray mpmnpc,
+void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstIntArray mpmnpc,
             ConstIntArray melex, int lunit, int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("KWRFIX", nel, ssize(melex));
     if (nel > 0) require_elements("KWRFIX", nel + 1, ssize(mpmnpc));
+    if (!meltyp.empty()) require_elements("KWRFIX", nel, ssize(meltyp));
+    std::int64_t left_out = 0;
     bool first = true;
     qor::Rec r;
     std::array<Word, 6> d1{}, d2{};
@@ -121,6 +140,10 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, Cons
         const bool through1 = connected(d1);
         if (connected(d2) || through1) ++transformed;
         if (all_connected(d1) && all_connected(d2)) continue;
+        if (!record_read(meltyp, e)) {
+            ++left_out;
+            continue;
+        }
         if (first) qor::heading(lunit, "'               End 1            End 2        Elem ID");
         first = false;
         const std::int64_t id = iw_at(melex, e);
@@ -132,24 +155,35 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, Cons
         r.x(2).i(id, 10);
         if (!qor::put(r, lunit, "BEAMHING", id, "KWRFIX", ierr)) return;
     }
-    if (losses != nullptr) losses->add(loss::kFixationTransformed, transformed);
+    if (losses != nullptr) {
+        losses->add(loss::kFixationTransformed, transformed);
+        losses->add(loss::kUnwrittenAttributes, left_out);
+    }
 }
 
-void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArray ranks,
-            IntArray ids, int lunit, int& ierr) {
+void KWRFLD(std::int64_t nel, const FloodedElements& flooded, IntArray ranks, IntArray ids, int lunit,
+            int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
+    const ConstIntArray melfld = flooded.melfld, melex = flooded.melex, meltyp = flooded.meltyp;
     for (ConstIntArray a : {melfld, melex, ConstIntArray(ranks), ConstIntArray(ids)})
         require_elements("KWRFLD", nel, ssize(a));
+    if (!meltyp.empty()) require_elements("KWRFLD", nel, ssize(meltyp));
     const auto flagged = std::any_of(melfld.begin(), melfld.begin() + nel, [](Word f) { return f > 0; });
     if (!flagged) return;
     int st = 0;
     IDORDR(nel, 0, melex, ranks, lunit, st);
     if (st != 0) return fail_set(lunit, "KWRFLD", ierr);
     std::int64_t n = 0;
+    std::int64_t left_out = 0;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(ranks, rank);
-        if (e >= 1 && e <= nel && iw_at(melfld, e) == 1) iw_at(ids, ++n) = iw_at(melex, e);
+        if (e < 1 || e > nel || iw_at(melfld, e) != 1) continue;
+        if (record_read(meltyp, e))
+            iw_at(ids, ++n) = iw_at(melex, e);
+        else
+            ++left_out;
     }
+    if (losses != nullptr) losses->add(loss::kUnwrittenAttributes, left_out);
     qor::heading(lunit, "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... ");
     qor::Rec r;
     for (std::int64_t k = 1; k <= n; k += 6) {

@@ -19,24 +19,39 @@ void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, Con
 // ElmTrans records of the elements with an element transformation, in
 // storage order, a heading at every change between main-beam and node
 // lines.
+// An element the file does not hold (element_record_read of its MELTYP
+// word false), or one whose main beam it does not hold, gets no record;
+// such elements are counted in LOSSES, when given. An empty MELTYP holds
+// every element.
 // KWR_ElmTr: keyword write of the element transformations.
 void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
-               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr);
+               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr,
+               WrittenLosses* losses = nullptr);
 
 // BEAMHING records of the two-node elements whose end fixations are not
 // both 111111, in storage order. The record takes the digits 0 (released)
 // and 1 (connected) only: a 2, a connection given through a
 // transformation, is written as 1, and the elements so written are counted
-// in LOSSES, when given.
+// in LOSSES, when given. Elements the file does not hold (by MELTYP, as
+// for KWR_ElmTr) get no record and are counted in LOSSES.
 // KWRFIX: keyword write of the end fixations.
-void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray mnpc, ConstIntArray mpmnpc,
+void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstIntArray mpmnpc,
             ConstIntArray melex, int lunit, int& ierr, WrittenLosses* losses = nullptr);
+
+// The flood flags of the elements (1: flooded), their ids and types (an
+// empty MELTYP: every element is written).
+struct FloodedElements {
+    ConstIntArray melfld{};
+    ConstIntArray melex{};
+    ConstIntArray meltyp{};
+};
 
 // FLOODED records: the ids of the elements flagged 1 in MELFLD, ascending,
 // six per line. Nothing at all when no element has a positive flag. RANKS
-// and IDS are scratch of NEL words.
+// and IDS are scratch of NEL words. Elements the file does not hold (by
+// MELTYP, as for KWR_ElmTr) are left out and counted in LOSSES.
 // KWRFLD: keyword write of the flooded elements.
-void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArray ranks,
-            IntArray ids, int lunit, int& ierr);
+void KWRFLD(std::int64_t nel, const FloodedElements& flooded, IntArray ranks, IntArray ids, int lunit,
+            int& ierr, WrittenLosses* losses = nullptr);
 
 }  // namespace korvane

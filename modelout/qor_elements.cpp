@@ -74,6 +74,15 @@ int block_of(Word type, std::int64_t nodes) {
     }
 }
 
+}  // namespace
+
+bool element_record_read(Word type) {
+    const int block = block_of(type, 0);
+    return block >= 0 && block != kZeroBeam;
+}
+
+namespace {
+
 constexpr std::string_view kBeamCaption =
     "'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2";
 constexpr std::string_view kShellCaption =

@@ -35,6 +35,13 @@ struct ElementArrays {
 void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t is82q4,
             std::int64_t iaddex, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
+// Whether KWRELM writes an element of TYPE as a record the structure-file
+// reader reads: not a removed element, a load shell, a zero-length beam
+// (written as a comment) or a type no block writes. The records that add
+// to an element (hinges, flooding, masses, loads, transformations) are
+// written for these elements only, or the file would not read back.
+bool element_record_read(Word type);
+
 // The nodes the element records of KWRELM name, flagged by internal number
 // (entry i for node i, 1..NNP; entry 0 unused): every node of a written
 // element, but not the mid nodes of eight-node shells written on their

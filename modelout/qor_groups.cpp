@@ -10,6 +10,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelout/qor_elements.h"
 #include "modelout/qor_fields.h"
 #include "modelout/qor_nodes.h"
 
@@ -18,12 +19,10 @@ namespace {
 
 constexpr Word kBlank = 32;
 
-// Elements that no group or part list names: removed elements, one-node
-// masses and zero-length beams (written as comments, so a list naming one
-// would not read back).
-bool listed_type(Word type) {
-    return type != elt::kRemoved && type != elt::kNodeMass && type != elt::kZeroLengthBeam;
-}
+// Elements that no group or part list names: those the element records
+// leave out (removed elements, one-node masses, load shells) or write as
+// comments (zero-length beams), so a list naming one would not read back.
+bool listed_type(Word type) { return element_record_read(type); }
 
 // Adds the ids to the record, `per_line` to a line, each line beginning
 // with `indent` blanks.

@@ -14,6 +14,7 @@
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
 #include "datastore/units.h"
+#include "modelout/qor_elements.h"
 #include "modelout/qor_fields.h"
 
 namespace korvane {
@@ -171,6 +172,20 @@ bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
     });
 }
 
+// The line and surface loads, one a case, on elements the file does not
+// hold (element_record_read false), which the load records leave out.
+std::int64_t loads_not_held(const ModelLoads& l) {
+    std::int64_t n = 0;
+    for (std::int64_t e = 1; e <= l.nel; ++e) {
+        if (element_record_read(iw_at(l.meltyp, e))) continue;
+        for (std::int64_t c = 1; c <= l.nldcs; ++c) {
+            const std::int64_t b = 6 * ((c - 1) * l.nel + e - 1);
+            if (abs_sum(l.disloa, b + 1, 6) > 0.0 || abs_sum(l.surloa, b + 1, 4) > 0.0) ++n;
+        }
+    }
+    return n;
+}
+
 void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nldcs,
                  std::int64_t width, std::int64_t have) {
     require_elements(routine, count_product(routine, count_product(routine, nitems, nldcs), width),
@@ -242,6 +257,14 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
 
     // Added masses of elements, then extra element masses, both by element id.
     if (!rank_all(nel, melex, elem_ranks, lunit, "KWRMAS", ierr)) return;
+    const ConstIntArray meltyp = masses.meltyp;
+    if (!meltyp.empty()) require_elements("KWRMAS", nel, ssize(meltyp));
+    std::int64_t not_held = 0;  // masses of elements the file does not hold
+    const auto held = [&](std::int64_t e) {
+        if (meltyp.empty() || element_record_read(iw_at(meltyp, e))) return true;
+        ++not_held;
+        return false;
+    };
     const auto added = [&](std::int64_t e, int k) {
         return k <= mxadpr ? adma[(e - 1) * mxadpr + k] : 0.0;
     };
@@ -252,7 +275,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (e < 1 || e > nel) return fail_set(lunit, "KWRMAS", ierr);
         if (mxadpr >= 1 && adma_never_written.untouched((e - 1) * mxadpr + 1, std::min<std::int64_t>(mxadpr, 3)))
             continue;  // a sum of 0
-        if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10)) continue;
+        if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" AddmBeam ");
@@ -268,7 +291,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
-        if (extra_never_written.untouched(e, 1) || !(x_elmass[e] > 1.0e-10)) continue;
+        if (extra_never_written.untouched(e, 1) || !(x_elmass[e] > 1.0e-10) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" X_ElMass ").e(x_elmass[e], 15, 5).text("       Elem  ").i(id, 10);
@@ -277,6 +300,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         first = false;
         if (!qor::put(r, lunit, "X_ElMass", id, "KWRMAS", ierr)) return;
     }
+    if (losses != nullptr) losses->add(loss::kUnwrittenAttributes, not_held);
 }
 
 void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
@@ -332,6 +356,7 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
         for (std::int64_t k = 1; k <= nldcs; ++k) skipped += cases.item(k) < 1 || cases.item(k) > nldcs ? 1 : 0;
         losses->add("Load cases without a number, or numbered twice (skipped)", skipped);
     }
+    if (losses != nullptr) losses->add(loss::kUnwrittenAttributes, loads_not_held(l));
     if (!node_loads(l, cases, ranks, lunit, ierr) || !beam_loads(l, cases, ranks, lunit, ierr))
         return fail_set(lunit, "KWRLOA", ierr);
 
@@ -382,7 +407,7 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
                 !(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20))
                 continue;
             const Word kind = iw_at(mlotyp, (c - 1) * nel + e);
-            if (kind < 0 || kind > 2) continue;
+            if (kind < 0 || kind > 2 || !element_record_read(iw_at(meltyp, e))) continue;
             const std::array<double, 4> v = {surloa[b + 1], surloa[b + 2], surloa[b + 3],
                                              surloa[b + 4]};
             const std::int64_t k = split_order.empty() ? 0 : split_order[static_cast<std::size_t>(e)];

@@ -22,6 +22,7 @@ struct WrittenMasses {
     std::int64_t mxadpr = 0;  // the values of one ADMA row
     RealView x_elmass{};      // the extra mass of each element
     ConstIntArray nboun{};    // the boundary codes, 6 a node (empty: no node removed)
+    ConstIntArray meltyp{};   // the element types (empty: every element written)
 };
 
 // NODEMASS records by node id, then AddmBeam and X_ElMass records by
@@ -29,7 +30,8 @@ struct WrittenMasses {
 // scratch of NNP + NEL words. ierr = -1 after the failure lines. Given the
 // boundary codes NBOUN, the masses of removed nodes (all six codes 9), which
 // the node records leave out, are left out too and counted in LOSSES, when
-// given.
+// given. Given the element types MELTYP, the masses of elements the file
+// does not hold (element_record_read false) are left out and counted so.
 // KWRMAS: keyword write of the masses.
 void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 

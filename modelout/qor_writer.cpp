@@ -360,9 +360,11 @@ bool QorRun::masses() {
     const IntArray mnpex = m_.array(arr::MNPEX);
     const IntArray melex = m_.array(arr::MELEX);
     const IntArray nboun = m_.array(arr::NBOUN);
+    const IntArray meltyp = m_.array(arr::MELTYP);
     if (!m_.ok()) return false;
     return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
-        KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun}, scr, lunit_, wst, &losses);
+        KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun, meltyp}, scr, lunit_, wst,
+               &losses);
     });
 }
 
@@ -373,7 +375,7 @@ bool QorRun::element_transformations() {
     const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
     if (!m_.ok()) return false;
     int wst = 0;
-    KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst);
+    KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst, &losses);
     return wst == 0;
 }
 
@@ -381,15 +383,16 @@ bool QorRun::element_transformations() {
 bool QorRun::hinges_and_flooding() {
     const IntArray melfix = m_.array(arr::MELFIX);
     const IntArray melfld = m_.array(arr::MELFLD);
-    const IntArray mnpc = m_.array(arr::MNPC);
+    const IntArray meltyp = m_.array(arr::MELTYP);
     const IntArray mpmnpc = m_.array(arr::MPMNPC);
     const IntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     int wst = 0;
-    KWRFIX(c_.nel, melfix, mnpc, mpmnpc, melex, lunit_, wst, &losses);
+    KWRFIX(c_.nel, melfix, meltyp, mpmnpc, melex, lunit_, wst, &losses);
     if (wst != 0) return false;
     return with_scratch(2 * c_.nel, [&](IntArray scr, int& fst) {
-        KWRFLD(c_.nel, melfld, melex, part(scr, 0, c_.nel), part(scr, c_.nel, c_.nel), lunit_, fst);
+        KWRFLD(c_.nel, {.melfld = melfld, .melex = melex, .meltyp = meltyp}, part(scr, 0, c_.nel),
+               part(scr, c_.nel, c_.nel), lunit_, fst, &losses);
     });
 }
 

@@ -56,6 +56,7 @@ inline constexpr std::string_view kCode2 = "Nodes with boundary code 2 (prescrib
 inline constexpr std::string_view kCode3 = "Nodes with boundary code 3, written 0 (free)";
 inline constexpr std::string_view kCode4 = "Nodes with boundary code 4 (retained), written 0 (free)";
 inline constexpr std::string_view kZeroLengthBeams = "Zero-length beams (written as comments)";
+inline constexpr std::string_view kUnwrittenAttributes = "Hinges, flooding, masses, loads of elements not written";
 inline constexpr std::string_view kRemovedNodeMass = "Node masses on removed nodes";
 inline constexpr std::string_view kElementsNoRecord = "Elements of a type without a record";
 inline constexpr std::string_view kMaterialsNoRecord = "Materials of a type without a record";

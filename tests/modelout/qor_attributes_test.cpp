@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "tests/modelout/qor_support.h"
 
 namespace korvane {
@@ -99,7 +100,7 @@ TEST_F(QorAttributes, FloodedMembersAscendingSixToALine) {
     std::vector<Word> melex{9, 3, 7, 1, 5, 8, 2, 4}, melfld{1, 1, 1, 1, 1, 1, 1, 2};
     std::vector<Word> ranks(8), ids(8);
     int ierr = 0;
-    KWRFLD(8, melfld, melex, ranks, ids, kOut, ierr);
+    KWRFLD(8, {.melfld = melfld, .melex = melex}, ranks, ids, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({
         "'", "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... ",
@@ -107,11 +108,36 @@ TEST_F(QorAttributes, FloodedMembersAscendingSixToALine) {
         " FLOODED             9",
     }));
     std::vector<Word> only2{0, 0, 0, 0, 0, 0, 0, 2}, none(8, 0);
-    KWRFLD(8, only2, melex, ranks, ids, kOut, ierr);
+    KWRFLD(8, {.melfld = only2, .melex = melex}, ranks, ids, kOut, ierr);
     EXPECT_EQ(out(), text({"'", "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... "}));
-    KWRFLD(8, none, melex, ranks, ids, kOut, ierr);
+    KWRFLD(8, {.melfld = none, .melex = melex}, ranks, ids, kOut, ierr);
     EXPECT_EQ(out(), "");
     EXPECT_EQ(ierr, 0);
+}
+
+// A zero-length beam is written as a comment and a removed element not at
+// all: a hinge, a flood flag or an element transformation naming either
+// would not read back, so none is written and each is counted. Element 4
+// is a spring whose main beam is the zero-length beam 2.
+TEST_F(QorAttributes, AttributesOfElementsTheFileDoesNotHoldAreLeftOut) {
+    std::vector<Word> melex{51, 52, 53, 54}, meltyp{elt::kBeam, elt::kZeroLengthBeam, elt::kRemoved, elt::kBeam};
+    std::vector<Word> mpmnpc{1, 3, 5, 7, 9};
+    std::vector<Word> melfix{111000, 111111, 111000, 111111, 111000, 111111, 111111, 111111};
+    std::vector<Word> melfld{1, 1, 1, 0}, meltrans{0, 0, 0, -1000002}, mnpex{1, 2};
+    std::vector<Word> ranks(4), ids(4);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRFIX(4, melfix, meltyp, mpmnpc, melex, kOut, ierr, &losses);
+    KWRFLD(4, {.melfld = melfld, .melex = melex, .meltyp = meltyp}, ranks, ids, kOut, ierr, &losses);
+    KWR_ElmTr(4, melex, meltyp, meltrans, mnpex, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'               End 1            End 2        Elem ID",
+        " BEAMHING    1 1 1 0 0 0      1 1 1 1 1 1          51",
+        "'", "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... ",
+        " FLOODED            51",
+    }));
+    EXPECT_EQ(losses.count(loss::kUnwrittenAttributes), 2 + 2 + 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "tests/modelout/qor_support.h"
 
 namespace korvane {
@@ -76,6 +77,21 @@ TEST_F(QorLoads, MassesOfRemovedNodesAreLeftOutAndCounted) {
     EXPECT_EQ(out(), text({"'", "'            Node ID                             M A S S                ",
                            " NODEMASS          1          " "    3.00000E+00"}));
     EXPECT_EQ(losses.count(loss::kRemovedNodeMass), 1);
+}
+
+// The masses of a zero-length beam, written as a comment, are left out and
+// counted: a record naming it would not read back.
+TEST_F(QorLoads, MassesOfBeamsWrittenAsCommentsAreLeftOutAndCounted) {
+    std::vector<Word> node_ids{}, elem_ids{60, 61}, meltyp{elt::kBeam, elt::kZeroLengthBeam};
+    Reals tnmass(0), adma{1, 1, 1, 2, 2, 2}, extra{0, 5};
+    std::vector<Word> ranks(2);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRMAS({0, 2, node_ids, elem_ids, tnmass, adma, 3, extra, {}, meltyp}, ranks, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    ",
+                           " AddmBeam     1.00000E+00    1.00000E+00    1.00000E+00        60"}));
+    EXPECT_EQ(losses.count(loss::kUnwrittenAttributes), 2);
 }
 
 // Two nodes (10, 20), four elements: beam 2, spring 1, shells 3 and 4; two
@@ -174,6 +190,20 @@ TEST_F(QorLoads, SurfaceLoadsOfSplitShellsGoToTheirSubElements) {
                            "'", "'", "'            Load Case   Type      Press     ListTyp     Elem ... ",
                            " ShelPres         12     Cons   2.5000E+00    Elem          4",
                            "'", kGravity}));
+}
+
+// Loads on a zero-length beam (written as a comment) and on a removed shell
+// (not written) would name elements the file does not hold: they are left
+// out and counted, one a case.
+TEST_F(QorLoads, LoadsOfElementsNotWrittenAreLeftOutAndCounted) {
+    Loads l;
+    l.types = {elt::kZeroLengthBeam, 18, 24, elt::kRemoved};
+    Loads::at(l.dis, 4, 6, 1, 1, 3) = -2.0;  // both cases, zero-length beam 2
+    Loads::at(l.dis, 4, 6, 2, 1, 3) = -2.0;
+    Loads::at(l.sur, 4, 6, 1, 4, 1) = 1.0;   // case 12, removed shell 4
+    EXPECT_EQ(l.write(), 0);
+    EXPECT_EQ(out(), text({"'", kNodeLoads, "'", kBeamLoads, "'", kSurface, "'", kGravity}));
+    EXPECT_EQ(l.losses.count(loss::kUnwrittenAttributes), 3);
 }
 
 TEST_F(QorLoads, WithoutLoadsOnlyTheHeadings) {
