@@ -82,7 +82,8 @@ void MemberPass::illegal_joint(std::string_view what, std::int64_t id, const std
 
 namespace {
 
-// Fixation code of six release characters: 0 or blank -> 1, 1 or 2 -> 0.
+// Fixation code of six release characters: 0 or blank -> 1, 1 or 2 -> 0;
+// -1 for a digit that is none of these (a release the code cannot say).
 std::int32_t release_code(CardFields& f, std::string_view card, int first) {
     if (is_blank(card_columns(card, first, first + 5))) return fix::kConnected;
     std::int32_t code = 0;
@@ -92,6 +93,8 @@ std::int32_t release_code(CardFields& f, std::string_view card, int first) {
             dg = 1;
         else if (dg == 1 || dg == 2)
             dg = 0;
+        else
+            return -1;
         code = code * 10 + dg;
     }
     return code;
@@ -217,6 +220,17 @@ bool decode_member(MemberPass& p, const std::string& card, MemberCard& mc, std::
     mc.beta = c.real(36, 41);
     if (c.bad()) {
         c.report(p.in, p.lpu, "MEMBER");
+        p.fail();
+        return false;
+    }
+    if (mc.code_a < 0 || mc.code_b < 0) {
+        const int first = mc.code_a < 0 ? 23 : 29;
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, "   Error during read of MEMBER input ");
+        out(p.in, p.lpu, "   A release digit is 0, 1, 2 or blank; columns " + std::to_string(first) + "-" +
+                             std::to_string(first + 5) + " : " + std::string(card_columns(card, first, first + 5)));
+        out(p.in, p.lpu, "   Input Line           : " + card.substr(0, 80));
         p.fail();
         return false;
     }

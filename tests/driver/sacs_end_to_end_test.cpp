@@ -233,6 +233,8 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
         {joints + group, "  *** ERROR IN SAC_ELEM"},
         {joints + group + "MEMBER   11  99 T01\n", "   Illegal joint Number :    99"},
         {joints + group + "MEMBER   11  12 T02\n", "   Grup  Undefined      : T02"},
+        {joints + group + "MEMBER   11  12 T01             3        0011\n",
+         "   A release digit is 0, 1, 2 or blank; columns 29-34 :     3 "},
         {joints + group + member + "PGRUP P01    0.0\nPLATE P1     11  12  11    P01\n",
          "   Illegal Thickness.           .   T              :        0.000"},
         {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P02\n",
