@@ -192,7 +192,7 @@ void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         table.push_back(std::move(s));
         return true;
     };
-    if (!reread_records(icfile, lrufem, "TDSETNAM", 6, false, kName, each, lpu, ierr)) return;
+    if (!reread_records(icfile, lrufem, "TDSETNAM", 6, kSixteenCharacters, kName, each, lpu, ierr)) return;
 
     // The GSETMEMB records by set reference, in store order.
     int id = 0;
@@ -787,7 +787,7 @@ void Pro_Name_Grup(std::int64_t nelgrp, IntArray icegr, std::int64_t mxicegpr,
         }
         return true;
     };
-    reread_records(icfile, lrufem, "NAME", kNameRecordItems, false, kName, each, lpu, ierr);
+    reread_records(icfile, lrufem, "NAME", kNameRecordItems, kGroupNameWords, kName, each, lpu, ierr);
 }
 
 void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,

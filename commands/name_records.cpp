@@ -146,7 +146,7 @@ std::string record_name(const MixedRecord& r, std::size_t width, int lpu) {
     return whole;
 }
 
-bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, bool wide,
+bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, ItemReader reader,
                     std::string_view routine, const RecordVisitor& each, int lpu, int& ierr) {
     // The lists of the items, made at the first file that may hold IDENT:
     // most runs have no such file, and lists of kMaxItems items are memory
@@ -194,11 +194,7 @@ bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, in
             if (nchr == 0) break;
             int n = least;
             std::string next;
-            if (wide) {
-                GEN_RDMIX_32(n, r.ityp, r.rval, r.text, next, lpu, st);
-            } else {
-                GEN_RDMIX(n, r.ityp, r.rval, r.text, next, lpu, st);
-            }
+            read_mixed_record(n, r.ityp, r.rval, r.text, next, lpu, st, reader.width, reader.routine);
             if (st != 0) {
                 unit_close(unit);
                 ierr = st;

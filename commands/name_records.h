@@ -8,8 +8,9 @@
 // each); an empty entry and a name that does not end in "fem" are passed
 // over. Entry k is opened (OLD) on unit LRUFEM + k - 1, the free-format
 // reader is started on it (INIFII), and every record whose identifier is
-// IDENT is found (IDSRCH) and read with its items (GEN_RDMIX, or
-// GEN_RDMIX_32 for texts of 32 characters); each file is closed after it.
+// IDENT is found (IDSRCH) and read with its items (GEN_RDMIX for texts of
+// 16 characters, or with texts as wide as a line, so that no word of a
+// name is cut where it is read); each file is closed after it.
 // (A file in which IDENT does not occur at all is not read by the
 // free-format reader: it cannot hold such a record.)
 #pragma once
@@ -59,13 +60,25 @@ using RecordVisitor = std::function<bool(const MixedRecord&)>;
 // last write, and given again while both stay the same.
 bool file_may_hold(std::string_view path, std::string_view ident);
 
+// How a record is read again: the reader named in its error line and the
+// width of its texts. GEN_RDMIX cuts a text at 16 characters; a name
+// record's words are read whole (a line's width, the reader's 132) and cut
+// only where the name is stored (record_name), where the cut is told.
+struct ItemReader {
+    std::string_view routine;
+    std::size_t width = 16;
+};
+inline constexpr ItemReader kSixteenCharacters{"GEN_RDMIX", 16};
+inline constexpr ItemReader kGroupNameWords{"GEN_RDMIX", 132};
+inline constexpr ItemReader kSetNameWords{"GEN_RDMIX_32", 132};
+
 // Reads the records IDENT (compared on its whole length) of the input
-// files and hands each to EACH; LEAST is the least item count of GEN_RDMIX,
-// WIDE selects the 32-character texts. True when every file was read. A
+// files and hands each to EACH; LEAST is the least item count, READER how
+// the items are read. True when every file was read. A
 // file that cannot be opened, or a reader that cannot be started: the
 // routine line of ROUTINE and IERR = -1; a failing search or read: the
 // reader's own lines and its status in IERR.
-bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, bool wide,
+bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, ItemReader reader,
                     std::string_view routine, const RecordVisitor& each, int lpu, int& ierr);
 
 // The items FROM..N as written (words and numbers), each without its

@@ -312,7 +312,7 @@ void Pro_Name_nSet(std::int64_t nnset, ConstIntArray mexnset, IntArray icnset,
         }
         return true;
     };
-    reread_records(icfile, lrufem, "NAME", kNameRecordItems, true, kName, each, lpu, ierr);
+    reread_records(icfile, lrufem, "NAME", kNameRecordItems, kSetNameWords, kName, each, lpu, ierr);
 }
 
 void PRNSET(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, ConstIntArray mnset,

@@ -162,7 +162,7 @@ void Pro_Name_Part(std::int64_t nusrpart, IntArray icpartid, std::span<const Wor
         }
         return true;
     };
-    reread_records(icfile, lrufem, "NAME", kNameRecordItems, false, kName, each, lpu, ierr);
+    reread_records(icfile, lrufem, "NAME", kNameRecordItems, kGroupNameWords, kName, each, lpu, ierr);
 }
 
 }  // namespace korvane

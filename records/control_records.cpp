@@ -254,6 +254,11 @@ void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
     read_mixed(n, ityp, rval, text, nextid, lpu, ierr, 32, "GEN_RDMIX_32");
 }
 
+void read_mixed_record(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+                       std::string& nextid, int lpu, int& ierr, std::size_t width, std::string_view routine) {
+    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, width, routine);
+}
+
 int TXTREC(std::string_view name) {
     const std::string key = padded(name, 8);
     return std::find(kTextRecords.begin(), kTextRecords.end(), key) != kTextRecords.end() ? 1 : 0;

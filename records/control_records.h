@@ -45,6 +45,10 @@ void GEN_RDMIX(int& n, std::span<int> ityp, std::span<double> rval, std::span<st
 // GEN_RDMIX_32: general read, mixed, 32-character texts.
 void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
                   std::span<std::string> text, std::string& nextid, int lpu, int& ierr);
+// The same with texts of WIDTH characters, ROUTINE named in the error
+// line: a reader that cuts no word of a line takes the line's width.
+void read_mixed_record(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+                       std::string& nextid, int lpu, int& ierr, std::size_t width, std::string_view routine);
 
 // 1 when NAME (8 characters, blank padded) is an identifier whose record is
 // followed by a line of free text (a blank name matches a blank slot), else 0.

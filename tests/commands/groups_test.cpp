@@ -73,8 +73,12 @@ TEST(Groups, DefiningValuesNodesAndGroupnod) {
               "NAME GR 8 A_very_long_first_word_of_the_name second word third\n");
     m.prepare();
     ASSERT_EQ(m.run(), 0);
+    // The long name's words are read whole and the name cut at the 40
+    // characters a group name holds, the cut told.
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  Warning !  GROUPNOD record not used, Group ID   :         7", "",
-                                         "  Warning !  GROUPNOD record not used, Group ID   :        99"}));
+                                         "  Warning !  GROUPNOD record not used, Group ID   :        99",
+                                         "  Warning !  NAME GR 8: name cut to 40 characters: "
+                                         "A_VERY_LONG_FIRST_WORD_OF_THE_NAME SECON"}));
     EXPECT_EQ(m.words("MPMGRP"), (std::vector<Word>{1, 5, 13}));
     EXPECT_EQ(std::vector<Word>(m.ints("MMGRUP").begin(), m.ints("MMGRUP").begin() + 12),
               (std::vector<Word>{7, 1, 102, 101, 8, 22, -1, -1, -1, 11, 11, 1}));
@@ -82,7 +86,7 @@ TEST(Groups, DefiningValuesNodesAndGroupnod) {
     EXPECT_EQ(m.members("MPGNOD", "MMGNOD", 1, "MNPEX"), (std::vector<Word>{50, 20, 10, 60, 60, 10}));
     EXPECT_EQ(m.members("MPGNOD", "MMGNOD", 2, "MNPEX"), (std::vector<Word>{10, 50, 20, 30, 40}));
     EXPECT_EQ(m.row_name("ICEGR", 1), "LEGS AND BRACES");
-    EXPECT_EQ(m.row_name("ICEGR", 2), "A_VERY_LONG_FIRS SECOND WORD THIRD");
+    EXPECT_EQ(m.row_name("ICEGR", 2), "A_VERY_LONG_FIRST_WORD_OF_THE_NAME SECON");
     EXPECT_EQ(m.row_name("ICGRUP", 1), "Element Group no        7");
 }
 
