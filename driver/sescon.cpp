@@ -21,6 +21,7 @@
 #include "driver/formats.h"
 #include "driver/substructure_merge.h"
 #include "modelin/booking.h"
+#include "modelin/section_checks.h"
 #include "modelin/qor_reader.h"
 #include "modelin/sesam_builder.h"
 #include "modelin/sizing.h"
@@ -186,6 +187,7 @@ struct DriverRun {
     int failure();
     bool open_store();
     bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
+    bool sections_checked();
     bool write_model();
     bool model_pages_dense();
     bool structure_pages_dense();
@@ -339,6 +341,18 @@ bool DriverRun::structure_pages_dense() {
     return ierr == 0;
 }
 
+// The sections as the structure file's reader checks them, for a model
+// read from any other file (that reader checks its own): a dimension or a
+// property the file cannot hold (a profile of no height, a box of no wall)
+// is refused here, naming the geometry, rather than written to a file that
+// does not read back. A model of no sections has nothing to check.
+bool DriverRun::sections_checked() {
+    const std::int64_t nge = m.count(prm::NGE);
+    if (ierr != 0) return false;
+    if (nge > 0) CHKGEOID(iw, rw, lpu, ierr);
+    return ierr == 0;
+}
+
 // Steps 13 to 16: the model counts, every model array booked and filled by
 // exactly one reader.
 bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
@@ -380,6 +394,7 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
         PROSTR(iw, rw, mfirst, mlast, recs, mstru, lpu, ierr);
     }
     if (ierr != 0) return false;
+    if (inpqor != 1 && !sections_checked()) return false;
 
     // 16. The merge's work space, when it booked one.
     if (m.booked(arr::RWL)) {

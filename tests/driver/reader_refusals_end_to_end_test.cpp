@@ -114,5 +114,34 @@ TEST_F(ReaderRefusals, TheTerminalShowsWhatThePrintFileSays) {
     }
 }
 
+// A SESAM section the structure file's reader would refuse (its checks
+// of a profile's and a box's dimensions) is refused at reading, naming the
+// geometry and the parameter, where a structure file that does not read
+// back was written with exit 0.
+TEST_F(ReaderRefusals, SesamSectionsTheStructureFileCannotHoldAreRefused) {
+    const struct {
+        const char* what;
+        std::string section;
+        std::string illegal;
+    } rows[] = {
+        {"an I profile of no height", card("GIORH", {1, 0, 0.01, 0.2, 0.02, 0.2, 0.02, 1, 1}),
+         "   Illegal parameter no  1 :  Height     "},
+        {"a box of no bottom wall", card("GBOX", {1, 0.5, 0.02, 0, 0.02, 0.3, 1, 1}),
+         "   Illegal parameter no  3 :  T_Bottom   "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        dir_.write("model.fem", sesam_frame("", row.section));
+        dir_.write("ctl.fem", "QOR\n");
+        const testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\n");
+        EXPECT_EQ(r.code, 1);
+        for (const std::string& text : {file("run1.out"), r.out}) {
+            EXPECT_TRUE(contains(text, row.illegal + "\n")) << text;
+            EXPECT_TRUE(contains(text, " Error for Geometry ID :         1\n")) << text;
+        }
+        EXPECT_FALSE(exists("run1_qor.fem"));
+    }
+}
+
 }  // namespace
 }  // namespace korvane
