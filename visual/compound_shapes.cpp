@@ -29,12 +29,27 @@ bool has_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, 
     return mesh_room(dm, call, nodes, polys, 4 * polys, "*** ERROR IN " + std::string(routine) + " ***", ierr);
 }
 
-// Rings of N nodes about CENTRE in the plane of the axes A (local x, y, z
-// rows, column by column): ring i radius R(i), the local offset (0 or
-// AXIAL, y, z) of each node; then the ring quadrilaterals.
+// Where the rings of an annulus lie: about CENTRE in the plane of the axes
+// A (local x, y, z rows, column by column), NR rings of N nodes, each node
+// at the local offset (0, y, z), or (x, y, AXIAL) in the x-y plane.
+struct AnnulusRings {
+    std::span<const double> a;
+    std::array<double, 3> centre{};
+    std::int64_t nr = 0;
+    std::int64_t n = 0;
+    double axial = 0.0;
+    bool in_plane_xy = false;
+};
+
+// The rings of RINGS, ring i of radius RADIUS(i), each node's value
+// ETA(r); then the ring quadrilaterals.
 template <class Radius, class Eta>
-void annulus(DisplayMesh& dm, const ShapeCall& call, std::span<const double> a, const std::array<double, 3>& centre,
-             std::int64_t nr, std::int64_t n, double axial, bool in_plane_xy, Radius radius, Eta eta) {
+void annulus(DisplayMesh& dm, const ShapeCall& call, const AnnulusRings& rings, Radius radius, Eta eta) {
+    const std::span<const double> a = rings.a;
+    const std::array<double, 3>& centre = rings.centre;
+    const std::int64_t nr = rings.nr, n = rings.n;
+    const double axial = rings.axial;
+    const bool in_plane_xy = rings.in_plane_xy;
     const std::int64_t first = dm.node;
     for (std::int64_t i = 1; i <= nr; ++i) {
         const double r = radius(i);
@@ -110,7 +125,7 @@ void SoilDisc(DisplayMesh& dm, const ShapeCall& call, std::span<const double> a,
     if (!has_room(dm, call, nr * n, (nr - 1) * n, "SoilDisc", ierr)) return;
     const double r0 = call.c(2) * 0.5, k = call.c(4) < 1.0 ? 4.0 : call.c(4), span = r0 * (k - 1.0);
     annulus(
-        dm, call, a, end1(call), nr, n, 0.0, false,
+        dm, call, {.a = a, .centre = end1(call), .nr = nr, .n = n, .axial = 0.0, .in_plane_xy = false},
         [&](std::int64_t i) { return r0 + static_cast<double>(i - 1) * span / static_cast<double>(nr - 1); },
         [&](double r) { return span > 0.0 ? std::fabs(1.0 - (r - r0) / span) : 1.0; });
 }
@@ -128,7 +143,7 @@ void SpudCan(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     if (!has_room(dm, call, nr * n, (nr - 1) * n, "SpudCan", ierr)) return;
     const double w = 0.19999999999999996 * radius;
     annulus(
-        dm, call, a, end1(call), nr, n, -h, true,
+        dm, call, {.a = a, .centre = end1(call), .nr = nr, .n = n, .axial = -h, .in_plane_xy = true},
         [&](std::int64_t i) { return radius + static_cast<double>(i - 1) * w / static_cast<double>(nr - 1); },
         [&](double r) { return w > 0.0 ? std::fabs(1.0 - (r - radius) / w) : 1.0; });
     std::array<double, 20> row{};

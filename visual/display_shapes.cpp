@@ -126,9 +126,21 @@ void ring_quads(DisplayMesh& dm, std::int64_t first, std::int64_t rings, std::in
 
 // ---- Cones and tubes ----
 
-// One piece of the default tube: M rings of N nodes, piece K.
-void SUBCON(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>& e1, std::int64_t m,
-            std::int64_t n, std::int64_t k, const std::array<double, 3>& step, double r1, double dr, int& ierr) {
+// The axis of a tube and how it tapers: from E1 by STEP a ring, the radius
+// from R1 by DR a ring.
+struct TubeAxis {
+    std::array<double, 3> e1{};
+    std::array<double, 3> step{};
+    double r1 = 0.0;
+    double dr = 0.0;
+};
+
+// One piece of the default tube along AXIS: M rings of N nodes, piece K.
+void SUBCON(DisplayMesh& dm, const ShapeCall& call, const TubeAxis& axis, std::int64_t m, std::int64_t n,
+            std::int64_t k, int& ierr) {
+    const std::array<double, 3>& e1 = axis.e1;
+    const std::array<double, 3>& step = axis.step;
+    const double r1 = axis.r1, dr = axis.dr;
     constexpr std::int64_t kMax = 250000;
     if (m * n > kMax) {
         spaced_line(call.lpu, "*** ERROR IN  SUBCON***");
@@ -291,7 +303,8 @@ void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr) {
         const auto div = static_cast<double>(m - 1) * static_cast<double>(pieces);
         const std::array<double, 3> step{(e2[0] - e1[0]) / div, (e2[1] - e1[1]) / div, (e2[2] - e1[2]) / div};
         const double dr = (r2 - r1) / div;
-        for (std::int64_t k = 1; k <= pieces && st == 0; ++k) SUBCON(dm, call, e1, m, n, k, step, r1, dr, st);
+        const TubeAxis axis{e1, step, r1, dr};
+        for (std::int64_t k = 1; k <= pieces && st == 0; ++k) SUBCON(dm, call, axis, m, n, k, st);
     }
     if (st != 0) {
         spaced_line(call.lpu, "*** ERROR IN  CONE  ***");

@@ -234,7 +234,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
             int nitem = kStadAllItems;
             std::string first;
             int ier = 0;
-            STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, lpu, ier, StadMoreRoom{grow_search, &rd.search});
+            STAD_RDMIX(nitem, {kinds, values, texts, first, item, StadMoreRoom{grow_search, &rd.search}}, rd, lpu, ier);
             if (ier != 0) return unknown();
             Stad_Units(nitem, texts, units, rd, lpu, ier);
             if (ier != 0) return unknown();
@@ -250,10 +250,15 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 
 namespace {
 
-// STAD_RDMIX on the spans KINDS, VALUES and TEXTS, which MORE may make longer.
-void read_mixed(int& nitem, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts,
-                std::string& first_word, std::string& item, stad::Reading& rd, int lpu, int& ierr,
-                const StadMoreRoom& more) {
+// STAD_RDMIX on the lists L, whose spans L.more may make longer (L's spans
+// are then the longer ones).
+void read_mixed(int& nitem, StadItemLists& l, stad::Reading& rd, int lpu, int& ierr) {
+    std::span<int>& kinds = l.kinds;
+    std::span<double>& values = l.values;
+    std::span<std::string>& texts = l.texts;
+    std::string& first_word = l.first_word;
+    std::string& item = l.item;
+    const StadMoreRoom& more = l.more;
     first_word.assign(kStadTextWidth, ' ');
     const bool all_items = nitem == kStadAllItems;
     if (rd.lu < 1) return;
@@ -319,16 +324,9 @@ void read_mixed(int& nitem, std::span<int>& kinds, std::span<double>& values, st
 
 }  // namespace
 
-void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
-                int lpu, int& ierr) {
-    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, ierr, StadMoreRoom{});
-}
-
-void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
-                int lpu, int& ierr, const StadMoreRoom& more) {
-    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, ierr, more);
+void STAD_RDMIX(int& nitem, const StadItemLists& lists, stad::Reading& rd, int lpu, int& ierr) {
+    StadItemLists l = lists;
+    read_mixed(nitem, l, rd, lpu, ierr);
 }
 
 void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, stad::Reading& rd,
@@ -364,15 +362,14 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
 
 void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector<int>& pstart, stad::Reading& rd,
                  int lpu, int& ierr) {
-    std::span<int> kinds = lists.kinds;
-    std::span<double> values = lists.values;
-    std::span<std::string> texts = lists.texts;
-    std::string& first_word = lists.first_word;
-    std::string& item = lists.item;
+    StadItemLists l = lists;
+    std::span<int>& kinds = l.kinds;
+    std::span<double>& values = l.values;
+    std::span<std::string>& texts = l.texts;
     npack = 0;
     pstart.assign(2, 1);
     int st = 0;
-    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, st, lists.more);
+    read_mixed(nitem, l, rd, lpu, st);
     if (st != 0) {
         stad::line(rd, lpu, "");
         stad::line(rd, lpu, "  *** ERROR IN STAD_RDPACK");
@@ -384,7 +381,7 @@ void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector
     auto room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
     auto n = static_cast<std::size_t>(nitem);
     if (texts[n - 1][0] != ';') {
-        if (nitem >= room && lists.more.more(kinds, values, texts))
+        if (nitem >= room && l.more.more(kinds, values, texts))
             room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
         if (nitem >= room) {
             rdmix_error(rd, lpu, ierr, room);

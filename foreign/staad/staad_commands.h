@@ -49,19 +49,6 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
                  std::span<std::string> units, std::string_view direction, stad::Reading& rd, int lpu,
                  int& ierr);
 
-// Reads the next logical line (a ";" an item of its own, a line ending in the
-// item "-" continued on the next line) into the item lists. NITEM on entry:
-// kStadAllItems reads every item; any other value reads a data line, which
-// stops with NITEM = 0 and the word in FIRST_WORD when the line starts with a
-// text. On return NITEM is the number of items, 0 for such a line, -1 at the
-// end of the data. A read error, or a line with more items than the lists
-// hold, writes the error lines to LPU and decrements IERR. ITEM is the
-// caller's room for the text of one item, kept from line to line so that
-// an item's text is not a new string each time.
-void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
-                int lpu, int& ierr);
-
 // Item lists that grow as a line needs: when they are full, GROW is asked
 // for longer ones (new items kind 0, value 0.0 and 16 blanks), and gives
 // their spans; false when they hold the most they may, and the line is
@@ -75,10 +62,29 @@ struct StadMoreRoom {
         return grow != nullptr && grow(owner, kinds, values, texts);
     }
 };
-// STAD_RDMIX on lists that grow (MORE).
-void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
-                int lpu, int& ierr, const StadMoreRoom& more);
+// The item lists STAD_RDMIX and STAD_RDPACK read a line into:
+// the kind, value and text of each item, the first word of a line that
+// starts with a text, and the caller's room for the text of one item.
+struct StadItemLists {
+    std::span<int> kinds;
+    std::span<double> values;
+    std::span<std::string> texts;
+    std::string& first_word;
+    std::string& item;
+    StadMoreRoom more{};  // how the lists grow (none: they do not)
+};
+
+// Reads the next logical line (a ";" an item of its own, a line ending in the
+// item "-" continued on the next line) into the item lists. NITEM on entry:
+// kStadAllItems reads every item; any other value reads a data line, which
+// stops with NITEM = 0 and the word in FIRST_WORD when the line starts with a
+// text. On return NITEM is the number of items, 0 for such a line, -1 at the
+// end of the data. A read error, or a line with more items than the lists
+// hold, writes the error lines to LPU and decrements IERR. ITEM is the
+// caller's room for the text of one item, kept from line to line so that
+// an item's text is not a new string each time. Lists that grow (MORE)
+// are asked for more room when they are full.
+void STAD_RDMIX(int& nitem, const StadItemLists& lists, stad::Reading& rd, int lpu, int& ierr);
 
 // Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
 // word sets word 1, a force word word 2, in any order. Item 1 not beginning
@@ -102,18 +108,6 @@ int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int le
 }  // namespace korvane
 
 namespace korvane {
-
-// The item lists STAD_RDPACK reads a line into, as STAD_RDMIX takes them:
-// the kind, value and text of each item, the first word of a line that
-// starts with a text, and the caller's room for the text of one item.
-struct StadItemLists {
-    std::span<int> kinds;
-    std::span<double> values;
-    std::span<std::string> texts;
-    std::string& first_word;
-    std::string& item;
-    StadMoreRoom more{};  // how the lists grow (none: they do not)
-};
 
 // STAD_RDMIX followed by the split of the line into packages at its ";"
 // items: NPACK packages, package k covering items PSTART[k-1] .. PSTART[k]-2

@@ -71,7 +71,7 @@ Line::~Line() {
 bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st, StadMoreRoom{Line::grow, &l});
+    STAD_RDMIX(l.n, {l.kinds, l.values, l.texts, l.first, l.item, StadMoreRoom{Line::grow, &l}}, rd, lpu, st);
     l.lineno = STAD_LINENO(rd);
     l.lastno = fii().line_count;
     if (st != 0) {

@@ -109,7 +109,7 @@ TEST(StaadCommandTest, SearchKeepsTheLineNumbers) {
     std::vector<std::string> texts(100);
     std::string first, item;
     int nitem = kStadAllItems;
-    STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
+    STAD_RDMIX(nitem, {kinds, values, texts, first, item}, rd, kPrint, ierr);
     EXPECT_EQ(STAD_LINENO(rd), 9);
     EXPECT_EQ(nitem, 3);
     EXPECT_EQ(ierr, 0);
@@ -140,7 +140,7 @@ TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
     std::vector<std::string> texts(100);
     std::string first, item;
     int nitem = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
+    STAD_RDMIX(nitem, {kinds, values, texts, first, item}, rd, kPrint, ierr);
     EXPECT_EQ(nitem, 30);  // six joints of four numbers, each closed by ";"
     EXPECT_EQ(ierr, 0);
     unit_close_all();
@@ -219,7 +219,7 @@ Items read_items(stad::Reading& rd, int nitem_in, int& ierr, std::size_t room = 
     Items out;
     std::string item;
     out.nitem = nitem_in;
-    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, item, rd, kPrint, ierr);
+    STAD_RDMIX(out.nitem, {kinds, values, texts, out.first, item}, rd, kPrint, ierr);
     for (int i = 0; i < out.nitem; ++i) {
         if (!out.list.empty()) out.list += ' ';
         const auto k = static_cast<std::size_t>(i);

@@ -108,7 +108,7 @@ std::vector<Read> walk(bool with_deck, std::size_t room) {
     const auto read = [&](int& ierr) {
         Read r;
         r.nitem = kStadAllItems;
-        STAD_RDMIX(r.nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
+        STAD_RDMIX(r.nitem, {kinds, values, texts, first, item}, rd, kPrint, ierr);
         for (int k = 0; k < std::max(r.nitem, 0); ++k) {
             r.kinds.push_back(kinds[static_cast<std::size_t>(k)]);
             r.values.push_back(std::bit_cast<std::uint64_t>(values[static_cast<std::size_t>(k)]));
