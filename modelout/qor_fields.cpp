@@ -80,6 +80,7 @@ bool put_faulty(Rec& r, int unit, std::string_view keyword, std::int64_t id,
         case Fault::Wide: line = "   Number too wide for its field in record: "; break;
         case Fault::Exponent: line = "   Real of magnitude 1.0E+100 or more in record: "; break;
         case Fault::NotFinite: line = "   Real that is not a number in record: "; break;
+        case Fault::Zeroed: line = "   Dimension above 0 written as 0 (too small for its field) in record: "; break;
         default: line = "   Reference outside the model in record: "; break;
     }
     line += trimmed(keyword);

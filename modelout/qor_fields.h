@@ -39,7 +39,7 @@ struct Rows {
     }
 };
 
-enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference };
+enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference, Zeroed };
 
 // One record of one or more lines, laid out in one buffer that a record
 // cleared and built again reuses: no allocation per field or record.
@@ -103,6 +103,9 @@ public:
     }
     // Marks the record as faulty (a reference that leads nowhere).
     void bad_reference() { set(Fault::Reference); }
+    // Marks the record as faulty: a dimension above 0 that its field, with
+    // the decimals it has, writes as 0 (a section the file cannot hold).
+    void zeroed_dimension() { set(Fault::Zeroed); }
 
     Fault fault() const { return fault_; }
     // Writes the lines of the record to unit, whatever their faults. While

@@ -199,6 +199,41 @@ TEST_F(QorGeometries, LSectionsKeepTheirDigitsAndEveryKindsRoundingIsCounted) {
     }));
 }
 
+// A dimension above 0 that even the finest layout writes as 0 (five
+// decimals hold 0.00001 and more) would read back as a section of no wall
+// or no height, which the reader refuses: the writer fails naming the
+// record. A wall of 0.000006 is written as 0.00001, rounded and counted.
+TEST_F(QorGeometries, DimensionsWrittenAsZeroFailTheWriter) {
+    const std::string line = "   Dimension above 0 written as 0 (too small for its field) in record: ";
+    const struct {
+        Word type;
+        std::map<int, double> words;
+        std::string failure;  // empty: written
+    } rows[] = {
+        {1, {{2, 0.5}, {3, 2.5e-6}}, line + "PIPE  Id:           7"},
+        {2, {{1, 0.3}, {2, 4.0e-6}, {3, 0.15}, {4, 0.01}, {5, 0.15}, {6, 0.01}}, line + "IHPROFIL  Id:           7"},
+        {3, {{1, 0.4}, {2, 0.01}, {3, 1.0e-7}, {4, 0.01}, {5, 0.3}}, line + "BOX  Id:           7"},
+        {10, {{1, 3.0e-6}}, line + "PLTHICK  Id:           7"},
+        {1, {{2, 0.5}, {3, 6.0e-6}}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.failure);
+        Geometries g;
+        g.add(row.type, 7, row.words);
+        WrittenLosses losses;
+        const int ierr = g.write(0, &losses);
+        const std::string got = out();
+        if (row.failure.empty()) {
+            EXPECT_EQ(ierr, 0);
+            EXPECT_NE(got.find(" PIPE             7       0.50000     0.00001\n"), std::string::npos) << got;
+            EXPECT_EQ(losses.count(loss::kSectionsRounded), 1);
+        } else {
+            EXPECT_EQ(ierr, -1);
+            EXPECT_NE(got.find(row.failure + "\n"), std::string::npos) << got;
+        }
+    }
+}
+
 TEST_F(QorGeometries, MissingRanksFailExceptInPipesAndPlates) {
     Geometries pipes;
     pipes.add(1, 4, {{2, 0.5}, {3, 0.02}});
