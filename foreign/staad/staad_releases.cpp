@@ -100,6 +100,140 @@ std::string release_words(const stad::Line& l, int end_at, const stad::UnitFacto
     return {};
 }
 
+// The members of the MEMBER TRUSS blocks (STAAD.Pro Help, TR.23.1 Member
+// Truss Specification: "MEMBER TRUSS", then member-list (TENSION f1)), as
+// element numbers flagged in TRUSS; every member of a STAAD TRUSS is one
+// without the blocks. A TENSION value, an initial tension that STAAD itself
+// uses in a nonlinear cable analysis only, is counted in TENSIONS and not
+// carried. False after the refusal of a line (ST decremented).
+struct TrussBlocks {
+    std::vector<char>& truss;   // per element (index e - 1): a truss member
+    std::int64_t tensions = 0;  // TENSION values not carried
+};
+bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, TrussBlocks& t, stad::Reading& rd,
+                       int lto, int lpu, int& st) {
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(rd, lpu, st);
+    bool found = st == 0 && stad::find("MEMBER", 3, "TRUSS", 3, u, rd, lpu, st);
+    if (found) stad::take_found(rd);
+    stad::Line l(rd);
+    const auto refuse = [&](const std::string& why) {
+        stad::line(rd, lpu, "");
+        stad::warn(lto, lpu, stad::on_line(l, "MEMBER TRUSS") + " not read: " + why);
+        stad::pass_line(rd, lpu, "STAD_HING");
+        --st;
+        return false;
+    };
+    std::vector<std::int64_t> ids;
+    while (found && st == 0) {
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
+        if (l.n == 0) continue;
+        if (!l.is_int(1)) {
+            if (l.starts(1, "MEM") && l.starts(2, "TRU")) {  // a block of its own
+                stad::take(l);
+                continue;
+            }
+            if (l.starts(1, "UNIT")) {
+                Stad_Units(l.n, l.texts, u, rd, lpu, st);
+                if (st != 0) break;
+                continue;
+            }
+            found = stad::find("MEMBER", 3, "TRUSS", 3, u, rd, lpu, st);
+            if (found) stad::take_found(rd);
+            continue;
+        }
+        stad::take(l);
+        int last = l.n;
+        for (int i = 1; i <= l.n; ++i) {
+            if (!l.starts(i, "TEN")) continue;
+            if (i != l.n - 1 || !l.is_number(l.n)) return refuse("TENSION is followed by one value and ends the line");
+            ++t.tensions;
+            last = i - 1;
+            break;
+        }
+        if (!stad::id_list(l, 1, last, ids, lpu, st)) {
+            stad::pass_line(rd, lpu, "STAD_HING");
+            return false;
+        }
+        for (const std::int64_t id : ids) {
+            const std::int64_t e = elements.find(id);
+            if (e == 0) return refuse("member " + std::to_string(id) + " does not exist");
+            if (iw_at(meltyp, e) != elt::kBeam)
+                return refuse("element " + std::to_string(id) + " is a plate (members only are trusses)");
+            t.truss[static_cast<std::size_t>(e - 1)] = 1;
+        }
+    }
+    return st == 0;
+}
+
+// A truss member carries axial force only: its moments are released at
+// both ends. A joint that only truss members meet takes no moment, and its
+// rotations are held (STAAD gives such a joint translations only), so that
+// the model is no mechanism. A release of a truss member is refused, as
+// STAAD refuses it ("member releases are not allowed for truss members").
+bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, int lto, int lpu, int& st) {
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
+    const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX, nel);
+    const IntArray meltyp = m.array(arr::MELTYP, nel), mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray mnpc = m.array(arr::MNPC), nboun = m.array(arr::NBOUN, 6 * nnp);
+    if (st != 0) return false;
+    const Word hinged = static_cast<Word>(stad::release_code({1, 1, 1, 0, 0, 0}, rd.up));
+    std::vector<char> touched(static_cast<std::size_t>(nnp) + 1, 0), rigid(static_cast<std::size_t>(nnp) + 1, 0);
+    std::int64_t members = 0;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const bool is_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
+        const std::int64_t p = iw_at(mpmnpc, e), q = iw_at(mpmnpc, e + 1);
+        for (std::int64_t k = p; k < q; ++k) {
+            const auto n = static_cast<std::size_t>(iw_at(mnpc, k));
+            touched[n] = 1;
+            if (!is_truss || iw_at(meltyp, e) != elt::kBeam) rigid[n] = 1;
+        }
+        if (!is_truss) continue;
+        ++members;
+        const std::int64_t key = 2 * e - 1;
+        if (iw_at(melfix, p) != fix::kConnected || iw_at(melfix, p + 1) != fix::kConnected ||
+            rd.end_springs.contains(key) || rd.end_springs.contains(key + 1)) {
+            stad::line(rd, lpu, "");
+            stad::warn(lto, lpu, "   MEMBER RELEASE of member " + std::to_string(iw_at(melex, e)) +
+                                     " not read: the member is a truss member, which STAAD takes no release on");
+            stad::pass_line(rd, lpu, "STAD_HING");
+            --st;
+            return false;
+        }
+        iw_at(melfix, p) = hinged;
+        iw_at(melfix, p + 1) = hinged;
+    }
+    std::int64_t held = 0;
+    for (std::int64_t n = 1; n <= nnp; ++n) {
+        if (touched[static_cast<std::size_t>(n)] == 0 || rigid[static_cast<std::size_t>(n)] != 0) continue;
+        for (int d = 4; d <= 6; ++d) iw_at(nboun, 6 * (n - 1) + d) = 1;
+        ++held;
+    }
+    if (members > 0)
+        stad::warn(lto, lpu, " *** " + std::to_string(members) +
+                                 " truss member(s): moments released at both ends; rotations held at " +
+                                 std::to_string(held) + " joint(s) that truss members alone meet");
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The truss members of the file, their ends and joints made so.
+void trusses(IntArray iwx, const stad::IdIndex& elements, ConstIntArray meltyp, stad::Reading& rd, int lto,
+             int lpu, int& st) {
+    std::vector<char> truss(meltyp.size(), rd.structure == stad::StructureType::Truss ? 1 : 0);
+    TrussBlocks blocks{truss};
+    if (!read_truss_blocks(elements, meltyp, blocks, rd, lto, lpu, st)) return;
+    if (blocks.tensions > 0)
+        stad::warn(lto, lpu, " *** MEMBER TRUSS: " + std::to_string(blocks.tensions) +
+                                 " TENSION value(s) not carried: an initial tension STAAD uses in a nonlinear "
+                                 "cable analysis only");
+    make_trusses(iwx, truss, rd, lto, lpu, st);
+}
+
 }  // namespace
 
 // Every release line is read or the file refused, naming the line: a
@@ -211,6 +345,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             }
         }
     }
+    if (st == 0) trusses(iwx, elements, meltyp, rd, lto, lpu, st);
     ierr += st;
 }
 

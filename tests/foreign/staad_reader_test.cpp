@@ -306,7 +306,8 @@ TEST_F(StaadReader, PlaneFramesAndFloorsHoldTheFreedomsTheyLack) {
         {"STAAD FLOOR\n", {1, 1, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0}, "FLOOR: every joint held in X, Z and RY"},
         {"STAAD FLOOR\nSET Z UP\n", {1, 1, 1, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, "FLOOR: every joint held in X, Y and RZ"},
         {"STAAD SPACE\n", {1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, ""},
-        {"STAAD TRUSS\n", {1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, ""},
+        // A truss: its joints, which truss members alone meet, held in rotation.
+        {"STAAD TRUSS\n", {1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, ""},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(read(std::string(c.head) +
@@ -327,11 +328,11 @@ TEST_F(StaadReader, PlaneFramesAndFloorsHoldTheFreedomsTheyLack) {
             EXPECT_EQ(std::count(p.begin(), p.end(), said), 1) << c.head;
             EXPECT_EQ(std::count(t.begin(), t.end(), said), 1) << c.head;
         }
-        // The STAAD line is named among the lines not read for a truss only.
+        // Every type is read: the STAAD line is never among the lines not read.
         const bool named = std::any_of(p.begin(), p.end(), [](const std::string& s) {
             return s.starts_with(" *** Not read: STAAD");
         });
-        EXPECT_EQ(named, std::string_view(c.head).starts_with("STAAD TRUSS")) << c.head;
+        EXPECT_FALSE(named) << c.head;
     }
 }
 
@@ -817,6 +818,42 @@ TEST_F(StaadReader, Releases) {
               (Lines{"   Release on a plate element :        101", "",
                      "   MEMBER RELEASE on line 12 not read: element 101 is a plate (members only are released)", "",
                      "  *** ERROR IN STAD_HING", ""}));
+}
+
+// A truss member carries axial force only: its moments are released at both
+// ends, and a joint that truss members alone meet is held in rotation (no
+// mechanism). Members 1, 2, 3 and 5 of eight in a row are trusses: joints
+// 1 to 3 meet trusses only; 4, 5 and 6 meet member 4 or 6 too. A TENSION
+// value is told and not carried; a release of a truss member is refused,
+// as STAAD refuses it.
+TEST_F(StaadReader, TrussMembers) {
+    const std::string joints = "1 0 0 0 9 8 0 0\n";
+    const std::string members = "1 1 2 8\n";
+    const std::string props = "1 TO 8 PRIS YD 0.3\n";
+    ASSERT_EQ(read(model(joints, members, "MEMBER TRUSS\n1 TO 3\n5 TENSION 2.0\n", props)), 0);
+    const Word h = 111000, c = 111111;
+    EXPECT_EQ(ints(arr::MELFIX), (std::vector<Word>{h, h, h, h, h, h, c, c, h, h, c, c, c, c, c, c}));
+    const std::vector<Word> codes = ints(arr::NBOUN);
+    ASSERT_EQ(codes.size(), 54u);
+    for (std::size_t j = 0; j < 9; ++j) {
+        const std::vector<Word> rotations(codes.begin() + 6 * j + 3, codes.begin() + 6 * j + 6);
+        EXPECT_EQ(rotations, std::vector<Word>(3, j < 3 ? 1 : 0)) << "joint " << j + 1;
+    }
+    const Lines t = terminal();
+    const Lines p = print();
+    for (const std::string said :
+         {" *** MEMBER TRUSS: 1 TENSION value(s) not carried: an initial tension STAAD uses in a nonlinear cable "
+          "analysis only",
+          " *** 4 truss member(s): moments released at both ends; rotations held at 3 joint(s) that truss members "
+          "alone meet"}) {
+        EXPECT_EQ(std::count(t.begin(), t.end(), said), 1) << said;
+        EXPECT_EQ(std::count(p.begin(), p.end(), said), 1) << said;
+    }
+    EXPECT_NE(read(model(joints, members, "MEMBER RELEASE\n2 START MZ\nMEMBER TRUSS\n1 TO 3\n", props)), 0);
+    EXPECT_EQ(print_from("MEMBER RELEASE of"),
+              (Lines{"   MEMBER RELEASE of member 2 not read: the member is a truss member, which STAAD takes no "
+                     "release on",
+                     "", "  *** ERROR IN STAD_HING", ""}));
 }
 
 // ---- Materials ----
