@@ -11,25 +11,20 @@
 namespace korvane {
 namespace {
 
+using testing::fixed_width_text;
 using testing::kPrint;
-
-std::string text(std::string_view value, std::size_t width) {
-    std::string s(value);
-    s.resize(width, ' ');
-    return s;
-}
 
 using MessageToUnit = testing::PrintCaptured;
 
 TEST_F(MessageToUnit, WritesUpToTheLastNonBlank) {
-    put_message_line(kPrint, -1, text("*** ERROR IN MOD_0024 ***", 256), "Store");
+    put_message_line(kPrint, -1, fixed_width_text("*** ERROR IN MOD_0024 ***", 256), "Store");
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN MOD_0024 ***\n");
 
-    std::string wide = text(std::string(1000, 'x'), 1024);
+    std::string wide = fixed_width_text(std::string(1000, 'x'), 1024);
     TXTOUT(kPrint, 1, wide, "Store");
     EXPECT_EQ(unit_take(kPrint), std::string(1000, 'x') + "\n");
 
-    put_message_line(kPrint, 0, text("", 256), "Store");
+    put_message_line(kPrint, 0, fixed_width_text("", 256), "Store");
     EXPECT_EQ(unit_take(kPrint), "\n");
 
     // Status and mode change nothing on a unit.
@@ -53,11 +48,11 @@ TEST_F(MessageToUnit, WritesUpToTheLastNonBlank) {
 
 TEST_F(MessageToUnit, ArrayFormWithAUnitInWordOne) {
     std::vector<std::int32_t> iu{kPrint};
-    std::string line = text("*** ERROR IN LOA_0121 ***", 256);
+    std::string line = fixed_width_text("*** ERROR IN LOA_0121 ***", 256);
     put_message_line(iu, -1, line, "Store");
     TXTOUT(iu, 1, "label line", "Store");
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN LOA_0121 ***\nlabel line\n");
-    EXPECT_EQ(line, text("*** ERROR IN LOA_0121 ***", 256));
+    EXPECT_EQ(line, fixed_width_text("*** ERROR IN LOA_0121 ***", 256));
 
     std::vector<std::int32_t> zero{0, 500};
     put_message_line(zero, -1, line, "Store");
@@ -88,7 +83,7 @@ std::vector<std::int32_t> words(std::string_view s) {
 
 TEST(MessageBuffer, StoreAndFetch) {
     auto iu = buffer(120);
-    std::string line = text("*** ERROR IN MOD_0100 ***", 256);
+    std::string line = fixed_width_text("*** ERROR IN MOD_0100 ***", 256);
     put_message_line(iu, -1, line, "Store");
     EXPECT_EQ(iu[2], -1);
     EXPECT_EQ(iu[3], 11);
@@ -98,17 +93,17 @@ TEST(MessageBuffer, StoreAndFetch) {
     // The words behind the text hold blanks.
     for (std::size_t k = 35; k < iu.size(); ++k) EXPECT_EQ(iu[k], 32) << k;
 
-    EXPECT_EQ(fetched(iu), text("*** ERROR IN MOD_0100 ***", 60));
+    EXPECT_EQ(fetched(iu), fixed_width_text("*** ERROR IN MOD_0100 ***", 60));
     EXPECT_EQ(fetched(iu, 9), "*** ERROR");  // cut to the width of TEXT
     std::string lower(30, '#');
     put_message_line(iu, 0, lower, "fetch");
-    EXPECT_EQ(lower, text("*** ERROR IN MOD_0100 ***", 30));
+    EXPECT_EQ(lower, fixed_width_text("*** ERROR IN MOD_0100 ***", 30));
 
     // A fresh buffer fetches a blank text.
     auto empty = buffer(150);
     empty[3] = 0;
     empty[4] = 0;
-    EXPECT_EQ(fetched(empty), text("", 60));
+    EXPECT_EQ(fetched(empty), fixed_width_text("", 60));
 }
 
 TEST(MessageBuffer, StoreRules) {
@@ -132,9 +127,9 @@ TEST(MessageBuffer, StoreRules) {
         auto iu = buffer(200);
         put_message_line(iu, c.status, "first   ", "Store");
         ASSERT_EQ(iu[2], c.status) << c.what;
-        put_message_line(iu, c.icode, text("second", 256), "S");
+        put_message_line(iu, c.icode, fixed_width_text("second", 256), "S");
         EXPECT_EQ(iu[2], c.status_after) << c.what;
-        EXPECT_EQ(fetched(iu), text(c.text_after, 60)) << c.what;
+        EXPECT_EQ(fetched(iu), fixed_width_text(c.text_after, 60)) << c.what;
         EXPECT_EQ(iu[4], 11 + static_cast<std::int32_t>(c.text_after.size())) << c.what;
     }
 
@@ -144,13 +139,13 @@ TEST(MessageBuffer, StoreRules) {
     EXPECT_EQ(iu[2], 0);
     put_message_line(iu, 2, "note", "store");
     EXPECT_EQ(iu[2], 2);
-    EXPECT_EQ(fetched(iu), text("note", 60));
+    EXPECT_EQ(fetched(iu), fixed_width_text("note", 60));
 
     // Other modes do nothing.
     put_message_line(iu, -1, "error", "Keep");
     put_message_line(iu, -1, "error", "");
     EXPECT_EQ(iu[2], 2);
-    EXPECT_EQ(fetched(iu), text("note", 60));
+    EXPECT_EQ(fetched(iu), fixed_width_text("note", 60));
 }
 
 TEST(MessageBuffer, FullBufferCutsTheText) {
@@ -163,7 +158,7 @@ TEST(MessageBuffer, FullBufferCutsTheText) {
     EXPECT_EQ(iu[2], kMessageBufferFull);
     EXPECT_EQ(iu[4], 102);
     // 60 a, the line feed, 30 b.
-    EXPECT_EQ(fetched(iu, 100), text(first + "\n" + std::string(30, 'b'), 100));
+    EXPECT_EQ(fetched(iu, 100), fixed_width_text(first + "\n" + std::string(30, 'b'), 100));
 
     // Further errors find no room; notes are not stored over the error.
     put_message_line(iu, -1, "more", "Store");
@@ -175,7 +170,7 @@ TEST(MessageBuffer, FullBufferCutsTheText) {
     auto small = buffer(101);
     put_message_line(small, 5, std::string(95, 'z'), "Store");
     EXPECT_EQ(small[2], kMessageBufferFull);
-    EXPECT_EQ(fetched(small, 100), text(std::string(91, 'z'), 100));
+    EXPECT_EQ(fetched(small, 100), fixed_width_text(std::string(91, 'z'), 100));
 
     // A text that fits exactly is not cut.
     auto exact = buffer(101);

@@ -17,8 +17,8 @@ namespace {
 using testing::kPrint;
 
 // A main work array with the parameter store, as the driver opens it.
-struct Store : testing::MainArray {
-    Store() : MainArray(40000) {}
+struct AccessStore : testing::MainArray {
+    AccessStore() : MainArray(40000) {}
 };
 
 // Handles are checked when they are made: these hold at compile time.
@@ -30,7 +30,7 @@ static_assert(arr::TCRGEO.type == "DP" && arr::TMAPA.type == "RE");
 static_assert(StoreClass("SCRA").text() == "SCRA");
 
 TEST(ModelAccess, ArraysRowsAndParameters) {
-    Store s;
+    AccessStore s;
     s.book("MELEX", 4, "IN");
     s.book("TMAPA", 6, "RE");
     int st = 0;
@@ -59,7 +59,7 @@ TEST(ModelAccess, ArraysRowsAndParameters) {
 }
 
 TEST(ModelAccess, ScratchIsBookedAndReleased) {
-    Store s;
+    AccessStore s;
     int st = 0;
     Model m(s.iw, kPrint, st);
     Scratch scratch(m);
@@ -93,7 +93,7 @@ void scratch_user(IntArray iw, bool fail_early, int& ierr) {
 // Scratch is freed on the early way out as on the normal one: the free
 // space is what it was, the status carries the routine's own failure only.
 TEST(ModelAccess, ScratchIsFreedOnEveryWayOut) {
-    Store s;
+    AccessStore s;
     const std::int64_t free_before = ARSPAC(s.iw);
     for (const bool fail_early : {false, true}) {
         int ierr = 0;
@@ -111,7 +111,7 @@ TEST(ModelAccess, ScratchIsFreedOnEveryWayOut) {
 // outlives the Scratch; release() on a failed status frees nothing and
 // leaves the arrays to the destructor.
 TEST(ModelAccess, ScratchReleasesOneKeepsOrDefers) {
-    Store s;
+    AccessStore s;
     const std::int64_t free_before = ARSPAC(s.iw);
     int st = 0;
     const Model m(s.iw, kPrint, st);
@@ -143,7 +143,7 @@ TEST(ModelAccess, ScratchReleasesOneKeepsOrDefers) {
 // A Model whose status has failed books nothing, and the Scratch then has
 // nothing to free.
 TEST(ModelAccess, ScratchKeepsNoFailedBooking) {
-    Store s;
+    AccessStore s;
     const std::int64_t free_before = ARSPAC(s.iw);
     int st = -1;
     const Model m(s.iw, kPrint, st);
@@ -199,7 +199,7 @@ TEST(ModelAccess, ScratchFreesOnEveryPathEitherWay) {
 // The class is the caller's, the element type the handle's; the directory
 // keeps both as the manager's own bookings would.
 TEST(ModelAccess, BookingTakesTheClassAndTheTypeOfTheHandle) {
-    Store s;
+    AccessStore s;
     int st = 0;
     Model m(s.iw, kPrint, st);
     EXPECT_EQ(m.book(arr::MPSUB, 3, "SCRA").size(), 3U);
@@ -236,7 +236,7 @@ TEST(ModelAccess, BookingTakesTheClassAndTheTypeOfTheHandle) {
 }
 
 TEST(ModelAccess, AFailedLookUpStepsTheStatusOnceAndStopsLaterLookUps) {
-    Store s;
+    AccessStore s;
     unit_capture(kPrint);
     int st = 0;
     Model m(s.iw, kPrint, st);
@@ -253,7 +253,7 @@ TEST(ModelAccess, AFailedLookUpStepsTheStatusOnceAndStopsLaterLookUps) {
 }
 
 TEST(ModelAccess, AValueBeyondAWordIsRefusedNotWrapped) {
-    Store s;
+    AccessStore s;
     unit_capture(kPrint);
     int st = 0;
     Model m(s.iw, kPrint, st);

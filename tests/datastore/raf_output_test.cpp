@@ -26,7 +26,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::TempDir;
 
-constexpr int kLun = kRafFile;
+constexpr int kRafOutputLun = kRafFile;
 
 // The MFP entry of a key and the words of its data.
 struct Entry {
@@ -47,16 +47,16 @@ protected:
         STROPN(mstru, kMstruWords, 1, 1, kPrint, ierr);
         PTSTRU(mstru, "NEL", 2, kPrint, ierr);
         PTSTRU(mstru, "NMA", 1, kPrint, ierr);
-        PTSTRU(mstru, "LUNRAF", kLun, kPrint, ierr);
+        PTSTRU(mstru, "LUNRAF", kRafOutputLun, kPrint, ierr);
         RAF_RESET(ierr);
         RAFINI(kPrint);
         path = dir.file("model.raf");
-        RAFNEW(kLun, path, "NEW", 1000, ierr);
+        RAFNEW(kRafOutputLun, path, "NEW", 1000, ierr);
         ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     }
     void TearDown() override {
         int ierr = 0;
-        RAFCLS(kLun, ierr);
+        RAFCLS(kRafOutputLun, ierr);
         unit_close_all();
         set_clock_for_tests(std::nullopt);
     }
@@ -162,7 +162,7 @@ TEST_F(RafOutput, FreedArrayIsWrittenAsZerosAndTakesNoStorage) {
     ARFREE(iw, "MNPEX", "NOCLEAN", kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const std::int64_t used = ARSPAC(iw);
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kRafOutputLun, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     EXPECT_EQ(ARSPAC(iw), used);
     EXPECT_EQ(DMSINQ(iw, "MNPEX", 3), 0);
@@ -178,18 +178,18 @@ TEST_F(RafOutput, FreedArrayIsWrittenAsZerosAndTakesNoStorage) {
 TEST_F(RafOutput, StoringTwiceOverwritesAndANewArrayBreaksTheCounters) {
     const std::int64_t pn = book("MNPEX", 2, "STRU", "IN");
     int ierr = 0;
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kRafOutputLun, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const Entry before = entry(words(), 105);
     iw_at(iw, pn) = 9;
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kRafOutputLun, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const auto w = words();
     EXPECT_EQ(entry(w, 105).first, before.first);
     EXPECT_EQ(data(w, 105, 1), std::vector<Word>{9});
 
     book("MELEX", 2, "STRU", "IN");
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kRafOutputLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(testing::split_lines(unit_take(kPrint)),
               (Lines{"**** ERROR IN ARSTOR        ****", "**** ERROR IN *NUMRAF* data ****"}));
@@ -197,12 +197,12 @@ TEST_F(RafOutput, StoringTwiceOverwritesAndANewArrayBreaksTheCounters) {
 
 TEST_F(RafOutput, InstructionErrors) {
     int ierr = 0;
-    ARSTOR(iw, RealView(iw), "**Store everything       *", 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), "**Store everything       *", 0, kRafOutputLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(testing::split_lines(unit_take(kPrint)), (Lines{"**** UNKNOWN INSTRUCTON **", "**Store everything       *"}));
 
     ierr = 0;
-    ARSTOR(iw, RealView(iw), kOverrideBackup, 0, kLun, kPrint, ierr);
+    ARSTOR(iw, RealView(iw), kOverrideBackup, 0, kRafOutputLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);  // the unknown instruction took the backup already
     EXPECT_EQ(testing::split_lines(unit_take(kPrint)),
               (Lines{"**** ERROR IN ARSTOR        ****", "**** Backup of *NUMRAF* already done!  ****"}));
@@ -211,7 +211,7 @@ TEST_F(RafOutput, InstructionErrors) {
 TEST_F(RafOutput, PutFailureNamesTheArrayAndTheWriter) {
     book("MNPEX", 2, "STRU", "IN");
     int ierr = 0;
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafOutputLun, ierr);
     unit_take(kPrint);
     ierr = 0;
     RAFWRI(iw, RealView(iw), title, kPrint, ierr);

@@ -21,7 +21,7 @@ namespace {
 using testing::kPrint;
 using testing::TempDir;
 
-constexpr int kLun = 10;
+constexpr int kRafLun = 10;
 
 // The words of a file, and the words of one of its records (1-based).
 std::vector<Word> file_words(const std::string& path) {
@@ -66,7 +66,7 @@ protected:
     std::string create(int narr, const char* status = "NEW") {
         std::string name = dir.file("model.raf");
         int ierr = 0;
-        RAFNEW(kLun, name, status, narr, ierr);
+        RAFNEW(kRafLun, name, status, narr, ierr);
         EXPECT_EQ(ierr, 0) << unit_take(kPrint);
         return name;
     }
@@ -77,12 +77,12 @@ protected:
 TEST_F(Raf, NewFileOfThousandKeysHasTheHeaderAndAZeroPointerTable) {
     std::string name = "   " + dir.file("run1.raf");
     int ierr = 0;
-    RAFNEW(kLun, name, "unknown", 1000, ierr);
+    RAFNEW(kRafLun, name, "unknown", 1000, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(name, dir.file("run1.raf"));  // leading blanks gone, written back
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
-    EXPECT_FALSE(unit_is_open(kLun));
+    EXPECT_FALSE(unit_is_open(kRafLun));
 
     std::string want =
         "DODODU     2   1"
@@ -106,7 +106,7 @@ TEST_F(Raf, NewFileOfThousandKeysHasTheHeaderAndAZeroPointerTable) {
 TEST_F(Raf, NewFileOfTenKeysHasOnePointerBlock) {
     const std::string name = create(10);
     int ierr = 0;
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     const std::string h = header_of(name);
     EXPECT_EQ(field(h, 117, 176), "       3      10       0       5       0   0       2     512");
     EXPECT_EQ(file_words(name).size(), 4u * 128);
@@ -117,24 +117,24 @@ TEST_F(Raf, PutsAllocateAtTheEndAndOverwriteInPlace) {
     std::vector<Word> a(100);
     std::iota(a.begin(), a.end(), 1);
     int ierr = 0;
-    RAFPIN(a, 100, 5, kLun, ierr);
+    RAFPIN(a, 100, 5, kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
     std::vector<Word> b(80, -7);
-    RAFPIN(b, 80, 5, kLun, ierr);  // same records, 80 written
+    RAFPIN(b, 80, 5, kRafLun, ierr);  // same records, 80 written
     ASSERT_EQ(ierr, 0);
 
     const std::array<double, 3> d = {1.5, -2.25, 1.0e300};
     std::array<Word, 6> dw{};
     std::memcpy(dw.data(), d.data(), sizeof d);
-    RAFPDP(dw, 3, 2, kLun, ierr);
+    RAFPDP(dw, 3, 2, kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
 
     std::vector<double> reals(200);
     for (std::size_t i = 0; i < reals.size(); ++i) reals[i] = 0.5 * static_cast<double>(i);
     std::vector<Word> work(200);
-    RAFPDW(RealView(std::span<double>(reals)), 200, work, 3, kLun, ierr);
+    RAFPDW(RealView(std::span<double>(reals)), 200, work, 3, kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(unit_take(kPrint), "");
 
@@ -167,21 +167,21 @@ TEST_F(Raf, PutErrorsWriteTheMessageAndChangeNothing) {
     const std::string name = create(10);
     std::vector<Word> a(101, 3);
     int ierr = 0;
-    RAFPIN(a, 100, 5, kLun, ierr);
+    RAFPIN(a, 100, 5, kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
 
-    RAFPIN(a, 101, 5, kLun, ierr);
+    RAFPIN(a, 101, 5, kRafLun, ierr);
     EXPECT_EQ(ierr, -1027);
     EXPECT_EQ(unit_take(kPrint),
               " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFPIN:\n"
               " *** File 10 / Array 5 / Address 5 / Elements 101 / Msg_no 1027:\n"
               " *** Array length mismatch (too many elements specified)\n");
-    RAFPRE(a, 10, 5, kLun, ierr);
+    RAFPRE(a, 10, 5, kRafLun, ierr);
     EXPECT_EQ(ierr, -1025);
     EXPECT_NE(unit_take(kPrint).find(" *** Array type mismatch\n"), std::string::npos);
 
     for (int key : {0, 11}) {
-        RAFPIN(a, 1, key, kLun, ierr);
+        RAFPIN(a, 1, key, kRafLun, ierr);
         EXPECT_EQ(ierr, -1069) << key;
         EXPECT_NE(unit_take(kPrint).find("Attempt to access an array outside allocated MFP range"),
                   std::string::npos);
@@ -196,14 +196,14 @@ TEST_F(Raf, PutErrorsWriteTheMessageAndChangeNothing) {
     // A real beyond the single range: nothing is allocated or written.
     std::array<double, 2> big = {1.0, 1.0e39};
     std::array<Word, 2> work{};
-    RAFPDW(RealView(std::span<double>(big)), 2, work, 6, kLun, ierr);
+    RAFPDW(RealView(std::span<double>(big)), 2, work, 6, kRafLun, ierr);
     EXPECT_EQ(ierr, -1072);
     EXPECT_EQ(unit_take(kPrint),
               " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFPDW:\n"
               " *** File 10 / Array 6 / Address 0 / Elements 2 / Msg_no 1072:\n"
               " *** Value outside the single precision range in element 2\n");
 
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     EXPECT_EQ(ierr, 0);
     const auto mfp = record(file_words(name), 3);
     EXPECT_EQ((std::vector<Word>(mfp.begin() + 16, mfp.begin() + 24)),
@@ -227,7 +227,7 @@ TEST_F(Raf, CreationErrors) {
     for (const Case& c : cases) {
         std::string name = dir.file("x.raf");
         int ierr = 0;
-        RAFNEW(kLun, name, c.status, c.narr, ierr);
+        RAFNEW(kRafLun, name, c.status, c.narr, ierr);
         EXPECT_EQ(ierr, c.ierr) << c.status << c.narr;
         EXPECT_EQ(unit_take(kPrint),
                   std::string(" *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n") + c.text);
@@ -238,7 +238,7 @@ TEST_F(Raf, CreationErrors) {
     const std::string path = dir.write("old.raf", "x");
     std::string name = path;
     int ierr = 0;
-    RAFNEW(kLun, name, "N", 10, ierr);
+    RAFNEW(kRafLun, name, "N", 10, ierr);
     EXPECT_EQ(ierr, -1034);
     EXPECT_EQ(unit_take(kPrint), " *** " + path + " cannot be opened for writing: File exists\n"
                                " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
@@ -252,7 +252,7 @@ TEST_F(Raf, UnknownStatusCutsAnOlderLongerFile) {
     const std::string path = dir.write("model.raf", std::string(100 * 512, '\xff'));
     create(10, "U");
     int ierr = 0;
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     const auto words = file_words(path);
     ASSERT_EQ(words.size(), 4u * 128);
     EXPECT_TRUE(std::all_of(words.begin() + 256, words.end(), [](Word w) { return w == 0; }));
@@ -262,10 +262,10 @@ TEST_F(Raf, BlankNameOnUnitTenCreatesRaf010) {
     const testing::WorkingDirectory here(dir);
     std::string name = "    ";
     int ierr = 0;
-    RAFNEW(kLun, name, "N", 5, ierr);
+    RAFNEW(kRafLun, name, "N", 5, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(name, "raf010.raf");
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     EXPECT_EQ(file_words("raf010.raf").size(), 4u * 128);
 }
 
@@ -321,11 +321,11 @@ TEST_F(Raf, PointerBlocksBeyondTheCacheReachTheFile) {
         for (int block = 1; block <= 16; ++block) {
             const int key = 64 * (block - 1) + block;
             const std::array<Word, 1> v = {key * pass};
-            RAFPIN(v, 1, key, kLun, ierr);
+            RAFPIN(v, 1, key, kRafLun, ierr);
             ASSERT_EQ(ierr, 0) << key;
         }
     }
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
     const auto words = file_words(name);
     ASSERT_EQ(words.size(), (34u + 16u) * 128);
@@ -345,20 +345,20 @@ TEST_F(Raf, FfileArguments) {
     std::array<Word, 4> buf{};
     std::int64_t irec = 7;
     int ierr = 1;
-    FFILE(kLun, 1, irec, buf, 0, ierr);
+    FFILE(kRafLun, 1, irec, buf, 0, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(irec, 7);
     FFILE(100, 1, irec, buf, 4, ierr);
     EXPECT_EQ(ierr, -991);
-    FFILE(kLun, 3, irec, buf, 4, ierr);
+    FFILE(kRafLun, 3, irec, buf, 4, ierr);
     EXPECT_EQ(ierr, -992);
     irec = 0;
-    FFILE(kLun, 1, irec, buf, 4, ierr);
+    FFILE(kRafLun, 1, irec, buf, 4, ierr);
     EXPECT_EQ(ierr, -993);
-    FFILE(kLun, 1, irec, buf, -1, ierr);
+    FFILE(kRafLun, 1, irec, buf, -1, ierr);
     EXPECT_EQ(ierr, -995);
     irec = 3;
-    FFILE(kLun, 0, irec, buf, 300, ierr);  // reserves 3 records
+    FFILE(kRafLun, 0, irec, buf, 300, ierr);  // reserves 3 records
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(irec, 6);
 
@@ -366,16 +366,16 @@ TEST_F(Raf, FfileArguments) {
     std::array<Word, 130> out{};
     std::iota(out.begin(), out.end(), 1);
     irec = 3;
-    FFILE(kLun, 1, irec, out, 130, ierr);
+    FFILE(kRafLun, 1, irec, out, 130, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(irec, 5);
     std::array<Word, 130> in{};
     irec = 3;
-    FFILE(kLun, 2, irec, in, 130, ierr);
+    FFILE(kRafLun, 2, irec, in, 130, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(in, out);
     irec = 9;
-    FFILE(kLun, 2, irec, in, 1, ierr);  // beyond the file
+    FFILE(kRafLun, 2, irec, in, 1, ierr);  // beyond the file
     EXPECT_EQ(ierr, -kIoNoRecord);
 }
 
@@ -383,21 +383,21 @@ TEST_F(Raf, ReopenedFileTakesFurtherPuts) {
     std::string name = create(100);
     const std::array<Word, 3> a = {1, 2, 3};
     int ierr = 0;
-    RAFPIN(a, 3, 7, kLun, ierr);
-    RAFCLS(kLun, ierr);
+    RAFPIN(a, 3, 7, kRafLun, ierr);
+    RAFCLS(kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
 
     set_clock_for_tests(ClockTime{2027, 1, 2, 3, 4, 5});
     RAF_RESET(ierr);
     RAFINI(kPrint);
-    RAFOLD(kLun, name, ierr);
+    RAFOLD(kRafLun, name, ierr);
     ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     const std::array<Word, 2> b = {9, 8};
-    RAFPIN(b, 2, 7, kLun, ierr);  // in place
+    RAFPIN(b, 2, 7, kRafLun, ierr);  // in place
     EXPECT_EQ(ierr, 0);
-    RAFPIN(a, 3, 8, kLun, ierr);  // new key from the stored MFPNXT on
+    RAFPIN(a, 3, 8, kRafLun, ierr);  // new key from the stored MFPNXT on
     EXPECT_EQ(ierr, 0);
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     ASSERT_EQ(ierr, 0);
 
     const auto words = file_words(name);
@@ -415,7 +415,7 @@ TEST_F(Raf, ReopenedFileTakesFurtherPuts) {
 TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
     std::string name = create(10);
     int ierr = 0;
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     const std::string good = TempDir::read(name);
 
     struct Case {
@@ -441,11 +441,11 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
         std::string path = dir.write("bad.raf", bytes);
         RAF_RESET(ierr);
         RAFINI(kPrint);
-        RAFOLD(kLun, path, ierr);
+        RAFOLD(kRafLun, path, ierr);
         EXPECT_EQ(ierr, c.ierr) << c.text;
         const std::string got = unit_take(kPrint);
         EXPECT_EQ(got.substr(got.rfind('\n', got.size() - 2) + 1), c.message) << c.text;
-        RAFCLS(kLun, ierr);
+        RAFCLS(kRafLun, ierr);
     }
 
     // A file of another byte-compatible type opens, but takes no puts; a
@@ -455,20 +455,20 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
     std::string path = dir.write("linux.raf", bytes);
     RAF_RESET(ierr);
     RAFINI(kPrint);
-    RAFOLD(kLun, path, ierr);
+    RAFOLD(kRafLun, path, ierr);
     EXPECT_EQ(ierr, 0);
     const std::array<Word, 1> v = {1};
-    RAFPIN(v, 1, 1, kLun, ierr);
+    RAFPIN(v, 1, 1, kRafLun, ierr);
     EXPECT_EQ(ierr, -1071);
     EXPECT_NE(unit_take(kPrint).find(" *** Cannot generate files for LINUX i386\n"), std::string::npos);
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
 
     bytes = good;
     bytes.replace(112, 4, "   1");
     path = dir.write("locked.raf", bytes);
-    RAFOLD(kLun, path, ierr);
+    RAFOLD(kRafLun, path, ierr);
     EXPECT_EQ(ierr, 0);
-    RAFPIN(v, 1, 1, kLun, ierr);
+    RAFPIN(v, 1, 1, kRafLun, ierr);
     EXPECT_EQ(ierr, -1024);
     EXPECT_NE(unit_take(kPrint).find(" *** File is write locked\n"), std::string::npos);
 
@@ -480,34 +480,34 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
 TEST_F(Raf, OpenerOfTheRun) {
     const std::string path = dir.file("run1.raf");
     int ierr = 0;
-    INIRAF_0("NEW", path, 1000, kLun, 6, kPrint, ierr);
+    INIRAF_0("NEW", path, 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_TRUE(unit_is_open(kLun));
-    RAFCLS(kLun, ierr);
+    EXPECT_TRUE(unit_is_open(kRafLun));
+    RAFCLS(kRafLun, ierr);
     EXPECT_EQ(file_words(path).size(), 34u * 128);
     EXPECT_EQ(field(header_of(path), 1, 16), "DODODU     2   1");
 
     // Again on the same unit and name: the file is made anew.
-    INIRAF_0("NEW", path, 10, kLun, 6, kPrint, ierr);
+    INIRAF_0("NEW", path, 10, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    INIRAF_0("NEW", path, 10, kLun, 6, kPrint, ierr);  // the unit still holds it
+    INIRAF_0("NEW", path, 10, kRafLun, 6, kPrint, ierr);  // the unit still holds it
     EXPECT_EQ(ierr, 0);
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
     EXPECT_EQ(file_words(path).size(), 4u * 128);
     EXPECT_EQ(unit_take(kPrint), "");
 
-    INIRAF_0("OLD", path, 0, kLun, 6, kPrint, ierr);
+    INIRAF_0("OLD", path, 0, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    RAFCLS(kLun, ierr);
+    RAFCLS(kRafLun, ierr);
 
     ierr = 0;
-    INIRAF_0("NEW", "   ", 1000, kLun, 6, kPrint, ierr);
+    INIRAF_0("NEW", "   ", 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN INIRAF_0 ***\n");
 
     ierr = 0;
     const std::string bad = dir.file("no/such/dir/run1.raf");
-    INIRAF_0("NEW", bad, 1000, kLun, 6, kPrint, ierr);
+    INIRAF_0("NEW", bad, 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), " *** " + bad + " cannot be opened for writing: No such file or directory\n"
                                " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"

@@ -13,14 +13,8 @@
 namespace korvane {
 namespace {
 
+using testing::fixed_width_text;
 using testing::kPrint;
-
-// A fixed-width text: value blank padded to width.
-std::string text(std::string_view value, std::size_t width) {
-    std::string s(value);
-    s.resize(width, ' ');
-    return s;
-}
 
 std::vector<Word> codes(std::string_view s) {
     std::vector<Word> out;
@@ -37,7 +31,7 @@ TEST(TextBasics, Positions) {
     EXPECT_EQ(LENCHR("ABC  "), 3);
     EXPECT_EQ(LENCHR("     "), 0);
     EXPECT_EQ(LENCHR(""), 0);
-    EXPECT_EQ(LENCHR(text("X", 1000)), 1);
+    EXPECT_EQ(LENCHR(fixed_width_text("X", 1000)), 1);
     EXPECT_EQ(FSTCHR("  AB"), 3);
     EXPECT_EQ(FSTCHR("   "), 0);
 }
@@ -49,17 +43,17 @@ TEST(TextJoin, Strcat) {
         std::string expected;
     };
     const Case cases[] = {
-        {text("  run", 20), "_qor.fem", text("run_qor.fem", 20)},
-        {text("", 20), "_qor.fem", text("_qor.fem", 20)},
-        {text("run", 8), "_qor.fem", "run_qor."},          // cut to the width of STR1
-        {text("ab", 10), "  c", text("ab  c", 10)},        // STR2 is not trimmed
+        {fixed_width_text("  run", 20), "_qor.fem", fixed_width_text("run_qor.fem", 20)},
+        {fixed_width_text("", 20), "_qor.fem", fixed_width_text("_qor.fem", 20)},
+        {fixed_width_text("run", 8), "_qor.fem", "run_qor."},          // cut to the width of STR1
+        {fixed_width_text("ab", 10), "  c", fixed_width_text("ab  c", 10)},        // STR2 is not trimmed
     };
     for (const auto& c : cases) {
         std::string s = c.str1;
         STRCAT(s, c.str2);
         EXPECT_EQ(s, c.expected) << "[" << c.str1 << "] + [" << c.str2 << "]";
     }
-    std::string self = text("ab", 6);
+    std::string self = fixed_width_text("ab", 6);
     STRCAT(self, self);  // the second text is read before the first is changed
     EXPECT_EQ(self, "abab  ");
 }
@@ -76,9 +70,9 @@ TEST(TextJoin, NameAndNumber) {
         {"A", 123456789, "A"},     {"A", -123456789, "A"},  {"A", -2147483648LL, "A"},
     };
     for (const auto& c : cases) {
-        std::string s = text("old", 16);
+        std::string s = fixed_width_text("old", 16);
         NAMNUM(s, c.name, c.n);
-        EXPECT_EQ(s, text(c.expected, 16)) << c.name << " " << c.n;
+        EXPECT_EQ(s, fixed_width_text(c.expected, 16)) << c.name << " " << c.n;
     }
     std::string narrow(4, ' ');
     NAMNUM(narrow, "NODE", 12);
@@ -88,24 +82,24 @@ TEST(TextJoin, NameAndNumber) {
 class Chariu : public TextUnit {};
 
 TEST_F(Chariu, JoinsDigits) {
-    std::string s = text("", 12);
+    std::string s = fixed_width_text("", 12);
     int ierr = 0;
     CHARIU(s, "ID", 7, kPrint, ierr);
-    EXPECT_EQ(s, text("ID7", 12));
+    EXPECT_EQ(s, fixed_width_text("ID7", 12));
     CHARIU(s, "   ", 999999999, kPrint, ierr);
-    EXPECT_EQ(s, text("999999999", 12));
+    EXPECT_EQ(s, fixed_width_text("999999999", 12));
     CHARIU(s, " P ", 0, kPrint, ierr);
-    EXPECT_EQ(s, text("P0", 12));
+    EXPECT_EQ(s, fixed_width_text("P0", 12));
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(taken(), "");
 }
 
 TEST_F(Chariu, OutOfRangeReportsAndKeepsTheText) {
-    std::string s = text("keep", 12);
+    std::string s = fixed_width_text("keep", 12);
     int ierr = 0;
     CHARIU(s, "ID", -1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(s, text("keep", 12));
+    EXPECT_EQ(s, fixed_width_text("keep", 12));
     EXPECT_EQ(taken(),
               "\n"
               "  *** ERROR IN CHARIU ***\n"
@@ -115,7 +109,7 @@ TEST_F(Chariu, OutOfRangeReportsAndKeepsTheText) {
     ierr = -3;
     CHARIU(s, "ID", 1000000000, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(s, text("keep", 12));
+    EXPECT_EQ(s, fixed_width_text("keep", 12));
     EXPECT_EQ(taken(),
               "\n"
               "  *** ERROR IN CHARIU ***\n"
@@ -152,10 +146,10 @@ class TextArrays : public TextUnit {};
 TEST_F(TextArrays, IntegersToText) {
     std::vector<Word> ab{'A', 'B', 0, 'C'};
     for (std::int64_t n : {3, 4, 100}) {
-        std::string s = text("xxxx", 6);
+        std::string s = fixed_width_text("xxxx", 6);
         int ierr = 0;
         INT2CH(s, ab, n, kPrint, ierr);
-        EXPECT_EQ(s, text("AB", 6)) << n;
+        EXPECT_EQ(s, fixed_width_text("AB", 6)) << n;
         EXPECT_EQ(ierr, 0);
     }
     std::string s = "xxxx";
@@ -181,7 +175,7 @@ TEST_F(TextArrays, IntegersToText) {
 
 TEST_F(TextArrays, TextsToColumns) {
     std::vector<Word> iarr(90, -7);
-    const std::vector<std::string> strs{text("GROUP1", 20), text("  B", 20)};
+    const std::vector<std::string> strs{fixed_width_text("GROUP1", 20), fixed_width_text("  B", 20)};
     int ierr = 0;
     CH2INT(strs, iarr, 40, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);

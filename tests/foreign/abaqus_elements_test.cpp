@@ -17,16 +17,10 @@ using namespace korvane::testing;
 
 using AbaqusElements = AbaqusWorkSpace;
 
-std::string head(std::string_view keyword) {
-    std::string k(keyword);
-    k.resize(32, ' ');
-    return "   Error during read of *" + k + "*  input: ";
-}
-
 // Nodes 1 to 9 along x, a material and four sections: beams B (box), P
 // (pipe), G (general, direction z) and shells S; the element lines begin
 // at line 23.
-const std::string kModel =
+const std::string kElementsModel =
     "*NODE\n1,0,0,0\n2,1,0,0\n3,2,0,0\n4,3,0,0\n5,4,0,0\n6,5,0,0\n7,6,0,0\n8,7,0,0\n9,8,1,0\n"
     "*MATERIAL, NAME=M\n*ELASTIC\n1., .3\n"
     "*BEAM SECTION, ELSET=B, MATERIAL=M, SECTION=BOX\n1, 1\n"
@@ -84,7 +78,7 @@ TEST(AbaqusLabelIndex, AddedLabelsAreFoundWhereverTheyLie) {
 }
 
 TEST_F(AbaqusElements, TypesSectionsAndSets) {
-    file(kModel +
+    file(kElementsModel +
          "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n2, 2, 3\n"
          "*Element, type=S4R, elset=S\n10, 1, 2, 3, 4\n"
          "*ELEMENT, TYPE=S3\n11, 4, 5, 6\n"          // the set of the block before
@@ -123,7 +117,7 @@ TEST_F(AbaqusElements, TypesSectionsAndSets) {
 
 TEST_F(AbaqusElements, ThreeNodeBeamsKeepOrLoseTheirMiddleNode) {
     const std::string elements = "*ELEMENT, TYPE=B32, ELSET=B\n7, 1, 2, 3\n*ELSET, ELSET=P\n7\n*STEP\n";
-    file(kModel + elements);
+    file(kElementsModel + elements);
     ASSERT_EQ(run(Stage::Elements), 0);  // no terminal: the middle node is skipped
     EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{7}));
     EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 3}));
@@ -143,14 +137,14 @@ TEST_F(AbaqusElements, ThreeNodeBeamsKeepOrLoseTheirMiddleNode) {
 }
 
 TEST_F(AbaqusElements, B22BlocksTurnToThreeNodes) {
-    file(kModel + "*ELEMENT, TYPE=B22, ELSET=B\n1, 1, 2\n2, 3, 4, 5\n3, 5, 6, 7\n*STEP\n");
+    file(kElementsModel + "*ELEMENT, TYPE=B22, ELSET=B\n1, 1, 2\n2, 3, 4, 5\n3, 5, 6, 7\n*STEP\n");
     ASSERT_EQ(run(Stage::Elements), 0);
     EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 2, 3, 5, 5, 7}));
     EXPECT_EQ(ints(aba::MELMID), (std::vector<Word>{0, 4, 6}));
 }
 
 TEST_F(AbaqusElements, GeneralSectionsGiveLocalAxes) {
-    file(kModel + "*ELEMENT, TYPE=B31, ELSET=G\n1, 1, 2\n2, 2, 9\n*ELEMENT, TYPE=B31, ELSET=B\n3, 3, 4\n*STEP\n");
+    file(kElementsModel + "*ELEMENT, TYPE=B31, ELSET=G\n1, 1, 2\n2, 2, 9\n*ELEMENT, TYPE=B31, ELSET=B\n3, 3, 4\n*STEP\n");
     ASSERT_EQ(run(Stage::Elements), 0);
     EXPECT_EQ(count(prm::NLC), 2);
     EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{1, 2, 0}));
@@ -172,13 +166,13 @@ TEST_F(AbaqusElements, BadElements) {
     };
     const Case cases[] = {
         {"*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2, 3\n", "",
-         {"", error, "", "", "", head("ELEMENT"), "   Illegal number of element nodes",
+         {"", error, "", "", "", abaqus_error_head("ELEMENT"), "   Illegal number of element nodes",
           "   Element Type                : B31", "   Number of nodes             :          3",
           "   Expected number of nodes    :          2"}},
         {"*ELEMENT, TYPE=B31, ELSET=B\n0, 1, 2\n", "",
-         {"", error, "", "", "", head("ELEMENT"), "   Illegal element number      :          0"}},
+         {"", error, "", "", "", abaqus_error_head("ELEMENT"), "   Illegal element number      :          0"}},
         {"*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 99\n", "",
-         {"", error, "", "", "", head("ELEMENT"), "   Illegal element node number",
+         {"", error, "", "", "", abaqus_error_head("ELEMENT"), "   Illegal element node number",
           "   Element number              :          1", "   Node number                 :         99", "",
           "   Not read: 1, 1, 99 (line 24 of structure.fem)", "   Element 1 names node 99, which no *NODE line defines"}},
         // Every value a number, labels whole numbers: never passed over,
@@ -221,7 +215,7 @@ TEST_F(AbaqusElements, BadElements) {
     };
     for (const Case& c : cases) {
         if (!c.answers.empty()) answers(c.answers);
-        file(kModel + c.elements + "*STEP\n");
+        file(kElementsModel + c.elements + "*STEP\n");
         EXPECT_EQ(run(Stage::Elements), -1) << c.elements;
         EXPECT_EQ(print(), c.lines) << c.elements;
         terminal();
@@ -229,7 +223,7 @@ TEST_F(AbaqusElements, BadElements) {
 }
 
 TEST_F(AbaqusElements, IdleNodesAreRemoved) {
-    file(kModel +
+    file(kElementsModel +
          "*NSET, NSET=ENDS\n1, 5, 9\n"
          "*BOUNDARY\n5, 1\n9, 2\n"
          "*ELEMENT, TYPE=B31, ELSET=B\n1, 9, 2\n2, 2, 3\n3, 3, 9\n"
@@ -271,7 +265,7 @@ TEST_F(AbaqusElements, IdleNodesAreRemoved) {
 
 TEST_F(AbaqusElements, SetsBecomeGroups) {
     answers("N\n");
-    file(kModel +
+    file(kElementsModel +
          "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
          "*ELEMENT, TYPE=B32, ELSET=B\n2, 2, 3, 4\n"
          "*ELEMENT, TYPE=S3, ELSET=S\n3, 4, 5, 6\n"
@@ -305,7 +299,7 @@ TEST_F(AbaqusElements, SetsBecomeGroups) {
 // its name besides; sets of one name in the part and in the assembly are
 // two sets, the assembly's qualified by its name.
 TEST_F(AbaqusElements, SetsOfTheElementBlocksAndOfTheLevels) {
-    file("*PART, NAME=P\n" + kModel +
+    file("*PART, NAME=P\n" + kElementsModel +
          "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n2, 2, 3,\n"
          "*ELSET, ELSET=B\n3\n"
          "*ELEMENT, TYPE=B31, ELSET=P\n3, 3, 4\n"
@@ -348,7 +342,7 @@ TEST_F(AbaqusElements, BadSets) {
          {"", "   Not read: 1, 5, 0 (line 26 of structure.fem)", "   A generated set with increment 0", "", "  *** ERROR IN Tolvek_ELEM", ""}},
     };
     for (const Case& c : cases) {
-        file(kModel + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n" + c.sets + "*STEP\n");
+        file(kElementsModel + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n" + c.sets + "*STEP\n");
         EXPECT_EQ(run(c.stage), -1) << c.sets;
         const Lines p = print();
         ASSERT_GE(p.size(), c.lines.size());

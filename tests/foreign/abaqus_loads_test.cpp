@@ -15,15 +15,9 @@ using namespace korvane::testing;
 
 using AbaqusLoads = AbaqusWorkSpace;
 
-std::string head(std::string_view keyword) {
-    std::string k(keyword);
-    k.resize(32, ' ');
-    return "   Error during read of *" + k + "*  input: ";
-}
-
 // Beams 1-2 (B31), 2-3-4 (B32, element 5) and 10-11 along x; node set TOP
 // of nodes 10 and 11; the element lines end at line 16.
-const std::string kModel =
+const std::string kLoadsModel =
     "*NODE\n1,0,0,0\n2,1,0,0\n3,2,0,0\n4,3,0,0\n10,0,1,0\n11,1,1,0\n"
     "*NSET, NSET=TOP\n10, 11\n"
     "*BEAM SECTION, ELSET=B, SECTION=BOX\n1, 1\n"
@@ -32,7 +26,7 @@ const std::string kModel =
 
 TEST_F(AbaqusLoads, CasesOfConcentratedAndDistributedLoads) {
     // The first *CLOAD line ends in a comma, as some modellers write it: still three values.
-    file(kModel +
+    file(kLoadsModel +
          "*DLOAD\n25, PZ, -2.0E3\nB, GRAV, 9.81, 0., 0., -1.\n"
          "*STEP\n*CLOAD, OP=NEW\n10, 3, -5000.,\nTOP, 2, 100.\n1, 2, 7.\n1, 2, 8.\n3, 1, 10.\n"
          "*DLOAD\n1, 1, 4.\n5, PY, 6.\n*END STEP\n");
@@ -83,7 +77,7 @@ TEST_F(AbaqusLoads, CasesOfConcentratedAndDistributedLoads) {
 
 TEST_F(AbaqusLoads, SplitBeamsCarryTheLoadOfTheirLabelOnBothHalves) {
     answers("N\n");
-    file(kModel + "*CLOAD\n3, 2, 1.\n*DLOAD\n5, PX, 2.\nB, 3, 1.\n");
+    file(kLoadsModel + "*CLOAD\n3, 2, 1.\n*DLOAD\n5, PX, 2.\nB, 3, 1.\n");
     ASSERT_EQ(run(Stage::Loads), 0);
     EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{1, 25, 5, 1000005}));
     const std::vector<double> dis = reals(arr::DISLOA);
@@ -102,7 +96,7 @@ TEST_F(AbaqusLoads, SplitBeamsCarryTheLoadOfTheirLabelOnBothHalves) {
 // the load pass, and its loads and boundary codes act on nothing the model
 // holds.
 TEST_F(AbaqusLoads, LoadsOnIdleNodesAreLeftOutAndCounted) {
-    file("*NODE\n7,5,5,5\n*NSET, NSET=SEVEN\n7, 11\n" + kModel +
+    file("*NODE\n7,5,5,5\n*NSET, NSET=SEVEN\n7, 11\n" + kLoadsModel +
          "*BOUNDARY\n7, 1, 3\nSEVEN, 5\n10, ENCASTRE\n"
          "*CLOAD\n7, 1, 3.\n10, 3, -5.\n7, 3, 4.\nSEVEN, 2, 6.\n3, 1, 10.\n");
     ASSERT_EQ(run(Stage::Loads), 0);
@@ -148,7 +142,7 @@ TEST_F(AbaqusLoads, LargeTotalsStayNumbers) {
     for (const Case& c : cases) {
         std::string loads = "*CLOAD\n";
         for (int k = 0; k < c.set_lines; ++k) loads += "TOP, 2, 1.\n";
-        file(kModel + loads + c.last);
+        file(kLoadsModel + loads + c.last);
         ASSERT_EQ(run(Stage::Loads), 0) << c.total;
         const Lines t = terminal();
         ASSERT_GE(t.size(), 8u);
@@ -160,7 +154,7 @@ TEST_F(AbaqusLoads, LargeTotalsStayNumbers) {
 }
 
 TEST_F(AbaqusLoads, WithoutLoadsTheArraysAreEmpty) {
-    file(kModel + "*CLOAD\n10, 3, -5000.\n*DLOAD\n1, PX, 1.\n");
+    file(kLoadsModel + "*CLOAD\n10, 3, -5000.\n*DLOAD\n1, PX, 1.\n");
     ASSERT_EQ(run(Stage::Loads, false), 0);
     EXPECT_EQ(count(prm::NLDCS), 0);
     for (const RealArrayName a : {arr::CONLOA, arr::DISLOA, arr::SURLOA, arr::VOLMLO}) EXPECT_EQ(reals(a).size(), 0u);
@@ -168,11 +162,11 @@ TEST_F(AbaqusLoads, WithoutLoadsTheArraysAreEmpty) {
 }
 
 TEST_F(AbaqusLoads, UnknownLoadsArePassedOverWithAWarning) {
-    file(kModel + "*CLOAD\n10, 3\n*DLOAD\nB, P, 1., 2.\n");
+    file(kLoadsModel + "*CLOAD\n10, 3\n*DLOAD\nB, P, 1., 2.\n");
     ASSERT_EQ(run(Stage::Loads), 0);
     const Lines p = print();
-    const Lines unknown_c{"", "", head("CLOAD"), "   Unknown Load "};
-    const Lines unknown_d{"", "", head("DLOAD"), "   Unknown Load "};
+    const Lines unknown_c{"", "", abaqus_error_head("CLOAD"), "   Unknown Load "};
+    const Lines unknown_d{"", "", abaqus_error_head("DLOAD"), "   Unknown Load "};
     Lines expected = unknown_c;
     expected.insert(expected.end(), unknown_d.begin(), unknown_d.end());
     EXPECT_EQ(Lines(p.end() - 8, p.end()), expected);
@@ -186,7 +180,7 @@ TEST_F(AbaqusLoads, BadLoads) {
     };
     const Case cases[] = {
         {"*CLOAD\n10, 0, 1.\n",
-         {"", "", head("CLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for node        :        10", "",
+         {"", "", abaqus_error_head("CLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for node        :        10", "",
           error, ""}},
         {"*CLOAD\n10, 7, 1.\n", {"", "   Not read: 10, 7, 1. (line 18 of structure.fem)", "   A degree of freedom above 6", "", error, ""}},
         {"*CLOAD\n0, 1, 1.\n", {"", "   Not read: 0, 1, 1. (line 18 of structure.fem)", "   An illegal node number: 0", "", error, ""}},
@@ -194,7 +188,7 @@ TEST_F(AbaqusLoads, BadLoads) {
         {"*CLOAD\nNOSUCH, 1, 1.\n", {"", "   Not read: NOSUCH, 1, 1. (line 18 of structure.fem)", "   No node set of the name NOSUCH", "", error, ""}},
         {"*DLOAD\n99, PX, 1.\n", {"", "   Not read: 99, PX, 1. (line 18 of structure.fem)", "   No element of the label 99", "", error, ""}},
         {"*DLOAD\n25, P, 1.0E4\n",
-         {"", "", head("DLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for elem        :        25", "",
+         {"", "", abaqus_error_head("DLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for elem        :        25", "",
           error, ""}},
         {"*DLOAD\nNOSUCH, PX, 1.\n", {"", "   Not read: NOSUCH, PX, 1. (line 18 of structure.fem)", "   No element set of the name NOSUCH", "", error, ""}},
         // A value that is no number is no load, never a load of 0; a
@@ -250,7 +244,7 @@ TEST_F(AbaqusLoads, BadLoads) {
           "", error, ""}},
     };
     for (const Case& c : cases) {
-        file(kModel + c.loads);
+        file(kLoadsModel + c.loads);
         EXPECT_EQ(run(Stage::Loads), -1) << c.loads;
         const Lines p = print();
         ASSERT_GE(p.size(), c.lines.size());
@@ -262,7 +256,7 @@ TEST_F(AbaqusLoads, BadLoads) {
 // Gravity given set by set, as writers give it per property set: the sets
 // of one block together hold every element, so the case has the gravity.
 TEST_F(AbaqusLoads, GravityOnSetsThatTogetherHoldTheModel) {
-    file(kModel + "*ELSET, ELSET=TWO\n1, 25\n*ELSET, ELSET=FIVE\n5\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n"
+    file(kLoadsModel + "*ELSET, ELSET=TWO\n1, 25\n*ELSET, ELSET=FIVE\n5\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n"
                   "FIVE, GRAV, 9.81, 0., 0., -1.\n*DLOAD\nTWO, GRAV, 2., 1., 0., 0.\n25, GRAV, 2., 1., 0., 0.\n"
                   "5, GRAV, 2., 1., 0., 0.\n");
     ASSERT_EQ(run(Stage::Loads), 0);
@@ -272,7 +266,7 @@ TEST_F(AbaqusLoads, GravityOnSetsThatTogetherHoldTheModel) {
 
 TEST_F(AbaqusLoads, TheNodeSetsAreListed) {
     facts_.listing_prefix = dir_.file("run");
-    file(kModel);
+    file(kLoadsModel);
     ASSERT_EQ(run(Stage::Loads), 0);
     const Lines listing = split_lines(TempDir::read(dir_.file("run_abq_nsets.txt")));
     ASSERT_EQ(listing.size(), 10u);

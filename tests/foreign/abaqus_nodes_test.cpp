@@ -19,13 +19,6 @@ using AbaqusNodes = AbaqusWorkSpace;
 // The assembly of one unpositioned instance.
 constexpr const char* kAssembly = "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=Part-1-1, PART=P\n*END INSTANCE\n*END ASSEMBLY\n";
 
-// The head of a failure line in the reader's layout.
-std::string head(std::string_view keyword) {
-    std::string k(keyword);
-    k.resize(32, ' ');
-    return "   Error during read of *" + k + "*  input: ";
-}
-
 TEST_F(AbaqusNodes, NodeBlocksInFileOrder) {
     file("*NODE, NSET=FIRST\n"
          "5, 1., 2., 3.\n"
@@ -223,7 +216,7 @@ TEST_F(AbaqusNodes, BadBoundaryLines) {
         {"5, 3, 1", {"", "   Not read: 5, 3, 1 (line 5 of structure.fem)", "   The last degree of freedom comes before the first", "", error, ""}},
         {"NOSUCH, 1", {"", "   Not read: NOSUCH, 1 (line 5 of structure.fem)", "   No node set of the name NOSUCH", "", error, ""}},
         {"5, 0",
-         {"", "", head("BOUNDARY"),
+         {"", "", abaqus_error_head("BOUNDARY"),
           "   Illegal Degree of Freedom :         0", "   Specified for node        :         5", "", error, ""}},
         {"9, 1", {"", "   Not read: 9, 1 (line 5 of structure.fem)", "   No node of the label 9", "", error, ""}},
         {"0, ENCASTRE",

@@ -19,12 +19,6 @@ using AbaqusSections = AbaqusWorkSpace;
 
 constexpr const char* kNodes = "*NODE\n1, 0, 0, 0\n";
 
-std::string head(std::string_view keyword) {
-    std::string k(keyword);
-    k.resize(32, ' ');
-    return "   Error during read of *" + k + "*  input: ";
-}
-
 std::string plain_head(std::string_view keyword) {
     std::string k(keyword);
     k.resize(32, ' ');
@@ -245,7 +239,7 @@ TEST_F(AbaqusSections, Failures) {
         {"*BEAM SECTION, ELSET=A, SECTION=PIPE\n1, .1\n*SHELL SECTION, ELSET=a\n.1\n",
          {"", error, "", "", "", plain_head("*SHELL"), "   Property Doubly Defined : A"}},
         {"*BEAM SECTION, ELSET=A, MATERIAL=NOSUCH, SECTION=PIPE\n1, .1\n",
-         {"", error, "", "", "", head("BEAM"), "   Illegal material ID         : NOSUCH"}},
+         {"", error, "", "", "", abaqus_error_head("BEAM"), "   Illegal material ID         : NOSUCH"}},
         {"*BEAM SECTION, ELSET=A, SECTION=HEX\n0.1, 0.01\n",
          {"", "   Not read: *BEAM SECTION, ELSET=A, SECTION=HEX (line 3 of structure.fem)",
           "   Beam sections of SECTION=HEX (ELSET A) are not converted", "", error, ""}},
@@ -296,7 +290,7 @@ TEST_F(AbaqusSections, ValuesTooFewOrImpossibleNameTheLineAndTheSet) {
         file(std::string(kNodes) + keyword_line + "\n*STEP\n");
         EXPECT_EQ(run(Stage::Sections), -1) << shown;
         const Lines refusal = {"", "   Not read: " + shown + " (line 3 of structure.fem)", std::string("   ") + c.why};
-        Lines expected = {"", "  *** ERROR IN A_PROP", "", "", "", head("BEAM"), c.routine_line};
+        Lines expected = {"", "  *** ERROR IN A_PROP", "", "", "", abaqus_error_head("BEAM"), c.routine_line};
         expected.insert(expected.end(), refusal.begin(), refusal.end());
         EXPECT_EQ(print(), expected) << shown;
         const Lines t = terminal();

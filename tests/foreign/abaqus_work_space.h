@@ -28,6 +28,14 @@ namespace korvane::testing {
 // The passes in their order.
 enum class Stage { Check, Nodes, Materials, Sections, Elements, Removal, Groups, Loads };
 
+// The head of a failure line in the reader's layout: the keyword of the
+// block in a field of 32.
+inline std::string abaqus_error_head(std::string_view keyword) {
+    std::string k(keyword);
+    k.resize(32, ' ');
+    return "   Error during read of *" + k + "*  input: ";
+}
+
 class AbaqusWorkSpace : public ReaderWorkSpace {
 protected:
     // Room for the fixed scratch arrays of the section pass and a small model.

@@ -52,6 +52,13 @@ inline bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// A fixed-width text: VALUE blank padded (or cut) to WIDTH.
+inline std::string fixed_width_text(std::string_view value, std::size_t width) {
+    std::string s(value);
+    s.resize(width, ' ');
+    return s;
+}
+
 // The lines a captured unit received since it was last taken.
 inline Lines take_lines(int unit) { return split_lines(unit_take(unit)); }
 
