@@ -185,7 +185,9 @@ bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, 
         const bool is_truss = truss[static_cast<std::size_t>(e - 1)] != 0;
         const std::int64_t p = iw_at(mpmnpc, e), q = iw_at(mpmnpc, e + 1);
         for (std::int64_t k = p; k < q; ++k) {
-            const auto n = static_cast<std::size_t>(iw_at(mnpc, k));
+            const Word node = iw_at(mnpc, k);
+            if (node < 1 || node > nnp) continue;
+            const auto n = static_cast<std::size_t>(node);
             touched[n] = 1;
             if (!is_truss || iw_at(meltyp, e) != elt::kBeam) rigid[n] = 1;
         }
