@@ -317,6 +317,12 @@ int asterisks_checked(int code) {
 int read_back_checked(int code, std::int64_t words, WorkArray* on) {
     if (code != 0) return code;
     const std::string written = file_bytes(ScratchDir::get().file("run_qor.fem"));
+    // A model of nothing (a pile-soil input is read for its soil alone) gets
+    // no structure file, and the run says so.
+    if (written.empty() &&
+        file_bytes(ScratchDir::get().file("run.out")).find("   No structure file written: the model holds no node") !=
+            std::string::npos)
+        return code;
     if (written.empty()) return lost("the run exited 0 and wrote no structure file");
     if (const std::int64_t line = testing::asterisk_line(written); line != 0)
         return lost("line " + std::to_string(line) + " of the structure file holds a field of asterisks");

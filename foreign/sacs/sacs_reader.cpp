@@ -1,5 +1,6 @@
 #include "foreign/sacs/sacs_reader.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,31 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
     if (st != 0) --ierr;
 }
 
+// A file of soil cards (a pile-soil input) is read for its soil alone:
+// the structure passes do not run. A file that also holds the cards of a
+// structure would lose them with exit 0, so it is refused before anything
+// is written, naming a card of each kind: the two go in files of their own.
+bool soil_apart_from_structure(SacsInput& in, int lpu) {
+    const SacsDeck* deck = in.deck();
+    if (deck == nullptr) return true;
+    const auto first = [deck](std::string_view key) {
+        return deck->first_beginning(key[0], 0, [&](std::size_t j) { return deck->line(j).starts_with(key); });
+    };
+    const std::size_t soil = first("SOIL");
+    if (soil >= deck->size()) return true;
+    std::size_t structure = deck->size();
+    for (const std::string_view key : {"JOINT", "MEMBER", "PLATE"})
+        structure = std::min(structure, first(key));
+    if (structure >= deck->size()) return true;
+    const std::string said = "   Soil cards (line " + std::to_string(soil + 1) + ") and structure cards (line " +
+                             std::to_string(structure + 1) +
+                             ") in one SACS file: a pile-soil input is read for its soil alone and would leave "
+                             "the structure out; give them in files of their own";
+    sacs::out(in, lpu, "");
+    sacs::out(in, lpu, said);
+    return false;
+}
+
 }  // namespace
 
 void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
@@ -88,6 +114,10 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     // A pile-soil file: its soil cards are read into the soil files, and
     // no structure is read (the model handed over is empty).
     if (lpu >= 1) {
+        if (!soil_apart_from_structure(in, lpu)) {
+            --ierr;
+            return sacs::report_failure(in, lto);
+        }
         DeckLines lines(in);
         SAC_OPEN(in, lto, ierr);
         if (ierr == 0) SAC_SOIL(iwx, in.unit(), lto, lpu, ierr, &lines);

@@ -233,6 +233,11 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
         {joints + group, "  *** ERROR IN SAC_ELEM"},
         {joints + group + "MEMBER   11  99 T01\n", "   Illegal joint Number :    99"},
         {joints + group + "MEMBER   11  12 T02\n", "   Grup  Undefined      : T02"},
+        // Soil cards beside the structure: a pile-soil input is read for its
+        // soil alone, so the structure would be left out.
+        {joints + group + member + "SOIL TORSION  4 T01\n",
+         "   Soil cards (line 5) and structure cards (line 1) in one SACS file: a pile-soil input is read for its "
+         "soil alone and would leave the structure out; give them in files of their own"},
         {joints + group + "MEMBER   11  12 T01             3        0011\n",
          "   A release digit is 0, 1, 2 or blank; columns 29-34 :     3 "},
         {joints + group + member + "PGRUP P01    0.0\nPLATE P1     11  12  11    P01\n",
