@@ -20,9 +20,13 @@ namespace {
 using qor::Rows;
 
 // Shear factors are written when either is above 1.0E-6 and they are not
-// both exactly 1.0.
-bool has_shear(double sy, double sz) {
-    return (sy > qor::kSingle1em6 || sz > qor::kSingle1em6) && !(sy == 1.0 && sz == 1.0);
+// both 1.0, both as written with D decimals: a factor of 1.00000001 is
+// written 1.00 and read back as 1.0, so its record must be the one that
+// 1.0 gives, or the file would not read back into the model it holds.
+bool has_shear(double sy, double sz, int d) {
+    const double scale = std::pow(10.0, d);
+    const double wy = std::nearbyint(sy * scale) / scale, wz = std::nearbyint(sz * scale) / scale;
+    return (wy > qor::kSingle1em6 || wz > qor::kSingle1em6) && !(wy == 1.0 && wz == 1.0);
 }
 
 // Whether writing v with d decimals would change it: v is no whole number
@@ -82,7 +86,7 @@ bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
         r.f(dia, 14, 5).f(thick, 12, 5);
     else
         r.f(dia, 12, 3).f(thick, 12, 3);
-    if (end2 || has_shear(sy, sz)) {
+    if (end2 || has_shear(sy, sz, 2)) {
         if (fine)
             r.f(sy, 8, 2).f(sz, 10, 2);
         else
@@ -110,7 +114,7 @@ bool ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int f
                                     {w(g, 6), 8}, {e * w(g, 12), 8}, {e * w(g, 13), 8}, {e * w(g, 14), 8}});
     r.text(" IHPROFIL ").i(id, 9);
     for (int k = 1; k <= 6; ++k) r.f(w(g, k), k % 2 == 1 ? 9 : 8, d);
-    if (end2 || has_shear(w(g, 7), w(g, 8))) r.f(w(g, 7), 5, 1).f(w(g, 8), 5, 1);
+    if (end2 || has_shear(w(g, 7), w(g, 8), 1)) r.f(w(g, 7), 5, 1).f(w(g, 8), 5, 1);
     if (end2) {
         r.text(" 0 0 0 ");
         for (int k = 12; k <= 14; ++k) r.f(w(g, k), 8, d);
@@ -129,7 +133,7 @@ bool box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) 
         {{w(g, 1), 9}, {w(g, 2), 8}, {w(g, 3), 8}, {w(g, 4), 8}, {w(g, 5), 9}, {e * w(g, 10), 8}, {e * w(g, 11), 8}});
     r.text(" BOX      ").i(id, 9);
     for (int k = 1; k <= 5; ++k) r.f(w(g, k), (k == 1 || k == 5) ? 9 : 8, d);
-    if (end2 || has_shear(w(g, 6), w(g, 7))) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
+    if (end2 || has_shear(w(g, 6), w(g, 7), 1)) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
     if (end2) r.text("   0 0 ").f(w(g, 10), 8, d).f(w(g, 11), 8, d);
     check_zeroed(r, {w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);
     return rounds({w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);

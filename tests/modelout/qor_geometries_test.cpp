@@ -234,6 +234,24 @@ TEST_F(QorGeometries, DimensionsWrittenAsZeroFailTheWriter) {
     }
 }
 
+// Shear factors that their fields write as 1.0 and 1.0 (two decimals in a
+// pipe record, one in a profile's) are left out, as 1.0 and 1.0 are: the
+// file read back and written again gives the same records.
+TEST_F(QorGeometries, ShearFactorsWrittenAsOneAreLeftOut) {
+    Geometries g;
+    g.add(1, 1, {{2, 0.6}, {3, 0.02}, {4, 1.0}, {5, 1.00000001}});
+    g.add(1, 2, {{2, 0.6}, {3, 0.02}, {4, 1.0}, {5, 1.006}});  // written 1.01
+    g.add(2, 3, {{1, 0.3}, {2, 0.01}, {3, 0.15}, {4, 0.01}, {5, 0.15}, {6, 0.01}, {7, 1.04}, {8, 0.96}});
+    EXPECT_EQ(g.write(0), 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+        " PIPE             1       0.600       0.020",
+        " PIPE             2       0.600       0.020      1.00      1.01",
+        "'", "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+        " IHPROFIL         3    0.300   0.010    0.150   0.010    0.150   0.010",
+    }));
+}
+
 TEST_F(QorGeometries, MissingRanksFailExceptInPipesAndPlates) {
     Geometries pipes;
     pipes.add(1, 4, {{2, 0.5}, {3, 0.02}});
