@@ -39,9 +39,10 @@ void not_found(std::string_view name, int lpu, int& ierr) {
     }
 }
 
-void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
-                std::string& nextid, int lpu, int& ierr, std::size_t width,
-                std::string_view routine) {
+}  // namespace
+
+void read_mixed_record(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+                       std::string& nextid, int lpu, int& ierr, std::size_t width, std::string_view routine) {
     const int least = n;
     nextid.assign(width, ' ');
     const std::size_t room = std::min({ityp.size(), rval.size(), text.size()});
@@ -90,8 +91,6 @@ void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<s
         }
     }
 }
-
-}  // namespace
 
 bool next_mixed_item(int width, int& kind, double& value, std::string& text) {
     kind = 3;
@@ -242,21 +241,6 @@ bool FWDSRC(std::string_view name, int nchr, int lun) {
     }
     FIISET(0, 13);
     return found;
-}
-
-void GEN_RDMIX(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
-               std::string& nextid, int lpu, int& ierr) {
-    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, 16, "GEN_RDMIX");
-}
-
-void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
-                  std::span<std::string> text, std::string& nextid, int lpu, int& ierr) {
-    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, 32, "GEN_RDMIX_32");
-}
-
-void read_mixed_record(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
-                       std::string& nextid, int lpu, int& ierr, std::size_t width, std::string_view routine) {
-    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, width, routine);
 }
 
 int TXTREC(std::string_view name) {

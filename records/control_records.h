@@ -32,21 +32,15 @@ bool FWDSRC(std::string_view name, int nchr, int lun);
 
 // Reads the record that starts at the next line into the lists: ITYP (1
 // integer, 2 real, 3 word or text), RVAL (the number, 0.0 for a text) and
-// TEXT (the word or text in 16 characters, blank for a number). N in: the
-// least number of items of the record; out: the number read. The record
-// ends at the end of the data, at a comment item, or at a line that begins
-// with a word or text once more than N items are read: that item is then
-// returned in NEXTID (16 characters) and not stored. Fails (N unchanged) on
-// a read error or when the lists (the smallest of the three) are too small.
-// GEN_RDMIX: general read, mixed.
-void GEN_RDMIX(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
-               std::string& nextid, int lpu, int& ierr);
-// The same with texts of 32 characters.
-// GEN_RDMIX_32: general read, mixed, 32-character texts.
-void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
-                  std::span<std::string> text, std::string& nextid, int lpu, int& ierr);
-// The same with texts of WIDTH characters, ROUTINE named in the error
-// line: a reader that cuts no word of a line takes the line's width.
+// TEXT (the word or text in WIDTH characters, blank for a number). N in:
+// the least number of items of the record; out: the number read. The
+// record ends at the end of the data, at a comment item, or at a line that
+// begins with a word or text once more than N items are read: that item is
+// then returned in NEXTID (WIDTH characters) and not stored. Fails (N
+// unchanged) on a read error or when the lists (the smallest of the three)
+// are too small, its error line naming ROUTINE: GEN_RDMIX for the texts of
+// 16 characters, GEN_RDMIX_32 for those of 32; a reader that cuts no word
+// of a line takes the line's width.
 void read_mixed_record(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
                        std::string& nextid, int lpu, int& ierr, std::size_t width, std::string_view routine);
 

@@ -42,7 +42,7 @@ protected:
         std::string nextid;
         int n = least;
         int ierr = 0;
-        GEN_RDMIX(n, ityp, rval, text, nextid, kPrint, ierr);
+        read_mixed_record(n, ityp, rval, text, nextid, kPrint, ierr, 16, "GEN_RDMIX");
         EXPECT_EQ(ierr, 0);
         std::string out;
         for (int k = 0; k < n; ++k) {
@@ -141,7 +141,7 @@ TEST_F(ControlRecords, FullListsAndReadErrorsFail) {
     std::array<std::string, 10> text{};
     std::string next;
     int n = 1;
-    GEN_RDMIX_32(n, ityp, rval, text, next, kPrint, ierr);
+    read_mixed_record(n, ityp, rval, text, next, kPrint, ierr, 32, "GEN_RDMIX_32");
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(unit_take(kPrint),
@@ -151,7 +151,7 @@ TEST_F(ControlRecords, FullListsAndReadErrorsFail) {
     ierr = 0;
     FIISET(44, 1);  // nothing open there
     n = 1;
-    GEN_RDMIX(n, ityp, rval, text, next, kPrint, ierr);
+    read_mixed_record(n, ityp, rval, text, next, kPrint, ierr, 16, "GEN_RDMIX");
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint),
               "\n *** ERROR DURING READING OF LINE        3  ON UNIT  44\n"
