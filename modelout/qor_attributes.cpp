@@ -13,15 +13,6 @@
 #include "modelout/qor_fields.h"
 
 namespace korvane {
-namespace {
-
-// Whether element E has a record the reader reads (every element when
-// MELTYP is empty).
-bool record_read(ConstIntArray meltyp, std::int64_t e) {
-    return meltyp.empty() || element_record_read(iw_at(meltyp, e));
-}
-
-}  // namespace
 
 void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,
                 const PropertyRows& geo, int lunit, int& ierr) {
@@ -72,7 +63,7 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
         // Neither a transformed element nor the main beam it follows may be
         // one the file does not hold.
         const std::int64_t main = t < -1000000 ? -t - 1000000 : 0;
-        if (!record_read(meltyp, e) || (main >= 1 && main <= nel && !record_read(meltyp, main))) {
+        if (!element_record_read(meltyp, e) || (main >= 1 && main <= nel && !element_record_read(meltyp, main))) {
             ++left_out;
             continue;
         }
@@ -140,7 +131,7 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstI
         const bool through1 = connected(d1);
         if (connected(d2) || through1) ++transformed;
         if (all_connected(d1) && all_connected(d2)) continue;
-        if (!record_read(meltyp, e)) {
+        if (!element_record_read(meltyp, e)) {
             ++left_out;
             continue;
         }
@@ -178,7 +169,7 @@ void KWRFLD(std::int64_t nel, const FloodedElements& flooded, IntArray ranks, In
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(ranks, rank);
         if (e < 1 || e > nel || iw_at(melfld, e) != 1) continue;
-        if (record_read(meltyp, e))
+        if (element_record_read(meltyp, e))
             iw_at(ids, ++n) = iw_at(melex, e);
         else
             ++left_out;

@@ -81,6 +81,10 @@ bool element_record_read(Word type) {
     return block >= 0 && block != kZeroBeam;
 }
 
+bool element_record_read(ConstIntArray meltyp, std::int64_t e) {
+    return meltyp.empty() || element_record_read(iw_at(meltyp, e));
+}
+
 namespace {
 
 constexpr std::string_view kBeamCaption =

@@ -41,6 +41,9 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
 // to an element (hinges, flooding, masses, loads, transformations) are
 // written for these elements only, or the file would not read back.
 bool element_record_read(Word type);
+// The same for element E (1-based) of the types MELTYP; every element when
+// MELTYP is empty (a writer given no types).
+bool element_record_read(ConstIntArray meltyp, std::int64_t e);
 
 // The nodes the element records of KWRELM name, flagged by internal number
 // (entry i for node i, 1..NNP; entry 0 unused): every node of a written

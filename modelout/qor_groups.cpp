@@ -19,11 +19,6 @@ namespace {
 
 constexpr Word kBlank = 32;
 
-// Elements that no group or part list names: those the element records
-// leave out (removed elements, one-node masses, load shells) or write as
-// comments (zero-length beams), so a list naming one would not read back.
-bool listed_type(Word type) { return element_record_read(type); }
-
 // Adds the ids to the record, `per_line` to a line, each line beginning
 // with `indent` blanks.
 void id_lines(qor::Rec& r, ConstIntArray ids, std::int64_t n, int indent, int per_line) {
@@ -100,7 +95,10 @@ void KWrGrup(const ElementGroups& groups, const ListedElements& elements, IntArr
                 r.bad_reference();
                 break;
             }
-            if (listed_type(iw_at(meltyp, e)) && iw_at(melex, e) > 0)
+            // No list names an element the element records leave out
+            // (removed, one-node masses, load shells) or write as a comment
+            // (zero-length beams): the list would not read back.
+            if (element_record_read(iw_at(meltyp, e)) && iw_at(melex, e) > 0)
                 iw_at(ids, ++n) = iw_at(melex, e);
         }
         r.next().next();
@@ -187,11 +185,12 @@ void KWrPart(const UserParts& parts, const ListedElements& elements, IntArray id
         if (!qor::put(r, lunit, "Name", info(p, 10), "KWrPart", ierr)) return;
     }
 
-    // The elements of each part in storage order, by one counting pass.
+    // The elements of each part in storage order, by one counting pass (as
+    // in the group lists, none the element records do not hold).
     std::vector<std::int64_t> start(static_cast<std::size_t>(nusrpart + 2), 0);
     const auto part_of = [&](std::int64_t e) -> std::int64_t {
         const std::int64_t p = iw_at(melpart, e);
-        return (p >= 1 && p <= nusrpart && listed_type(iw_at(meltyp, e))) ? p : 0;
+        return (p >= 1 && p <= nusrpart && element_record_read(iw_at(meltyp, e))) ? p : 0;
     };
     for (std::int64_t e = 1; e <= nel; ++e)
         if (const std::int64_t p = part_of(e)) ++start[static_cast<std::size_t>(p + 1)];

@@ -261,7 +261,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     if (!meltyp.empty()) require_elements("KWRMAS", nel, ssize(meltyp));
     std::int64_t not_held = 0;  // masses of elements the file does not hold
     const auto held = [&](std::int64_t e) {
-        if (meltyp.empty() || element_record_read(iw_at(meltyp, e))) return true;
+        if (element_record_read(meltyp, e)) return true;
         ++not_held;
         return false;
     };
