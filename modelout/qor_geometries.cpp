@@ -64,18 +64,17 @@ bool rounds(std::initializer_list<double> values, int d) {
     return false;
 }
 
-// Whether a dimension above 0, written with d decimals, reads back as 0:
-// the reader refuses a section of no wall or no height.
-bool written_as_zero(double v, int d) { return v > 0.0 && v * std::pow(10.0, d) <= 0.5; }
-
-// Marks R when one of the dimensions is written as 0 with d decimals.
-void check_zeroed(qor::Rec& r, std::initializer_list<double> dims, int d) {
+// Whether the dimensions of record R, written with d decimals, are rounded
+// (rounds); one above 0 that reads back as 0 marks R faulty, as the reader
+// refuses a section of no wall or no height.
+bool dimensions_rounded(qor::Rec& r, std::initializer_list<double> dims, int d) {
     for (const double v : dims)
-        if (written_as_zero(v, d)) r.zeroed_dimension();
+        if (v > 0.0 && v * std::pow(10.0, d) <= 0.5) r.zeroed_dimension();
+    return rounds(dims, d);
 }
 
-// Each record writer tells whether its layout rounds a dimension; a
-// dimension it would write as 0 marks the record faulty.
+// Each record writer tells whether its layout rounds a dimension
+// (dimensions_rounded, which marks a record of a dimension written as 0).
 bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
     const double dia = w(g, 2), thick = w(g, 3), sy = w(g, 4), sz = w(g, 5), d2 = w(g, 6);
     const bool end2 = d2 > 1.0e-8;
@@ -93,8 +92,7 @@ bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
             r.f(sy, 10, 2).f(sz, 10, 2);
     }
     if (end2) r.f(d2, 12, fine ? 5 : 3);
-    check_zeroed(r, {dia, thick, end2 ? d2 : 0.0}, fine ? 5 : 3);
-    return rounds({dia, thick, end2 ? d2 : 0.0}, fine ? 5 : 3);
+    return dimensions_rounded(r, {dia, thick, end2 ? d2 : 0.0}, fine ? 5 : 3);
 }
 
 // The decimals of a profile or box record: 5 forced, else 3 for a web in
@@ -119,10 +117,8 @@ bool ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int f
         r.text(" 0 0 0 ");
         for (int k = 12; k <= 14; ++k) r.f(w(g, k), 8, d);
     }
-    check_zeroed(r, {w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), w(g, 6), e * w(g, 12), e * w(g, 13), e * w(g, 14)},
-                 d);
-    return rounds({w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), w(g, 6), e * w(g, 12), e * w(g, 13), e * w(g, 14)},
-                  d);
+    return dimensions_rounded(
+        r, {w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), w(g, 6), e * w(g, 12), e * w(g, 13), e * w(g, 14)}, d);
 }
 
 bool box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
@@ -135,8 +131,7 @@ bool box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) 
     for (int k = 1; k <= 5; ++k) r.f(w(g, k), (k == 1 || k == 5) ? 9 : 8, d);
     if (end2 || has_shear(w(g, 6), w(g, 7), 1)) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
     if (end2) r.text("   0 0 ").f(w(g, 10), 8, d).f(w(g, 11), 8, d);
-    check_zeroed(r, {w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);
-    return rounds({w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);
+    return dimensions_rounded(r, {w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);
 }
 
 // Whether v written with six significant digits (1P E15.5) reads back as
@@ -266,8 +261,7 @@ void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
                     kw = "PLTHICK";
                     const int d = form == 5 || finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3;
                     r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, d);
-                    check_zeroed(r, {w(g, 1)}, d);
-                    rounded = rounds({w(g, 1)}, d);
+                    rounded = dimensions_rounded(r, {w(g, 1)}, d);
                     break;
                 }
                 case geo::kLSection: kw = "LSECTION"; rounded = lsection(r, w, g, id); break;
