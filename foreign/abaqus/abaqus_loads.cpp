@@ -1,6 +1,7 @@
 #include "foreign/abaqus/abaqus_loads.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,26 @@ struct Loaded {
     std::int64_t element;
     std::int64_t label;
     bool by_label;
+};
+
+// The elements a load line names: the members j = FIRST .. LAST - 1 of an
+// element set (MEGR), or the one element of the label the line gives. Walked
+// where they stand, so that a set of the whole model costs no list of its
+// own.
+struct LoadTargets {
+    IntArray megr, melex;
+    std::int64_t first = 0, last = 0;
+    std::optional<Loaded> one;  // the element of the label given
+    // F(Loaded) for each in turn, until F returns false; false then.
+    template <class F>
+    bool each(F f) const {
+        if (one) return f(*one);
+        for (std::int64_t j = first; j < last; ++j) {
+            const std::int64_t e = iw_at(megr, j);
+            if (!f(Loaded{e, iw_at(melex, e), false})) return false;
+        }
+        return true;
+    }
 };
 
 // What the load blocks fill and refer to, and the line being read.
@@ -208,7 +229,7 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
 
 // ---- Distributed loads ----
 
-bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st);
+bool load_elements(LoadPass& p, std::int64_t line, LoadTargets& on, int& st);
 
 // What a GRAV line's first item names, for the messages.
 std::string gravity_target(const LoadPass& p) {
@@ -220,7 +241,7 @@ std::string gravity_target(const LoadPass& p) {
 // item) marked as carrying the block's gravity. The second half of a split
 // beam goes with the first. False after a refusal.
 bool cover_gravity_elements(LoadPass& p, std::int64_t line, int& st) {
-    std::vector<Loaded> on;
+    LoadTargets on;
     if (!load_elements(p, line, on, st)) return false;
     LoadPass::Gravity& g = p.gravity;
     if (g.covered.empty()) g.covered.assign(static_cast<std::size_t>(p.nel) + 2, 0);
@@ -229,11 +250,12 @@ bool cover_gravity_elements(LoadPass& p, std::int64_t line, int& st) {
         g.held += c == 0 ? 1 : 0;
         c = 1;
     };
-    for (const Loaded& l : on) {
-        if (l.element <= 0 || l.element > p.nel) continue;
+    on.each([&](const Loaded& l) {
+        if (l.element <= 0 || l.element > p.nel) return true;
         mark(l.element);
         if (iw_at(p.melspl, l.element) != 0) mark(l.element + 1);
-    }
+        return true;
+    });
     return true;
 }
 
@@ -311,8 +333,8 @@ bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
 
 // The elements a line load names in ON: the members of an element set, or
 // the element of the label it gives. False after a failure (ST stepped).
-bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st) {
-    on.clear();
+bool load_elements(LoadPass& p, std::int64_t line, LoadTargets& on, int& st) {
+    on = LoadTargets{};
     if (p.items[0].is_text()) {
         if (!p.groups_read) {
             p.neset = p.m.count(prm::NESET);
@@ -328,15 +350,17 @@ bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int&
             aba::refuse(p.scan, p.lru, line, "No element set of the name " + set, p.lto, p.lpu, st);
             return false;
         }
-        for (std::int64_t j = iw_at(p.mpmegr, k); j < iw_at(p.mpmegr, k + 1); ++j)
-            on.push_back({iw_at(p.megr, j), iw_at(p.melex, iw_at(p.megr, j)), false});
+        on.megr = p.megr;
+        on.melex = p.melex;
+        on.first = iw_at(p.mpmegr, k);
+        on.last = iw_at(p.mpmegr, k + 1);
         return true;
     }
     std::int64_t label = 0;
     if (!aba::whole_label(p.scan, p.items[0].value, "element label", line, label, p.lru, p.lto, p.lpu, st))
         return false;
     // Both halves of a split beam carry the load of its label.
-    on.push_back({p.elements.find(label), label, true});
+    on.one = Loaded{p.elements.find(label), label, true};
     return true;
 }
 
@@ -352,7 +376,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
     }
     if (!p.items[1].is_text() && !numbers_after(p, 1, line, st)) return false;
     if (p.items[1].is_text() && !numbers_after(p, 2, line, st)) return false;
-    std::vector<Loaded> on;
+    LoadTargets on;
     if (!load_elements(p, line, on, st)) return false;
     std::int64_t k = 0;
     if (p.items[1].is_text()) {
@@ -368,7 +392,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
         p.disloa.set(base + 6 * (e - 1) + k + 3, f);
         ++p.entries;
     };
-    for (const Loaded& l : on) {
+    return on.each([&](const Loaded& l) {
         const std::int64_t e = l.element;
         if (e == 0) {
             aba::refuse(p.scan, p.lru, line, "No element of the label " + std::to_string(l.label), p.lto, p.lpu, st);
@@ -382,8 +406,8 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
         }
         load(e);
         if (l.by_label && iw_at(p.melspl, e) != 0) load(e + 1);
-    }
-    return true;
+        return true;
+    });
 }
 
 // ---- The blocks ----
