@@ -630,6 +630,13 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
     p.lru = lru;
     p.lto = lto;
     p.lpu = lpu;
+    // The label table and the split marks grow as elements are read; room
+    // for as many as the file can hold (a line each, two for a split beam)
+    // is asked once, so that they grow where they stand, without copies.
+    // Room not written holds no memory.
+    const std::int64_t most = std::min<std::int64_t>(2 * aba_held_lines(scan), kMaxElements) + 2;
+    p.split_first.reserve(static_cast<std::size_t>(most));
+    p.labels.reserve(most);
 
     iw_at(p.s.ptr, 1) = 1;
     ABA_OPEN(scan, lru, lto, st);

@@ -304,6 +304,10 @@ std::int64_t LabelIndex::find(std::int64_t label) const {
     return it == index_.end() ? 0 : it->second;
 }
 
+void LabelIndex::reserve(std::int64_t n) {
+    if (n > 0) direct_.reserve(static_cast<std::size_t>(n) + 1024);
+}
+
 bool LabelIndex::add(std::int64_t label, std::int64_t pos) {
     if (find(label) != 0 || (!index_.empty() && index_.contains(label))) return false;
     ++added_;

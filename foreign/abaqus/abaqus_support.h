@@ -234,6 +234,9 @@ public:
     std::int64_t find(std::int64_t label) const;
     // Adds LABEL at position POS unless it is there already; false then.
     bool add(std::int64_t label, std::int64_t pos);
+    // Room for the plain table of labels 1 .. N (as files number them) asked
+    // before they are added, so that it grows without copies.
+    void reserve(std::int64_t n);
 
 private:
     // Labels of a list that fills most of its range (1..n, as files number
