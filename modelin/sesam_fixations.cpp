@@ -9,6 +9,7 @@
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/units.h"
 #include "modelin/refusal_lines.h"
 #include "records/stored_record.h"
 
@@ -93,8 +94,16 @@ void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealV
         for (std::int64_t d = 1; d <= terms; ++d) tnmass.set(6 * (node - 1) + d, r.v(2 + d));
     }
 
-    // BEMASS1: a distributed mass along an element.
+    // BEMASS1: a distributed mass along an element, given per length at
+    // points along it. ADMA holds a mass per unit length, as the structure
+    // file, the added-mass command, the refinement and the beam merges take
+    // it: the integral over the points spread over the stretch they span, so
+    // that a uniform mass gives its own value (the integral alone is a total
+    // mass, which read as a mass per length multiplies the beam's mass by
+    // its length). A record of one point spans no stretch: it gives no mass,
+    // and is counted.
     constexpr int bemass1 = RecordId("BEMASS1").id();
+    std::int64_t one_point = 0;
     for (std::int64_t p = 0;;) {
         NXTREC(bemass1, mfirst, mlast, recs, p);
         if (p == 0) break;
@@ -117,7 +126,21 @@ void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealV
         if (npts < 0 || r.n() < first - 1 + 4 * npts)
             return refuse("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
         int status = 0;
-        TRAPZ3(npts, r.from(first), r.from(first + npts), adma, iel, status);
+        const RealView x = r.from(first);
+        TRAPZ3(npts, x, r.from(first + npts), adma, iel, status);
+        const double span = npts >= 2 ? x[npts] - x[1] : 0.0;
+        for (std::int64_t c = 1; c <= 3; ++c) {
+            const std::int64_t k = 3 * (iel - 1) + c;
+            adma.set(k, span != 0.0 ? adma[k] / span : 0.0);
+        }
+        if (span == 0.0) ++one_point;
+    }
+    if (one_point > 0) {
+        static constexpr fmt::Field kLine[] = {
+            fmt::Lit(" * Warning in routine PROBO1 - BEMASS1 records spanning no length, read as no mass:"),
+            fmt::I(10)};
+        fmt::Record(kLine).item(one_point).write(lpu);
+        fmt::Record(kLine).item(one_point).write(kTerminalOut);
     }
 }
 

@@ -12,7 +12,11 @@ namespace korvane {
 
 // BNBCD (boundary codes 1..4 replace the node's, 0 keeps it), BNMASS (the
 // first V2 mass terms of the node replaced) and BEMASS1 (a distributed
-// element mass integrated into the three ADMA words of the element). Node
+// element mass, given per length at points along the element: its integral
+// over them divided by the stretch they span, the mean mass per unit
+// length, into the three ADMA words of the element; a record whose points
+// span no length gives 0 and is counted on the print file and the
+// terminal). Node
 // numbers are internal (1..NNP), element numbers internal (1..NEL). ADMA
 // rows are three words wide (MXADPR is not used). Errors: the lines and
 // IERR := -1.

@@ -267,7 +267,9 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         return t;
     };
 
-    // BEMASS1: two points 10 apart, (1, 2, 3) per length at both.
+    // BEMASS1: two points 10 apart, (1, 2, 3) per length at both: the
+    // structure file's added mass is per unit length, (1, 2, 3), never the
+    // total over the 10 (which it would read as ten times the mass).
     {
         SCOPED_TRACE("BEMASS1");
         put("source_sesam.fem", before_iend(card("BEMASS1", {0, 1, 0, 2, 10, 0, 10, 1, 2, 3, 1, 2, 3})));
@@ -276,14 +278,17 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         const std::string first = file("first_qor.fem");
         const std::string addm =
             "'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    \n"
-            " AddmBeam     1.00000E+01    2.00000E+01    3.00000E+01       100\n"
+            " AddmBeam     1.00000E+00    2.00000E+00    3.00000E+00       100\n"
             "'\n";
         ASSERT_TRUE(contains(first, addm)) << first;
         ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
-        EXPECT_TRUE(contains(file("mid_sesam.fem"),
-                             card("BEMASS1", {0, 1, 0, 1, 1, 0, 1, 10, 20, 30})));
+        EXPECT_TRUE(contains(file("mid_sesam.fem"), card("BEMASS1", {0, 1, 0, 1, 1, 0, 1, 1, 2, 3})));
         ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
         EXPECT_TRUE(same_text(file("second_qor.fem"), replaced(first, addm, "")));
+        // The one-point card is no mass, and said so.
+        EXPECT_TRUE(contains(file("second.out"), " * Warning in routine PROBO1 - BEMASS1 records spanning no "
+                                                 "length, read as no mass:         1"))
+            << file("second.out");
     }
 
     // What the structure file cannot carry is written in its nearest form,

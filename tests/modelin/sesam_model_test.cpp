@@ -219,8 +219,10 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
     EXPECT_EQ(reals(m.reals("TNMASS"), 7, 6), (std::vector<double>{1, 2, 3, 0, 0, 0}));
     EXPECT_EQ(reals(m.reals("TNMASS"), 13, 6), (std::vector<double>{10, 10, 10, 1, 1, 1}));
     // Element 1 in the newer layout (positions from V5), element 2 in the
-    // older (a length in V5, positions from V6).
-    EXPECT_EQ(reals(m.reals("ADMA"), 1, 6), (std::vector<double>{4, 0, 0, 8, 0, 8}));
+    // older (a length in V5, positions from V6). Mass per unit length: the
+    // integral over the points over the length they span, (1 + 3) / 2 * 2 / 2
+    // and (2 + 2) / 2 * 4 / 4, (1 + 3) / 2 * 4 / 4.
+    EXPECT_EQ(reals(m.reals("ADMA"), 1, 6), (std::vector<double>{2, 0, 0, 2, 0, 2}));
 
     // Elements per node.
     EXPECT_EQ(words(m.ints("MNELNP"), 1, 6), (std::vector<Word>{3, 4, 2, 3, 2, 3}));
