@@ -722,8 +722,15 @@ bool store_elements(MemberPass& p) {
     put_ints(arr::MNPC, el.mnpc);
     put_ints(arr::MELECC, el.melecc);
     put_ints(arr::MELFIX, el.melfix);
-    el.meltrans.resize(static_cast<std::size_t>(nel), 0);
-    put_ints(arr::MELTRANS, el.meltrans);
+    if (el.meltrans.empty()) {
+        // No element marked: the array booked cleared (words never written
+        // stay untouched).
+        m.book(arr::MELTRANS, nel, "STRU");
+        if (p.st == 0) m.clear(arr::MELTRANS);
+    } else {
+        el.meltrans.resize(static_cast<std::size_t>(nel), 0);
+        put_ints(arr::MELTRANS, el.meltrans);
+    }
     put_ints(arr::MPARNT, std::vector<Word>(p.d.parent.begin(), p.d.parent.end()));
     put_ints(arr::MEXLOC, el.mexloc);
     std::vector<Word> mexecc(static_cast<std::size_t>(necc));
