@@ -126,7 +126,7 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         text_.insert(text_.end(), line.begin(), line.end());
         add_line(at, text_.size());
     }
-    used_.assign(starts_.size(), 0);
+    used_.assign((starts_.size() + 63) / 64, 0);
     unit_rewind(lu);
     // The lines grouped by their first character (a counting sort, which
     // keeps each group ascending), for the card searches.

@@ -129,9 +129,9 @@ public:
     // Line I (from 0) read by a pass, or told as not read by a line of its
     // own: the lines left unmarked are named when the read ends.
     void mark(std::size_t i) noexcept {
-        if (i < used_.size()) used_[i] = 1;
+        if (i < size()) used_[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    bool marked(std::size_t i) const noexcept { return i < used_.size() && used_[i] != 0; }
+    bool marked(std::size_t i) const noexcept { return i < size() && (used_[i / 64] >> (i % 64) & 1) != 0; }
     // The numbers (from 0, ascending) of the lines that begin with C, an
     // empty line counted as beginning with a blank.
     std::span<const std::size_t> lines_beginning(char c) const {
@@ -162,7 +162,7 @@ private:
     std::size_t next_ = 0;
     bool ended_ = false;
     int error_ = 0;  // the read failure after the last line held (0: the end)
-    std::vector<std::uint8_t> used_;  // a line read (1) or not (0)
+    std::vector<std::uint64_t> used_;  // a bit a line (line I: bit I % 64 of word I / 64), set when read
 };
 
 // Where a read of SACS input failed and why, for the terminal: the card at

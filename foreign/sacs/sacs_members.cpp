@@ -731,7 +731,7 @@ bool store_elements(MemberPass& p) {
         el.meltrans.resize(static_cast<std::size_t>(nel), 0);
         put_ints(arr::MELTRANS, el.meltrans);
     }
-    put_ints(arr::MPARNT, std::vector<Word>(p.d.parent.begin(), p.d.parent.end()));
+    put_ints(arr::MPARNT, p.d.parent);
     put_ints(arr::MEXLOC, el.mexloc);
     std::vector<Word> mexecc(static_cast<std::size_t>(necc));
     for (std::int64_t k = 0; k < necc; ++k) mexecc[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
@@ -803,12 +803,15 @@ bool ids_within_limit(MemberPass& p) {
     return !beyond("Node", p.nodes.mnpex) && !beyond("Element", p.el.melex);
 }
 
-// Node ids must be unique; repeated element ids are renumbered.
+// Node ids must be unique; repeated element ids are renumbered. Every id
+// made enters the reader's table of node ids (element ids) as it is made,
+// so that as many ids held there as nodes (elements) means that none is
+// repeated: nothing for the count to find, and it is not made.
 bool unique_ids(MemberPass& p) {
     const IntArray mnpex = p.m.array(arr::MNPEX);
     const IntArray melex = p.m.array(arr::MELEX);
     int ost = 0;
-    NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
+    if (static_cast<std::int64_t>(p.d.node_of_id.size()) != p.nodes.nnp) NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
     if (ost != 0) {
         routine_line(p.in, p.lpu, "SAC_ELEM");
         out(p.in, p.lpu, "");
@@ -817,6 +820,7 @@ bool unique_ids(MemberPass& p) {
         --p.ierr;
         return false;
     }
+    if (static_cast<std::int64_t>(p.el.ids.size()) == p.el.nel()) return true;
     ost = 0;
     NUMOCC(melex, p.el.nel(), 1, p.lpu, ost);
     if (ost != 0) RENDUP(melex, p.el.nel(), p.lpu, ost);
