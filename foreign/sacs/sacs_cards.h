@@ -328,12 +328,14 @@ public:
         }
     }
     std::size_t size() const noexcept { return size_; }
-    // Room for N keys without growing.
-    void reserve(std::size_t n) {
-        std::size_t cap = 64;
-        while (4 * cap < 5 * n) cap *= 2;
-        if (cap > slots_.size()) grow(cap);
+    // Room for N keys without growing, taken from ARENA where it has it
+    // (room_for(N) bytes); the room of a later growth is taken from there
+    // too while it lasts.
+    void reserve(std::size_t n, SacsArena* arena = nullptr) {
+        const std::size_t cap = slots_for(n);
+        if (cap > slots_.size()) grow(cap, arena);
     }
+    static std::size_t room_for(std::size_t n) { return slots_for(n) * sizeof(Slot); }
     void clear() {
         slots_.clear();
         size_ = 0;
@@ -350,10 +352,17 @@ private:
     std::size_t home(std::uint64_t k) const noexcept {
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    void grow(std::size_t n) {
-        SacsTable<Slot> old;
+    // The slots for N keys: a power of 2, 64 at least, at most four fifths
+    // full.
+    static std::size_t slots_for(std::size_t n) {
+        std::size_t cap = 64;
+        while (4 * cap < 5 * n) cap *= 2;
+        return cap;
+    }
+    void grow(std::size_t n) { grow(n, slots_.get_allocator().arena); }
+    void grow(std::size_t n, SacsArena* arena) {
+        SacsTable<Slot> old(n, Slot{}, SacsTableAllocator<Slot>(arena));
         old.swap(slots_);
-        slots_.assign(n, Slot{});
         mask_ = n - 1;
         shift_ = 64;
         for (std::size_t m = n; m > 1; m >>= 1) --shift_;
@@ -372,8 +381,10 @@ private:
 class SacsNameStore {
 public:
     explicit SacsNameStore(std::int64_t capacity = 50'004) : capacity_(capacity) {}
-    // Room for N names without growing.
-    void reserve(std::size_t n) { map_.reserve(n); }
+    // Room for N names without growing, taken from ARENA where it has it
+    // (room_for(N) bytes).
+    void reserve(std::size_t n, SacsArena* arena = nullptr) { map_.reserve(n, arena); }
+    static std::size_t room_for(std::size_t n) { return SacsFlatMap<std::int32_t>::room_for(n); }
     // The value of NAME, 0 when absent.
     std::int32_t find(std::string_view name) const;
     // Adds NAME with VALUE; false when the store is full.
