@@ -576,8 +576,10 @@ void for_each_stretch_table(MemberPass& p, std::size_t n, std::size_t nodes, F&&
 // the elements the reader takes), and for the joints of the joint pass: the
 // tables of a large deck do not grow by copies, and a small deck takes no
 // more memory than its cards need. The tables share one stretch of dense
-// memory, filled from its start. Segments, the nodes between them and
-// hinges grow the tables beyond, within the reader's capacity.
+// memory, filled from its start, with the look-up tables of the element
+// ids and of the member cards' keys (read_members) after them. Segments,
+// the nodes between them and hinges grow the tables beyond, within the
+// reader's capacity.
 void reserve_tables(MemberPass& p) {
     const std::int64_t cards = SACCRDCNT("MEMBER", p.in) + SACCRDCNT("PLATE", p.in);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
@@ -589,6 +591,7 @@ void reserve_tables(MemberPass& p) {
         using Entry = typename std::remove_reference_t<decltype(table)>::value_type;
         bytes += (count * sizeof(Entry) + kRound - 1) / kRound * kRound;
     });
+    bytes += 2 * SacsFlatMap<bool>::room_for(n);
     sacs::ReaderData& d = p.d;
     d.element_room.open(bytes);
     SacsArena* const arena = &d.element_room;
@@ -599,7 +602,7 @@ void reserve_tables(MemberPass& p) {
         t.assign(table.begin(), table.end());
         table = std::move(t);
     });
-    p.el.ids.reserve(n);
+    p.el.ids.reserve(n, arena);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the
@@ -618,7 +621,8 @@ bool read_members(MemberPass& p) {
     }
     std::int64_t nhinge = 0;
     SacsFlatMap<bool> keys;
-    keys.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(member_cards, 0, sacs::kMaxElements)));
+    keys.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(member_cards, 0, sacs::kMaxElements)),
+                 &p.d.element_room);
     std::string card;
     bool at_end = false;
     // The cards without both joints or without a group: passed over.
