@@ -153,11 +153,15 @@ private:
     // carriage return.
     void add_line(std::size_t from, std::size_t to);
     int unit_ = 0;
-    SacsTable<char> text_;
-    SacsTable<std::size_t> starts_, ends_;
+    // One stretch for the tables below (first, so that it goes last): each
+    // fills less than its room, and together they fill fewer large pages.
+    SacsArena room_;
+    SacsTable<char> text_{SacsTableAllocator<char>(&room_)};
+    SacsTable<std::size_t> starts_{SacsTableAllocator<std::size_t>(&room_)};
+    SacsTable<std::size_t> ends_{SacsTableAllocator<std::size_t>(&room_)};
     // The line numbers grouped by first character (ascending in a group),
     // group C from first_at_[C] on.
-    SacsTable<std::size_t> by_first_;
+    SacsTable<std::size_t> by_first_{SacsTableAllocator<std::size_t>(&room_)};
     std::array<std::size_t, 257> first_at_{};
     std::size_t next_ = 0;
     bool ended_ = false;
