@@ -94,9 +94,15 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(unit_file_name(lu), ec);
     if (!ec && size < (std::uintmax_t{1} << 40)) {
-        text_.reserve(static_cast<std::size_t>(size));
-        starts_.reserve(static_cast<std::size_t>(size / 16));
-        ends_.reserve(static_cast<std::size_t>(size / 16));
+        // The text, the line ends and the lines by first character (as
+        // many as the line ends hold room for) one after the other.
+        const auto bytes = static_cast<std::size_t>(size);
+        const std::size_t lines = bytes / 16;
+        const auto rounded = [](std::size_t b) { return (b + 15) / 16 * 16; };
+        room_.open(rounded(bytes) + 3 * rounded(lines * sizeof(std::size_t)));
+        text_.reserve(bytes);
+        starts_.reserve(lines);
+        ends_.reserve(lines);
     }
     // The lines the unit holds in its block are taken with the block's text
     // at once (their line ends kept between them), the others read one by
@@ -126,7 +132,7 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         text_.insert(text_.end(), line.begin(), line.end());
         add_line(at, text_.size());
     }
-    used_.assign(starts_.size(), 0);
+    used_.assign((starts_.size() + 63) / 64, 0);
     unit_rewind(lu);
     // The lines grouped by their first character (a counting sort, which
     // keeps each group ascending), for the card searches.

@@ -129,9 +129,9 @@ public:
     // Line I (from 0) read by a pass, or told as not read by a line of its
     // own: the lines left unmarked are named when the read ends.
     void mark(std::size_t i) noexcept {
-        if (i < used_.size()) used_[i] = 1;
+        if (i < size()) used_[i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    bool marked(std::size_t i) const noexcept { return i < used_.size() && used_[i] != 0; }
+    bool marked(std::size_t i) const noexcept { return i < size() && (used_[i / 64] >> (i % 64) & 1) != 0; }
     // The numbers (from 0, ascending) of the lines that begin with C, an
     // empty line counted as beginning with a blank.
     std::span<const std::size_t> lines_beginning(char c) const {
@@ -153,16 +153,20 @@ private:
     // carriage return.
     void add_line(std::size_t from, std::size_t to);
     int unit_ = 0;
-    SacsTable<char> text_;
-    SacsTable<std::size_t> starts_, ends_;
+    // One stretch for the tables below (first, so that it goes last): each
+    // fills less than its room, and together they fill fewer large pages.
+    SacsArena room_;
+    SacsTable<char> text_{SacsTableAllocator<char>(&room_)};
+    SacsTable<std::size_t> starts_{SacsTableAllocator<std::size_t>(&room_)};
+    SacsTable<std::size_t> ends_{SacsTableAllocator<std::size_t>(&room_)};
     // The line numbers grouped by first character (ascending in a group),
     // group C from first_at_[C] on.
-    SacsTable<std::size_t> by_first_;
+    SacsTable<std::size_t> by_first_{SacsTableAllocator<std::size_t>(&room_)};
     std::array<std::size_t, 257> first_at_{};
     std::size_t next_ = 0;
     bool ended_ = false;
     int error_ = 0;  // the read failure after the last line held (0: the end)
-    std::vector<std::uint8_t> used_;  // a line read (1) or not (0)
+    std::vector<std::uint64_t> used_;  // a bit a line (line I: bit I % 64 of word I / 64), set when read
 };
 
 // Where a read of SACS input failed and why, for the terminal: the card at
@@ -328,12 +332,14 @@ public:
         }
     }
     std::size_t size() const noexcept { return size_; }
-    // Room for N keys without growing.
-    void reserve(std::size_t n) {
-        std::size_t cap = 64;
-        while (4 * cap < 5 * n) cap *= 2;
-        if (cap > slots_.size()) grow(cap);
+    // Room for N keys without growing, taken from ARENA where it has it
+    // (room_for(N) bytes); the room of a later growth is taken from there
+    // too while it lasts.
+    void reserve(std::size_t n, SacsArena* arena = nullptr) {
+        const std::size_t cap = slots_for(n);
+        if (cap > slots_.size()) grow(cap, arena);
     }
+    static std::size_t room_for(std::size_t n) { return slots_for(n) * sizeof(Slot); }
     void clear() {
         slots_.clear();
         size_ = 0;
@@ -350,10 +356,17 @@ private:
     std::size_t home(std::uint64_t k) const noexcept {
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    void grow(std::size_t n) {
-        SacsTable<Slot> old;
+    // The slots for N keys: a power of 2, 64 at least, at most four fifths
+    // full.
+    static std::size_t slots_for(std::size_t n) {
+        std::size_t cap = 64;
+        while (4 * cap < 5 * n) cap *= 2;
+        return cap;
+    }
+    void grow(std::size_t n) { grow(n, slots_.get_allocator().arena); }
+    void grow(std::size_t n, SacsArena* arena) {
+        SacsTable<Slot> old(n, Slot{}, SacsTableAllocator<Slot>(arena));
         old.swap(slots_);
-        slots_.assign(n, Slot{});
         mask_ = n - 1;
         shift_ = 64;
         for (std::size_t m = n; m > 1; m >>= 1) --shift_;
@@ -372,8 +385,10 @@ private:
 class SacsNameStore {
 public:
     explicit SacsNameStore(std::int64_t capacity = 50'004) : capacity_(capacity) {}
-    // Room for N names without growing.
-    void reserve(std::size_t n) { map_.reserve(n); }
+    // Room for N names without growing, taken from ARENA where it has it
+    // (room_for(N) bytes).
+    void reserve(std::size_t n, SacsArena* arena = nullptr) { map_.reserve(n, arena); }
+    static std::size_t room_for(std::size_t n) { return SacsFlatMap<std::int32_t>::room_for(n); }
     // The value of NAME, 0 when absent.
     std::int32_t find(std::string_view name) const;
     // Adds NAME with VALUE; false when the store is full.

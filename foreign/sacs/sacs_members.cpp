@@ -576,8 +576,10 @@ void for_each_stretch_table(MemberPass& p, std::size_t n, std::size_t nodes, F&&
 // the elements the reader takes), and for the joints of the joint pass: the
 // tables of a large deck do not grow by copies, and a small deck takes no
 // more memory than its cards need. The tables share one stretch of dense
-// memory, filled from its start. Segments, the nodes between them and
-// hinges grow the tables beyond, within the reader's capacity.
+// memory, filled from its start, with the look-up tables of the element
+// ids and of the member cards' keys (read_members) after them. Segments,
+// the nodes between them and hinges grow the tables beyond, within the
+// reader's capacity.
 void reserve_tables(MemberPass& p) {
     const std::int64_t cards = SACCRDCNT("MEMBER", p.in) + SACCRDCNT("PLATE", p.in);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
@@ -589,6 +591,7 @@ void reserve_tables(MemberPass& p) {
         using Entry = typename std::remove_reference_t<decltype(table)>::value_type;
         bytes += (count * sizeof(Entry) + kRound - 1) / kRound * kRound;
     });
+    bytes += 2 * SacsFlatMap<bool>::room_for(n);
     sacs::ReaderData& d = p.d;
     d.element_room.open(bytes);
     SacsArena* const arena = &d.element_room;
@@ -599,7 +602,7 @@ void reserve_tables(MemberPass& p) {
         t.assign(table.begin(), table.end());
         table = std::move(t);
     });
-    p.el.ids.reserve(n);
+    p.el.ids.reserve(n, arena);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the
@@ -618,7 +621,8 @@ bool read_members(MemberPass& p) {
     }
     std::int64_t nhinge = 0;
     SacsFlatMap<bool> keys;
-    keys.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(member_cards, 0, sacs::kMaxElements)));
+    keys.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(member_cards, 0, sacs::kMaxElements)),
+                 &p.d.element_room);
     std::string card;
     bool at_end = false;
     // The cards without both joints or without a group: passed over.
@@ -722,9 +726,16 @@ bool store_elements(MemberPass& p) {
     put_ints(arr::MNPC, el.mnpc);
     put_ints(arr::MELECC, el.melecc);
     put_ints(arr::MELFIX, el.melfix);
-    el.meltrans.resize(static_cast<std::size_t>(nel), 0);
-    put_ints(arr::MELTRANS, el.meltrans);
-    put_ints(arr::MPARNT, std::vector<Word>(p.d.parent.begin(), p.d.parent.end()));
+    if (el.meltrans.empty()) {
+        // No element marked: the array booked cleared (words never written
+        // stay untouched).
+        m.book(arr::MELTRANS, nel, "STRU");
+        if (p.st == 0) m.clear(arr::MELTRANS);
+    } else {
+        el.meltrans.resize(static_cast<std::size_t>(nel), 0);
+        put_ints(arr::MELTRANS, el.meltrans);
+    }
+    put_ints(arr::MPARNT, p.d.parent);
     put_ints(arr::MEXLOC, el.mexloc);
     std::vector<Word> mexecc(static_cast<std::size_t>(necc));
     for (std::int64_t k = 0; k < necc; ++k) mexecc[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
@@ -796,12 +807,15 @@ bool ids_within_limit(MemberPass& p) {
     return !beyond("Node", p.nodes.mnpex) && !beyond("Element", p.el.melex);
 }
 
-// Node ids must be unique; repeated element ids are renumbered.
+// Node ids must be unique; repeated element ids are renumbered. Every id
+// made enters the reader's table of node ids (element ids) as it is made,
+// so that as many ids held there as nodes (elements) means that none is
+// repeated: nothing for the count to find, and it is not made.
 bool unique_ids(MemberPass& p) {
     const IntArray mnpex = p.m.array(arr::MNPEX);
     const IntArray melex = p.m.array(arr::MELEX);
     int ost = 0;
-    NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
+    if (static_cast<std::int64_t>(p.d.node_of_id.size()) != p.nodes.nnp) NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
     if (ost != 0) {
         routine_line(p.in, p.lpu, "SAC_ELEM");
         out(p.in, p.lpu, "");
@@ -810,6 +824,7 @@ bool unique_ids(MemberPass& p) {
         --p.ierr;
         return false;
     }
+    if (static_cast<std::int64_t>(p.el.ids.size()) == p.el.nel()) return true;
     ost = 0;
     NUMOCC(melex, p.el.nel(), 1, p.lpu, ost);
     if (ost != 0) RENDUP(melex, p.el.nel(), p.lpu, ost);

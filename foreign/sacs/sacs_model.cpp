@@ -108,18 +108,27 @@ void joint_units(SacsInput& in, int& iunit, int& strucad, int lto, int lpu) {
 // The joints read so far, in the order of their cards. Room for the JOINT
 // cards of the deck (at most the joints the reader takes) is reserved at
 // once, so that the tables of a large deck do not grow by copies and those
-// of a small one take no more memory than its joints need.
+// of a small one take no more memory than its joints need. The three
+// tables share one stretch, as the two look-up tables of the read (joint
+// names, node ids) share one of the read's: tables that fill less than a
+// large page each fill fewer together.
 struct JointTables {
-    SacsTable<std::int32_t> ids;
-    SacsTable<std::int32_t> codes;  // 6 a joint
-    SacsTable<double> xyz;          // 3 a joint
+    SacsArena room;  // first: it goes last
+    SacsTable<std::int32_t> ids{SacsTableAllocator<std::int32_t>(&room)};
+    SacsTable<std::int32_t> codes{SacsTableAllocator<std::int32_t>(&room)};  // 6 a joint
+    SacsTable<double> xyz{SacsTableAllocator<double>(&room)};                // 3 a joint
     JointTables(sacs::ReaderData& d, std::int64_t cards) {
         const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxNodes));
+        // Each table's room rounded up to 16 bytes, as the stretch gives it.
+        const auto rounded = [](std::size_t bytes) { return (bytes + 15) / 16 * 16; };
+        room.open(rounded(n * sizeof(std::int32_t)) + rounded(6 * n * sizeof(std::int32_t)) +
+                  rounded(3 * n * sizeof(double)));
         ids.reserve(n);
         codes.reserve(6 * n);
         xyz.reserve(3 * n);
-        d.joints.reserve(n);
-        d.node_of_id.reserve(n);
+        d.joint_room.open(SacsNameStore::room_for(n) + SacsFlatMap<std::int32_t>::room_for(n));
+        d.joints.reserve(n, &d.joint_room);
+        d.node_of_id.reserve(n, &d.joint_room);
     }
 };
 

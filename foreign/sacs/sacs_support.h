@@ -43,8 +43,10 @@ using SectionRow = std::array<double, 20>;
 // The tables of one SACS read, from pass to pass: the reader's entry makes
 // one for each read and hands it to every pass.
 struct ReaderData {
-    // The room of the member pass's tables (first, so that it goes last).
+    // The room of the member pass's tables, and that of the joint pass's
+    // look-up tables (first, so that they go last).
     SacsArena element_room;
+    SacsArena joint_room;
     // The result prefix of the run: the combination list of the weight pass
     // is "<prefix>_sacs_comb.txt".
     std::string listing_prefix;

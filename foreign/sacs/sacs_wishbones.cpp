@@ -46,7 +46,7 @@ struct Growth {
     std::int64_t mxgepr = 0, mxmapr = 0;
     bool any = false;                // anything to convert: the tables are copied and widened
     std::vector<Word> mexmat, matyp, mexgeo, mgetyp;
-    SacsTable<Word> meltrans;
+    SacsTable<Word> meltrans;        // the elements marked by the conversions (empty: none converts)
     std::vector<double> tmapa, tcrgeo, eccw;
     std::vector<std::int64_t> master;  // [e]: -1 an unprocessed wishbone, else its master element (0 none)
 };
@@ -90,8 +90,10 @@ bool grow(MemberPass& p, Growth& g) {
     Elements& el = p.el;
     const std::int64_t nelcap = el.nel() + 2 * g.nrel, nnpcap = p.nodes.nnp + 2 * g.nrel;
     const std::int64_t nmacap = g.nma0 + g.nwish + 2 * g.nrel;
-    g.meltrans.assign(static_cast<std::size_t>(nelcap), 0);
+    // Nothing to convert: no element is marked, and the table stays empty
+    // (the element store books it cleared).
     if (!g.any) return true;
+    g.meltrans.assign(static_cast<std::size_t>(nelcap), 0);
     const IntArray a1 = m.array(arr::MEXMAT), a2 = m.array(arr::MATYP), a3 = m.array(arr::MEXGEO),
                    a4 = m.array(arr::MGETYP);
     const RealView r1 = m.array(arr::TMAPA), r2 = m.array(arr::TCRGEO);
@@ -245,11 +247,11 @@ std::string listed_id(const Elements& el, std::int64_t e) {
 
 // The wishbones: found, turned into springs when WISH, listed.
 bool SAC_WISB_0(MemberPass& p, Growth& g, bool wish) {
-    g.master.assign(static_cast<std::size_t>(g.nel0 + 1), 0);
     if (g.nwish == 0) {
         if (p.lto != 0 && p.lpu > 0) listing_head(p.in, p.lpu, "      no  W i s h B o n e  E l m e n t s            ");
         return true;
     }
+    g.master.assign(static_cast<std::size_t>(g.nel0 + 1), 0);
     for (std::int64_t e = 1; e <= g.nel0; ++e)
         if (is_wishbone(p, e)) g.master[static_cast<std::size_t>(e)] = -1;
     if (wish && !convert_wishbones(p, g)) return false;

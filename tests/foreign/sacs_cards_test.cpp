@@ -334,5 +334,33 @@ TEST(SacsArenaTest, TablesShareTheStretchAndGrowOutOfIt) {
     EXPECT_TRUE(arena.holds(late.data()));
 }
 
+// Look-up tables reserved in a stretch take exactly the room they ask for
+// there (128 slots of 16 bytes for 100 keys); one that grows past it goes
+// on out of the stretch with every key and value, the other keeps its own.
+TEST(SacsArenaTest, LookUpTablesTakeTheirRoomAndGrowOutOfIt) {
+    ASSERT_EQ(SacsFlatMap<std::int32_t>::room_for(100), 128u * 16u);
+    ASSERT_EQ(SacsNameStore::room_for(100), SacsFlatMap<std::int32_t>::room_for(100));
+    SacsArena arena;
+    arena.open(SacsNameStore::room_for(100) + SacsFlatMap<std::int32_t>::room_for(100));
+    SacsNameStore names(50'004);
+    SacsFlatMap<std::int32_t> ids;
+    names.reserve(100, &arena);
+    ids.reserve(100, &arena);
+    EXPECT_EQ(arena.take(16), nullptr);  // the stretch is full
+    for (std::uint64_t k = 1; k <= 1000; ++k) ids.try_emplace(7 * k, static_cast<std::int32_t>(k));
+    bool full = false;
+    EXPECT_EQ(names.take("A1", full), 10001);
+    EXPECT_EQ(names.take("B2", full), 10002);
+    EXPECT_FALSE(full);
+    ASSERT_EQ(ids.size(), 1000u);
+    for (std::uint64_t k = 1; k <= 1000; ++k) {
+        const std::int32_t* v = ids.find(7 * k);
+        ASSERT_NE(v, nullptr) << k;
+        EXPECT_EQ(*v, static_cast<std::int32_t>(k));
+    }
+    EXPECT_FALSE(ids.contains(8));
+    EXPECT_EQ(names.find("a1"), 10001);
+}
+
 }  // namespace
 }  // namespace korvane
