@@ -1,4 +1,5 @@
 #include "export/preframe_writer.h"
+#include "properties/l_sections.h"
 
 #include <algorithm>
 #include <array>
@@ -334,7 +335,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
             Line l;
             l.text(" LSECTION ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 5), 9, 2, "height");
             l.f(v.geo(g, 7), 8, 3, "thickness").f(v.geo(g, 1) + v.geo(g, 2), 8, 3, "width").f(v.geo(g, 6), 8, 3, "thickness");
-            if (v.geo(g, 1) < v.geo(g, 2)) l.i(1, 6, "symmetry");
+            if (lsection_flange_on_second_side(v.geo(g, 1), v.geo(g, 2), v.geo(g, 7))) l.i(1, 6, "symmetry");
             return xport::put(l, lu, "LSECTION");
         });
     if (!ok) return false;

@@ -1,4 +1,5 @@
 #include "export/sacs_writer.h"
+#include "properties/l_sections.h"
 
 #include <algorithm>
 #include <charconv>
@@ -260,7 +261,7 @@ bool SACS_Wsec(const ModelView& v, const CardUnits& u, IntArray ids, int lunout,
         l.text(" LSECTION ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 5), 9, 2, "height");
         l.f(v.geo(g, 7), 8, 3, "side thickness").f(v.geo(g, 1) + v.geo(g, 2), 8, 3, "width");
         l.f(v.geo(g, 6), 8, 3, "bottom thickness");
-        if (v.geo(g, 1) < v.geo(g, 2)) l.i(1, 6, "symmetry");
+        if (lsection_flange_on_second_side(v.geo(g, 1), v.geo(g, 2), v.geo(g, 7))) l.i(1, 6, "symmetry");
         if (!xport::put(l, lunout, "LSECTION")) return false;
     }
     return true;

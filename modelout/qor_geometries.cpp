@@ -1,4 +1,5 @@
 #include "modelout/qor_geometries.h"
+#include "properties/l_sections.h"
 
 #include <algorithm>
 #include <array>
@@ -169,7 +170,7 @@ bool lsection(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
     }
     r.text(" LSECTION ").i(id, 9);
     r.f(h, 9, dh).f(tw, 8, dt).f(b, 8, dt).f(tf, 8, dt);
-    if (w(g, 1) < w(g, 2)) r.i(1, 6);
+    if (lsection_flange_on_second_side(w(g, 1), w(g, 2), w(g, 7))) r.i(1, 6);
     return coarse_rounds();
 }
 

@@ -182,4 +182,9 @@ void CROUSI(RealView geo, RealView prop, int lpu, int& ierr) {
     prop.set(17, (s.h + s.w1 + s.w2 + s.w3 + s.w4 - s.ty) * 2.0);
 }
 
+bool lsection_flange_on_second_side(double w1, double w2, double web) {
+    const double h = web / 2.0;
+    return std::abs(w1 - h) < std::abs(w2 - h);
+}
+
 }  // namespace korvane

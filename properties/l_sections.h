@@ -24,6 +24,15 @@ namespace korvane {
 // LSCPRP: L-section centre properties.
 void LSCPRP(RealView geo, RealView out, int lpu, int& ierr);
 
+// Whether the upper flange of a row stands out on the side of word 2: its
+// widths W1, W2 (words 1, 2) are (h, B - h), not (B - h, h), with h half
+// the web thickness WEB (word 7), as a record with the symmetry switch set gives them.
+// The record written from the row carries the switch then. The side whose
+// width lies nearer h is the web's: for flanges wider than the web
+// (widths at least h) this is word 1 smaller than word 2; a flange
+// narrower than the web is thick keeps its side too.
+bool lsection_flange_on_second_side(double w1, double w2, double web);
+
 // Section property vector of an L-section: slots 1 area, 2 torsion constant,
 // 3 larger and 4 smaller principal moment, 5, 6 plastic moduli, 7 flange
 // areas, 8 web area, 9 = 0.0, 10 y of the vertical plastic neutral axis,

@@ -199,6 +199,23 @@ TEST_F(QorGeometries, LSectionsKeepTheirDigitsAndEveryKindsRoundingIsCounted) {
     }));
 }
 
+// The side of an L-section's flange survives a flange narrower than the
+// web is thick: LSECTION 9 0.3 0.42 0.3 0.02 1 gives the widths (h, B - h) =
+// (0.21, 0.09) with h = 0.42 / 2, and its record carries Isymm 1 again (by
+// word 1 smaller than word 2 it lost it, and read back with the flange on
+// the other side); without the switch the widths are (0.09, 0.21).
+TEST_F(QorGeometries, LSectionFlangeNarrowerThanTheWebKeepsItsSide) {
+    Geometries g;
+    g.add(5, 9, {{1, 0.21}, {2, 0.09}, {3, 0.21}, {4, 0.21}, {5, 0.3}, {6, 0.02}, {7, 0.42}});
+    g.add(5, 10, {{1, 0.09}, {2, 0.21}, {3, 0.21}, {4, 0.21}, {5, 0.3}, {6, 0.02}, {7, 0.42}});
+    EXPECT_EQ(g.write(0), 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Geom ID     H     T-sid   Width   T-bot   Isymm",
+        " LSECTION         9     0.30   0.420   0.300   0.020     1",
+        " LSECTION        10     0.30   0.420   0.300   0.020",
+    }));
+}
+
 // A dimension above 0 that even the finest layout writes as 0 (five
 // decimals hold 0.00001 and more) would read back as a section of no wall
 // or no height, which the reader refuses: the writer fails naming the
