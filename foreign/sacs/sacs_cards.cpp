@@ -116,7 +116,10 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
             std::int64_t lines = 0;
             for (std::size_t at = 0; at <= last; ++lines) {
                 const std::size_t nl = block.find('\n', at);
-                const std::size_t end = nl > at && block[nl - 1] == '\r' ? nl - 1 : nl;
+                // The carriage returns before the line feed end the line
+                // with it, as the unit takes them.
+                std::size_t end = nl;
+                while (end > at && block[end - 1] == '\r') --end;
                 add_line(base + at, base + end);
                 at = nl + 1;
             }

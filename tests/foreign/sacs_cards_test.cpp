@@ -91,13 +91,17 @@ void on_deck_or_unit(bool deck, Body&& body) {
 
 // The passes' line services give the same lines, line numbers and ends on
 // the deck in memory as on the unit itself: card searches, reads, steps
-// back (after the end too), counts and rewinds.
+// back (after the end too), counts and rewinds. The carriage returns before
+// a line feed end one line with it (a file converted to CR LF twice).
 TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
     const std::string text =
-        "OPTION       MN\r\n*JOINT 0\nJOINT    1      1.\nJOINT    2\t 2.   \nMEMBER   1   2\n\nLOADCN   1\nLOAD\n";
+        "OPTION       MN\r\n*JOINT 0\r\r\nJOINT    1      1.\nJOINT    2\t 2.   \nMEMBER   1   2\n\nLOADCN   1\nLOAD\n";
     const auto trace = [&text](bool deck) {
         TempDir dir;
         open_structure_text(dir, text);
+        // Held whole, as the reader holds a file: the deck takes the unit's
+        // text a block at a time.
+        EXPECT_EQ(unit_hold_whole(kStructureUnit), 0);
         std::string out;
         const auto body = [&](SacsInput& in) {
             const auto step = [&](const std::string& what, std::int64_t v) {
