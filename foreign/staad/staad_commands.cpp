@@ -460,6 +460,10 @@ std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const
         if ((last - id) / step + 1 > kMostListed)
             return range + " names " + std::to_string((last - id) / step + 1) + " ids; a model read here has at most " +
                    std::to_string(kMostListed) + " joints and as many elements";
+        // Room for the range at once (at least doubling, so that many short
+        // ranges stay linear): a long range is not copied as it grows.
+        const auto need = ids.size() + static_cast<std::size_t>((last - id) / step + 1);
+        if (need > ids.capacity()) ids.reserve(std::max(need, 2 * ids.capacity()));
         for (std::int64_t v = id; v <= last; v += step) ids.push_back(v);
         i = next - 1;
     }

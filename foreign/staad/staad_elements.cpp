@@ -517,6 +517,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     s.ids.reserve(room);
     s.types.reserve(room);
     s.ptr.reserve(room + 1);
+    s.nodes.reserve(2 * room);  // two joints a member: a table of members does not grow
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;
