@@ -198,6 +198,8 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     stad::Deck deck;
     stad::Reading rd(lu);
     if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
+    // A flag for every line, booked once rather than grown as the passes go.
+    if (rd.deck != nullptr) rd.taken.reserve(static_cast<std::size_t>(deck.lines()) + 1);
     read_passes(iwx, rwx, c, rd, unit_file_name(lu), ierr);
     if (ierr != 0) stad::refusal_report(rd, c.lto);
 }
