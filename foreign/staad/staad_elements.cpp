@@ -76,11 +76,19 @@ struct KeptRecord {
     }
 };
 
+// An element as generated: its id, type and internal node numbers, in one
+// row, so that the table of 50,000 members fills one large page rather
+// than a room of its own for each column.
+struct ElementRow {
+    std::int64_t id = 0;
+    std::int32_t type = 0;
+    std::int32_t nodes_in = 0;  // nodes used of NODES
+    std::array<Word, 4> nodes{};
+};
+
 struct Elements {
-    StadTable<std::int64_t> ids;
-    StadTable<int> types;
-    StadTable<std::int64_t> ptr{1};
-    StadTable<Word> nodes;  // internal node numbers
+    StadTable<ElementRow> rows;
+    std::int64_t node_words = 0;  // of every row
     stad::IdSet seen;
     const stad::IdIndex* joints = nullptr;
     stad::Reading& rd;
@@ -129,7 +137,7 @@ bool generate_row(const Record& r, Elements& s) {
             stad::detail(s.rd, s.lpu, "   Doubly defined elem number: ", id);
             return false;
         }
-        if (static_cast<std::int64_t>(s.ids.size()) >= kMaxElements) {
+        if (static_cast<std::int64_t>(s.rows.size()) >= kMaxElements) {
             head();
             stad::detail(s.rd, s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
             return false;
@@ -147,10 +155,8 @@ bool generate_row(const Record& r, Elements& s) {
             internal[static_cast<std::size_t>(k)] = static_cast<Word>(node);
         }
         s.seen.insert(id);
-        s.ids.push_back(id);
-        s.types.push_back(type);
-        s.nodes.insert(s.nodes.end(), internal.begin(), internal.begin() + nn);
-        s.ptr.push_back(static_cast<std::int64_t>(s.nodes.size()) + 1);
+        s.rows.push_back({id, type, nn, internal});
+        s.node_words += nn;
     }
     return true;
 }
@@ -514,10 +520,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     Elements s(rd, lpu);
     const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxElements));
     s.seen.reserve(room);
-    s.ids.reserve(room);
-    s.types.reserve(room);
-    s.ptr.reserve(room + 1);
-    s.nodes.reserve(2 * room);  // two joints a member: a table of members does not grow
+    s.rows.reserve(room);
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;
@@ -556,7 +559,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                                   : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st);
                 if (found) stad::take_found(rd);
             }
-            if (kind == 1) nbeam = static_cast<std::int64_t>(s.ids.size());
+            if (kind == 1) nbeam = static_cast<std::int64_t>(s.rows.size());
         }
         s.joints = nullptr;
     }
@@ -564,7 +567,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    const auto nel = static_cast<std::int64_t>(s.ids.size());
+    const auto nel = static_cast<std::int64_t>(s.rows.size());
     if (nel == 0) {
         stad::line(rd, lpu, "");
         stad::line(rd, lpu, "  *** No Element data found ***");
@@ -580,7 +583,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         stad::line(rd, lto, "        " + std::string(" Totally") + fmt::int_field(nel, 5) + " Elements Detected. ");
         stad::line(rd, lto, "");
     }
-    const auto nwmnpc = static_cast<std::int64_t>(s.nodes.size());
+    const auto nwmnpc = s.node_words;
     const Model m(iwx, lpu, st);
     const IntArray melex = m.book(arr::MELEX, nel, "STRU");
     const IntArray meltyp = m.book(arr::MELTYP, nel + 1, "STRU");
@@ -596,14 +599,15 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
+    std::int64_t at = 1;  // the first word of the element's nodes in MNPC
     for (std::int64_t e = 1; e <= nel; ++e) {
-        const auto k = static_cast<std::size_t>(e - 1);
-        iw_at(melex, e) = static_cast<Word>(s.ids[k]);
-        iw_at(meltyp, e) = s.types[k];
-        iw_at(mpmnpc, e) = static_cast<Word>(s.ptr[k]);
+        const ElementRow& r = s.rows[static_cast<std::size_t>(e - 1)];
+        iw_at(melex, e) = static_cast<Word>(r.id);
+        iw_at(meltyp, e) = r.type;
+        iw_at(mpmnpc, e) = static_cast<Word>(at);
+        for (std::int32_t k = 0; k < r.nodes_in; ++k) iw_at(mnpc, at++) = r.nodes[static_cast<std::size_t>(k)];
     }
-    iw_at(mpmnpc, nel + 1) = static_cast<Word>(s.ptr.back());
-    std::copy(s.nodes.begin(), s.nodes.end(), mnpc.begin());
+    iw_at(mpmnpc, nel + 1) = static_cast<Word>(at);
 
     // The elements of every joint.
     std::vector<Word> count(static_cast<std::size_t>(nnp), 0);

@@ -106,7 +106,7 @@ bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::
                                   std::to_string(ids::kLargestId) + ", the largest id the written files hold)");
             return false;
         }
-        if (twice || static_cast<std::int64_t>(s.joints.ids.size()) >= kMaxJoints) {
+        if (twice || static_cast<std::int64_t>(s.joints.size()) >= kMaxJoints) {
             stad::line(s.rd, s.lpu, "  *** ERROR IN Stad_Node02 ***");
             stad::line(s.rd, s.lpu, "");
             stad::line(s.rd, s.lpu, "");
@@ -116,8 +116,7 @@ bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::
             return false;
         }
         s.seen.insert(id);
-        s.joints.ids.push_back(id);
-        s.joints.xyz.insert(s.joints.xyz.end(), p.begin(), p.end());
+        s.joints.rows.push_back({id, p});
         return true;
     };
     if (!add(id1, p1)) return false;
@@ -159,7 +158,7 @@ bool expand_joint_group(const Records& recs, JointState& s) {
             const double* r = recs[c];
             if (r[0] >= 0.0) {
                 last_row = c;
-                row_start = static_cast<std::int64_t>(s.joints.ids.size());
+                row_start = static_cast<std::int64_t>(s.joints.size());
                 if (!generate_shifted_joint_record(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
                     return chain_lines(s.rd, s.lpu, true), false;
                 continue;
@@ -172,7 +171,7 @@ bool expand_joint_group(const Records& recs, JointState& s) {
             const auto n = static_cast<std::int64_t>(r[1]);
             for (std::int64_t k = 0; k < n; ++k) {
                 const std::array<double, 3> roff{r[2 + 3 * k], r[3 + 3 * k], r[4 + 3 * k]};
-                const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
+                const std::int64_t rshift = static_cast<std::int64_t>(s.joints.size()) - row_start;
                 if (!generate_shifted_joint_record(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift,
                                                    s))
                     return chain_lines(s.rd, s.lpu, true), false;
@@ -188,10 +187,10 @@ bool expand_joint_group(const Records& recs, JointState& s) {
         }
     }
     const bool all = nrec > 0 && recs.back()[0] < 0.0 && recs.back()[1] < 0.0;
-    const std::int64_t before = static_cast<std::int64_t>(s.joints.ids.size());
+    const std::int64_t before = static_cast<std::int64_t>(s.joints.size());
     if (!run(nrec, {0, 0, 0}, 0)) return false;
     if (!all) return true;
-    const std::int64_t first_round = static_cast<std::int64_t>(s.joints.ids.size()) - before;
+    const std::int64_t first_round = static_cast<std::int64_t>(s.joints.size()) - before;
     const double* ra = recs.back();
     const auto n = static_cast<std::int64_t>(ra[2]);
     for (std::int64_t r = 1; r <= n; ++r) {
@@ -623,7 +622,7 @@ bool cartesian_found(stad::Line& l, stad::Reading& rd, int lpu, int& st) {
 void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState& s, int& nlines, stad::Reading& rd,
                  int lpu, int& st) {
     const double lf = stad::length_factor(u);
-    const std::size_t first = s.joints.ids.size();
+    const std::size_t first = s.joints.size();
     recs.clear();
     for (;;) {
         if (!stad::read_packs(l, rd, lpu, st)) return;
@@ -672,13 +671,13 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
         return;
     }
     // The block's joints in metres.
-    for (std::size_t k = first; k < s.joints.ids.size(); ++k) {
+    for (std::size_t k = first; k < s.joints.size(); ++k) {
         for (std::size_t c = 0; c < 3; ++c) {
-            double& x = s.joints.xyz[3 * k + c];
+            double& x = s.joints.rows[k].xyz[c];
             x *= lf;
             if (!(std::fabs(x) <= kLargestCoordinate)) {
                 // Offsets of REPEAT lines added up beyond what a joint's line gave.
-                bad_line(rd, lpu, "   Joint " + std::to_string(s.joints.ids[k]) +
+                bad_line(rd, lpu, "   Joint " + std::to_string(s.joints.rows[k].id) +
                                   " as its REPEAT lines generate it lies beyond 1e9 m, more than a structure file holds");
                 --st;
                 return;
@@ -694,8 +693,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     JointState s(rd, lpu);
     const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxJoints));
     s.seen.reserve(room);
-    s.joints.ids.reserve(room);
-    s.joints.xyz.reserve(3 * room);
+    s.joints.rows.reserve(room);
     // No length word before the joints (a blank word, metres): STAAD itself
     // would read feet (STAAD.Pro Help, TR.3 Unit Specification, its default
     // units), so the terminal says which unit is taken.
@@ -740,7 +738,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    const auto nnp = static_cast<std::int64_t>(s.joints.ids.size());
+    const auto nnp = static_cast<std::int64_t>(s.joints.size());
     if (lto > 0) {
         stad::line(rd, lto, "");
         stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " *JOINT COORDINATES* lines read.");
@@ -759,9 +757,9 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         return;
     }
     for (std::int64_t k = 1; k <= nnp; ++k) {
-        iw_at(mnpex, k) = static_cast<Word>(s.joints.ids[static_cast<std::size_t>(k - 1)]);
-        for (std::int64_t c = 1; c <= 3; ++c)
-            tcoord.set(3 * (k - 1) + c, s.joints.xyz[static_cast<std::size_t>(3 * (k - 1) + c - 1)]);
+        const JointRow& r = s.joints.rows[static_cast<std::size_t>(k - 1)];
+        iw_at(mnpex, k) = static_cast<Word>(r.id);
+        for (std::int64_t c = 1; c <= 3; ++c) tcoord.set(3 * (k - 1) + c, r.xyz[static_cast<std::size_t>(c - 1)]);
     }
     read_supports(iwx, rd, lto, lpu, ierr);
 }
