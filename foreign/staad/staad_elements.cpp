@@ -89,11 +89,11 @@ struct ElementRow {
 struct Elements {
     StadTable<ElementRow> rows;
     std::int64_t node_words = 0;  // of every row
-    stad::IdSet seen;
+    stad::IdSet& seen;  // the reading's, emptied
     const stad::IdIndex* joints = nullptr;
     stad::Reading& rd;
     int lpu = 0;
-    Elements(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
+    Elements(stad::Reading& r, int pu) : seen(r.seen), rd(r), lpu(pu) { seen.clear(); }
 };
 
 void elem_chain(stad::Reading& rd, int lpu, bool elem03) {

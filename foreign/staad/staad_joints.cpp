@@ -75,10 +75,10 @@ private:
 
 struct JointState {
     JointList joints;
-    stad::IdSet seen;
+    stad::IdSet& seen;  // the reading's, emptied
     stad::Reading& rd;
     int lpu = 0;
-    JointState(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
+    JointState(stad::Reading& r, int pu) : seen(r.seen), rd(r), lpu(pu) { seen.clear(); }
 };
 
 void chain_lines(stad::Reading& rd, int lpu, bool node03) {
