@@ -34,43 +34,53 @@ constexpr double kLargestCoordinate = 1e9;
 // The command records of the joint data, one after another in one list: a
 // joint row (9 values: id, x, y, z, last id, x, y, z, increment; 4 for a row
 // of one joint), REPEAT (-1, n, triples) or REPEAT ALL (-1, -1, n,
-// triples).
+// triples). Each record is its count of values and the values, so that the
+// list is one table (one room of large pages); a record is found by its
+// place, the first record's 0, the next one's next(place).
 class Records {
 public:
-    std::size_t size() const { return start_.size() - 1; }
-    bool empty() const { return size() == 0; }
-    const double* operator[](std::size_t c) const { return values_.data() + start_[c]; }
-    const double* back() const { return (*this)[size() - 1]; }
-    std::size_t values(std::size_t c) const { return start_[c + 1] - start_[c]; }
+    using Place = std::size_t;
+    static constexpr Place kNone = ~Place{0};
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const double* operator[](Place p) const { return values_.data() + p + 1; }
+    std::size_t values(Place p) const { return static_cast<std::size_t>(values_[p]); }
+    Place next(Place p) const { return p + 1 + values(p); }
+    const double* back() const { return (*this)[last_]; }
     void clear() {
         values_.clear();
-        start_.resize(1);
+        count_ = 0;
+        last_ = before_last_ = kNone;
     }
     // Room for N joint rows without growing (untouched until written).
-    void reserve(std::size_t n) {
-        values_.reserve(9 * n);
-        start_.reserve(n + 1);
-    }
+    void reserve(std::size_t n) { values_.reserve(10 * n); }
     // A new record of N values, 0.0 each, at the end: its values.
     double* add(std::size_t n) {
+        before_last_ = last_;
+        last_ = values_.size();
+        values_.push_back(static_cast<double>(n));
         values_.resize(values_.size() + n, 0.0);
-        start_.push_back(values_.size());
-        return values_.data() + start_[start_.size() - 2];
+        ++count_;
+        return values_.data() + last_ + 1;
     }
     // The record added last keeps its first N values.
     void cut_last(std::size_t n) {
-        start_.back() = start_[start_.size() - 2] + n;
-        values_.resize(start_.back());
+        values_[last_] = static_cast<double>(n);
+        values_.resize(last_ + 1 + n);
     }
-    // Takes back the record added last.
+    // Takes back the record added last (once after each add).
     void drop_last() {
-        start_.pop_back();
-        values_.resize(start_.back());
+        values_.resize(last_);
+        last_ = before_last_;
+        before_last_ = kNone;
+        --count_;
     }
 
 private:
     StadTable<double> values_;
-    StadTable<std::size_t> start_{0};
+    std::size_t count_ = 0;
+    Place last_ = kNone;
+    Place before_last_ = kNone;
 };
 
 struct JointState {
@@ -152,19 +162,20 @@ bool generate_shifted_joint_record(const double* r, std::size_t n, const std::ar
 // Expands the records of one group.
 bool expand_joint_group(const Records& recs, JointState& s) {
     const auto run = [&](std::size_t upto, const std::array<double, 3>& goff, std::int64_t gshift) {
-        std::size_t last_row = recs.size();  // the joint record a REPEAT repeats
+        Records::Place last_row = Records::kNone;  // the joint record a REPEAT repeats
         std::int64_t row_start = 0;
-        for (std::size_t c = 0; c < upto; ++c) {
-            const double* r = recs[c];
+        Records::Place at = 0;
+        for (std::size_t c = 0; c < upto; ++c, at = recs.next(at)) {
+            const double* r = recs[at];
             if (r[0] >= 0.0) {
-                last_row = c;
+                last_row = at;
                 row_start = static_cast<std::int64_t>(s.joints.size());
-                if (!generate_shifted_joint_record(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
+                if (!generate_shifted_joint_record(r, recs.values(at), goff, {0, 0, 0}, gshift, 0, s))
                     return chain_lines(s.rd, s.lpu, true), false;
                 continue;
             }
             if (r[1] < 0.0) continue;  // REPEAT ALL: handled by the caller
-            if (last_row == recs.size()) {
+            if (last_row == Records::kNone) {
                 chain_lines(s.rd, s.lpu, false);
                 return false;
             }
@@ -180,8 +191,9 @@ bool expand_joint_group(const Records& recs, JointState& s) {
         return true;
     };
     const std::size_t nrec = recs.size();
-    for (std::size_t c = 0; c + 1 < nrec; ++c) {
-        if (recs[c][0] < 0.0 && recs[c][1] < 0.0) {  // REPEAT ALL not last
+    Records::Place at = 0;
+    for (std::size_t c = 0; c + 1 < nrec; ++c, at = recs.next(at)) {
+        if (recs[at][0] < 0.0 && recs[at][1] < 0.0) {  // REPEAT ALL not last
             chain_lines(s.rd, s.lpu, false);
             return false;
         }
