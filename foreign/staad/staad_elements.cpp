@@ -42,39 +42,43 @@ struct Record {
 };
 
 // A record as a group keeps it until the group is expanded: every id and
-// count of a record read fits 32 bits (stad::id_item), so about half the
-// room.
+// count of a record read fits 32 bits (stad::id_item), a REPEAT's count,
+// id and node increments in the places of a member's ids, and its form in
+// the low bits of its line number (no file has 2^60 lines), so that a
+// group of 50,000 members fits one large page (40 bytes a record).
 struct KeptRecord {
-    std::int32_t form = 0;
-    std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
-    std::array<std::int32_t, 4> nodes{};
-    std::int64_t line = 0;
+    std::array<std::int32_t, 8> v{};  // e1, e2, mi, ji, nodes; a REPEAT: n, 0, mi, ji
+    std::int64_t line_form = 0;       // 8 x line + form + 2
 
+    int form() const { return static_cast<int>(line_form & 7) - 2; }
     static KeptRecord of(const Record& r) {
         KeptRecord k;
-        k.form = r.form;
-        k.e1 = static_cast<std::int32_t>(r.e1);
-        k.e2 = static_cast<std::int32_t>(r.e2);
-        k.mi = static_cast<std::int32_t>(r.mi);
-        k.ji = static_cast<std::int32_t>(r.ji);
-        k.n = static_cast<std::int32_t>(r.n);
-        for (std::size_t i = 0; i < 4; ++i) k.nodes[i] = static_cast<std::int32_t>(r.nodes[i]);
-        k.line = r.line;
+        const auto w = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
+        if (r.form < 0) {
+            k.v = {w(r.n), 0, w(r.mi), w(r.ji), 0, 0, 0, 0};
+        } else {
+            k.v = {w(r.e1), w(r.e2), w(r.mi), w(r.ji), w(r.nodes[0]), w(r.nodes[1]), w(r.nodes[2]), w(r.nodes[3])};
+        }
+        k.line_form = 8 * r.line + (r.form + 2);
         return k;
     }
     Record record() const {
         Record r;
-        r.form = form;
-        r.e1 = e1;
-        r.e2 = e2;
-        r.mi = mi;
-        r.ji = ji;
-        r.n = n;
-        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = nodes[i];
-        r.line = line;
+        r.form = form();
+        r.line = line_form >> 3;
+        r.mi = v[2];
+        r.ji = v[3];
+        if (r.form < 0) {
+            r.n = v[0];
+            return r;
+        }
+        r.e1 = v[0];
+        r.e2 = v[1];
+        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = v[4 + i];
         return r;
     }
 };
+static_assert(sizeof(KeptRecord) == 40);
 
 // An element as generated: its id, type and internal node numbers, in one
 // row, so that the table of 50,000 members fills one large page rather
@@ -188,7 +192,7 @@ bool generate_shifted_element_record(Record r, std::int64_t ge, std::int64_t gn,
 bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
-        if (recs[c].form == -2) {
+        if (recs[c].form() == -2) {
             elem_chain(s.rd, s.lpu, false);
             return false;
         }
@@ -211,7 +215,7 @@ bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
         }
         return true;
     };
-    const bool all = nrec > 0 && recs.back().form == -2;
+    const bool all = nrec > 0 && recs.back().form() == -2;
     if (!run(all ? nrec - 1 : nrec, 0, 0)) return false;
     if (!all) return true;
     const Record ra = recs.back().record();
