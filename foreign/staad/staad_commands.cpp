@@ -460,6 +460,10 @@ std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const
         if ((last - id) / step + 1 > kMostListed)
             return range + " names " + std::to_string((last - id) / step + 1) + " ids; a model read here has at most " +
                    std::to_string(kMostListed) + " joints and as many elements";
+        // Room for the range at once (at least doubling, so that many short
+        // ranges stay linear): a long range is not copied as it grows.
+        const auto need = ids.size() + static_cast<std::size_t>((last - id) / step + 1);
+        if (need > ids.capacity()) ids.reserve(std::max(need, 2 * ids.capacity()));
         for (std::int64_t v = id; v <= last; v += step) ids.push_back(v);
         i = next - 1;
     }
@@ -529,8 +533,13 @@ std::string STAD_I2CH(std::int64_t n) { return std::to_string(n).substr(0, 12); 
 
 namespace {
 
-template <class Get, class Put>
-void swap_columns(std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j, Get get, Put put) {
+// A row (M values) that lies on pages never written is left alone: it
+// holds zeros, which the swap leaves zeros, and a table of loads is mostly
+// such rows (no page of them is brought in, here or where the model is
+// copied on).
+template <class Get, class Put, class Untouched>
+void swap_columns(std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j, Get get, Put put,
+                  Untouched untouched) {
     const std::int64_t a = std::abs(i);
     const std::int64_t b = std::abs(j);
     const int si = i < 0 ? -1 : 1;
@@ -538,6 +547,7 @@ void swap_columns(std::int64_t m, std::int64_t n, std::int64_t nset, int i, int 
     for (std::int64_t s = 0; s < nset; ++s) {
         for (std::int64_t c = 0; c < n; ++c) {
             const std::int64_t row = (s * n + c) * m;
+            if (untouched(row + 1, m)) continue;
             for (std::int64_t off = 0; off <= (m >= 6 ? 3 : 0); off += 3) {
                 const auto va = get(row + a + off);
                 const auto vb = get(row + b + off);
@@ -551,13 +561,17 @@ void swap_columns(std::int64_t m, std::int64_t n, std::int64_t nset, int i, int 
 }  // namespace
 
 void SWAPIC(IntArray x, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j) {
+    const fresh::UntouchedPages pages(x.data(), m * n * nset);
     swap_columns(m, n, nset, i, j, [&](std::int64_t k) { return iw_at(x, k); },
-                 [&](std::int64_t k, Word v) { iw_at(x, k) = v; });
+                 [&](std::int64_t k, Word v) { iw_at(x, k) = v; },
+                 [&](std::int64_t k, std::int64_t len) { return pages.untouched(x.data() + (k - 1), len); });
 }
 
 void SWAPRC(RealView x, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j) {
+    const UntouchedReals pages(x.first(m * n * nset));
     swap_columns(m, n, nset, i, j, [&](std::int64_t k) { return x[k]; },
-                 [&](std::int64_t k, double v) { x.set(k, v); });
+                 [&](std::int64_t k, double v) { x.set(k, v); },
+                 [&](std::int64_t k, std::int64_t len) { return pages.untouched(k, len); });
 }
 
 int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int len2, int lu) {

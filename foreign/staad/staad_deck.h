@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign/staad/staad_passes.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -64,6 +65,8 @@ public:
 
     // Bytes held.
     std::size_t bytes() const;
+    // The lines of the file.
+    std::int64_t lines() const { return lines_; }
 
 private:
     // What split_plain made of a line.
@@ -87,7 +90,7 @@ private:
     std::string_view rest_;                // the file from line 1 on, where the unit holds it
     std::int64_t tail_line_ = 0;           // the first line read from tail_
     std::string tail_;                     // the file from that line on, and sixteen blanks
-    std::vector<std::int64_t> offset_;       // lines_ + 1: where line k begins in rest_, from line 1 on
+    StadTable<std::int64_t> offset_;         // lines_ + 1: where line k begins in rest_, from line 1 on
     std::vector<std::uint8_t> flags_;        // lines_
     // The items of the lines split by the reader: their numbers, and where
     // their items and texts begin (one more).

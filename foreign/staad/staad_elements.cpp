@@ -42,50 +42,62 @@ struct Record {
 };
 
 // A record as a group keeps it until the group is expanded: every id and
-// count of a record read fits 32 bits (stad::id_item), so about half the
-// room.
+// count of a record read fits 32 bits (stad::id_item), a REPEAT's count,
+// id and node increments in the places of a member's ids, and its form in
+// the low bits of its line number (no file has 2^60 lines), so that a
+// group of 50,000 members fits one large page (40 bytes a record).
 struct KeptRecord {
-    std::int32_t form = 0;
-    std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
-    std::array<std::int32_t, 4> nodes{};
-    std::int64_t line = 0;
+    std::array<std::int32_t, 8> v{};  // e1, e2, mi, ji, nodes; a REPEAT: n, 0, mi, ji
+    std::int64_t line_form = 0;       // 8 x line + form + 2
 
+    int form() const { return static_cast<int>(line_form & 7) - 2; }
     static KeptRecord of(const Record& r) {
         KeptRecord k;
-        k.form = r.form;
-        k.e1 = static_cast<std::int32_t>(r.e1);
-        k.e2 = static_cast<std::int32_t>(r.e2);
-        k.mi = static_cast<std::int32_t>(r.mi);
-        k.ji = static_cast<std::int32_t>(r.ji);
-        k.n = static_cast<std::int32_t>(r.n);
-        for (std::size_t i = 0; i < 4; ++i) k.nodes[i] = static_cast<std::int32_t>(r.nodes[i]);
-        k.line = r.line;
+        const auto w = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
+        if (r.form < 0) {
+            k.v = {w(r.n), 0, w(r.mi), w(r.ji), 0, 0, 0, 0};
+        } else {
+            k.v = {w(r.e1), w(r.e2), w(r.mi), w(r.ji), w(r.nodes[0]), w(r.nodes[1]), w(r.nodes[2]), w(r.nodes[3])};
+        }
+        k.line_form = 8 * r.line + (r.form + 2);
         return k;
     }
     Record record() const {
         Record r;
-        r.form = form;
-        r.e1 = e1;
-        r.e2 = e2;
-        r.mi = mi;
-        r.ji = ji;
-        r.n = n;
-        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = nodes[i];
-        r.line = line;
+        r.form = form();
+        r.line = line_form >> 3;
+        r.mi = v[2];
+        r.ji = v[3];
+        if (r.form < 0) {
+            r.n = v[0];
+            return r;
+        }
+        r.e1 = v[0];
+        r.e2 = v[1];
+        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = v[4 + i];
         return r;
     }
 };
+static_assert(sizeof(KeptRecord) == 40);
+
+// An element as generated: its id, type and internal node numbers, in one
+// row, so that the table of 50,000 members fills one large page rather
+// than a room of its own for each column.
+struct ElementRow {
+    std::int64_t id = 0;
+    std::int32_t type = 0;
+    std::int32_t nodes_in = 0;  // nodes used of NODES
+    std::array<Word, 4> nodes{};
+};
 
 struct Elements {
-    StadTable<std::int64_t> ids;
-    StadTable<int> types;
-    StadTable<std::int64_t> ptr{1};
-    StadTable<Word> nodes;  // internal node numbers
-    stad::IdSet seen;
+    StadTable<ElementRow> rows;
+    std::int64_t node_words = 0;  // of every row
+    stad::IdSet& seen;  // the reading's, emptied
     const stad::IdIndex* joints = nullptr;
     stad::Reading& rd;
     int lpu = 0;
-    Elements(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
+    Elements(stad::Reading& r, int pu) : seen(r.seen), rd(r), lpu(pu) { seen.clear(); }
 };
 
 void elem_chain(stad::Reading& rd, int lpu, bool elem03) {
@@ -129,7 +141,7 @@ bool generate_row(const Record& r, Elements& s) {
             stad::detail(s.rd, s.lpu, "   Doubly defined elem number: ", id);
             return false;
         }
-        if (static_cast<std::int64_t>(s.ids.size()) >= kMaxElements) {
+        if (static_cast<std::int64_t>(s.rows.size()) >= kMaxElements) {
             head();
             stad::detail(s.rd, s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
             return false;
@@ -147,10 +159,8 @@ bool generate_row(const Record& r, Elements& s) {
             internal[static_cast<std::size_t>(k)] = static_cast<Word>(node);
         }
         s.seen.insert(id);
-        s.ids.push_back(id);
-        s.types.push_back(type);
-        s.nodes.insert(s.nodes.end(), internal.begin(), internal.begin() + nn);
-        s.ptr.push_back(static_cast<std::int64_t>(s.nodes.size()) + 1);
+        s.rows.push_back({id, type, nn, internal});
+        s.node_words += nn;
     }
     return true;
 }
@@ -182,7 +192,7 @@ bool generate_shifted_element_record(Record r, std::int64_t ge, std::int64_t gn,
 bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
-        if (recs[c].form == -2) {
+        if (recs[c].form() == -2) {
             elem_chain(s.rd, s.lpu, false);
             return false;
         }
@@ -205,7 +215,7 @@ bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
         }
         return true;
     };
-    const bool all = nrec > 0 && recs.back().form == -2;
+    const bool all = nrec > 0 && recs.back().form() == -2;
     if (!run(all ? nrec - 1 : nrec, 0, 0)) return false;
     if (!all) return true;
     const Record ra = recs.back().record();
@@ -514,9 +524,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     Elements s(rd, lpu);
     const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxElements));
     s.seen.reserve(room);
-    s.ids.reserve(room);
-    s.types.reserve(room);
-    s.ptr.reserve(room + 1);
+    s.rows.reserve(room);
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;
@@ -555,7 +563,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                                   : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st);
                 if (found) stad::take_found(rd);
             }
-            if (kind == 1) nbeam = static_cast<std::int64_t>(s.ids.size());
+            if (kind == 1) nbeam = static_cast<std::int64_t>(s.rows.size());
         }
         s.joints = nullptr;
     }
@@ -563,7 +571,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    const auto nel = static_cast<std::int64_t>(s.ids.size());
+    const auto nel = static_cast<std::int64_t>(s.rows.size());
     if (nel == 0) {
         stad::line(rd, lpu, "");
         stad::line(rd, lpu, "  *** No Element data found ***");
@@ -579,7 +587,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         stad::line(rd, lto, "        " + std::string(" Totally") + fmt::int_field(nel, 5) + " Elements Detected. ");
         stad::line(rd, lto, "");
     }
-    const auto nwmnpc = static_cast<std::int64_t>(s.nodes.size());
+    const auto nwmnpc = s.node_words;
     const Model m(iwx, lpu, st);
     const IntArray melex = m.book(arr::MELEX, nel, "STRU");
     const IntArray meltyp = m.book(arr::MELTYP, nel + 1, "STRU");
@@ -595,14 +603,15 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
+    std::int64_t at = 1;  // the first word of the element's nodes in MNPC
     for (std::int64_t e = 1; e <= nel; ++e) {
-        const auto k = static_cast<std::size_t>(e - 1);
-        iw_at(melex, e) = static_cast<Word>(s.ids[k]);
-        iw_at(meltyp, e) = s.types[k];
-        iw_at(mpmnpc, e) = static_cast<Word>(s.ptr[k]);
+        const ElementRow& r = s.rows[static_cast<std::size_t>(e - 1)];
+        iw_at(melex, e) = static_cast<Word>(r.id);
+        iw_at(meltyp, e) = r.type;
+        iw_at(mpmnpc, e) = static_cast<Word>(at);
+        for (std::int32_t k = 0; k < r.nodes_in; ++k) iw_at(mnpc, at++) = r.nodes[static_cast<std::size_t>(k)];
     }
-    iw_at(mpmnpc, nel + 1) = static_cast<Word>(s.ptr.back());
-    std::copy(s.nodes.begin(), s.nodes.end(), mnpc.begin());
+    iw_at(mpmnpc, nel + 1) = static_cast<Word>(at);
 
     // The elements of every joint.
     std::vector<Word> count(static_cast<std::size_t>(nnp), 0);

@@ -34,51 +34,61 @@ constexpr double kLargestCoordinate = 1e9;
 // The command records of the joint data, one after another in one list: a
 // joint row (9 values: id, x, y, z, last id, x, y, z, increment; 4 for a row
 // of one joint), REPEAT (-1, n, triples) or REPEAT ALL (-1, -1, n,
-// triples).
+// triples). Each record is its count of values and the values, so that the
+// list is one table (one room of large pages); a record is found by its
+// place, the first record's 0, the next one's next(place).
 class Records {
 public:
-    std::size_t size() const { return start_.size() - 1; }
-    bool empty() const { return size() == 0; }
-    const double* operator[](std::size_t c) const { return values_.data() + start_[c]; }
-    const double* back() const { return (*this)[size() - 1]; }
-    std::size_t values(std::size_t c) const { return start_[c + 1] - start_[c]; }
+    using Place = std::size_t;
+    static constexpr Place kNone = ~Place{0};
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const double* operator[](Place p) const { return values_.data() + p + 1; }
+    std::size_t values(Place p) const { return static_cast<std::size_t>(values_[p]); }
+    Place next(Place p) const { return p + 1 + values(p); }
+    const double* back() const { return (*this)[last_]; }
     void clear() {
         values_.clear();
-        start_.resize(1);
+        count_ = 0;
+        last_ = before_last_ = kNone;
     }
     // Room for N joint rows without growing (untouched until written).
-    void reserve(std::size_t n) {
-        values_.reserve(9 * n);
-        start_.reserve(n + 1);
-    }
+    void reserve(std::size_t n) { values_.reserve(10 * n); }
     // A new record of N values, 0.0 each, at the end: its values.
     double* add(std::size_t n) {
+        before_last_ = last_;
+        last_ = values_.size();
+        values_.push_back(static_cast<double>(n));
         values_.resize(values_.size() + n, 0.0);
-        start_.push_back(values_.size());
-        return values_.data() + start_[start_.size() - 2];
+        ++count_;
+        return values_.data() + last_ + 1;
     }
     // The record added last keeps its first N values.
     void cut_last(std::size_t n) {
-        start_.back() = start_[start_.size() - 2] + n;
-        values_.resize(start_.back());
+        values_[last_] = static_cast<double>(n);
+        values_.resize(last_ + 1 + n);
     }
-    // Takes back the record added last.
+    // Takes back the record added last (once after each add).
     void drop_last() {
-        start_.pop_back();
-        values_.resize(start_.back());
+        values_.resize(last_);
+        last_ = before_last_;
+        before_last_ = kNone;
+        --count_;
     }
 
 private:
     StadTable<double> values_;
-    StadTable<std::size_t> start_{0};
+    std::size_t count_ = 0;
+    Place last_ = kNone;
+    Place before_last_ = kNone;
 };
 
 struct JointState {
     JointList joints;
-    stad::IdSet seen;
+    stad::IdSet& seen;  // the reading's, emptied
     stad::Reading& rd;
     int lpu = 0;
-    JointState(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
+    JointState(stad::Reading& r, int pu) : seen(r.seen), rd(r), lpu(pu) { seen.clear(); }
 };
 
 void chain_lines(stad::Reading& rd, int lpu, bool node03) {
@@ -106,7 +116,7 @@ bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::
                                   std::to_string(ids::kLargestId) + ", the largest id the written files hold)");
             return false;
         }
-        if (twice || static_cast<std::int64_t>(s.joints.ids.size()) >= kMaxJoints) {
+        if (twice || static_cast<std::int64_t>(s.joints.size()) >= kMaxJoints) {
             stad::line(s.rd, s.lpu, "  *** ERROR IN Stad_Node02 ***");
             stad::line(s.rd, s.lpu, "");
             stad::line(s.rd, s.lpu, "");
@@ -116,8 +126,7 @@ bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::
             return false;
         }
         s.seen.insert(id);
-        s.joints.ids.push_back(id);
-        s.joints.xyz.insert(s.joints.xyz.end(), p.begin(), p.end());
+        s.joints.rows.push_back({id, p});
         return true;
     };
     if (!add(id1, p1)) return false;
@@ -153,26 +162,27 @@ bool generate_shifted_joint_record(const double* r, std::size_t n, const std::ar
 // Expands the records of one group.
 bool expand_joint_group(const Records& recs, JointState& s) {
     const auto run = [&](std::size_t upto, const std::array<double, 3>& goff, std::int64_t gshift) {
-        std::size_t last_row = recs.size();  // the joint record a REPEAT repeats
+        Records::Place last_row = Records::kNone;  // the joint record a REPEAT repeats
         std::int64_t row_start = 0;
-        for (std::size_t c = 0; c < upto; ++c) {
-            const double* r = recs[c];
+        Records::Place at = 0;
+        for (std::size_t c = 0; c < upto; ++c, at = recs.next(at)) {
+            const double* r = recs[at];
             if (r[0] >= 0.0) {
-                last_row = c;
-                row_start = static_cast<std::int64_t>(s.joints.ids.size());
-                if (!generate_shifted_joint_record(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
+                last_row = at;
+                row_start = static_cast<std::int64_t>(s.joints.size());
+                if (!generate_shifted_joint_record(r, recs.values(at), goff, {0, 0, 0}, gshift, 0, s))
                     return chain_lines(s.rd, s.lpu, true), false;
                 continue;
             }
             if (r[1] < 0.0) continue;  // REPEAT ALL: handled by the caller
-            if (last_row == recs.size()) {
+            if (last_row == Records::kNone) {
                 chain_lines(s.rd, s.lpu, false);
                 return false;
             }
             const auto n = static_cast<std::int64_t>(r[1]);
             for (std::int64_t k = 0; k < n; ++k) {
                 const std::array<double, 3> roff{r[2 + 3 * k], r[3 + 3 * k], r[4 + 3 * k]};
-                const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
+                const std::int64_t rshift = static_cast<std::int64_t>(s.joints.size()) - row_start;
                 if (!generate_shifted_joint_record(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift,
                                                    s))
                     return chain_lines(s.rd, s.lpu, true), false;
@@ -181,17 +191,18 @@ bool expand_joint_group(const Records& recs, JointState& s) {
         return true;
     };
     const std::size_t nrec = recs.size();
-    for (std::size_t c = 0; c + 1 < nrec; ++c) {
-        if (recs[c][0] < 0.0 && recs[c][1] < 0.0) {  // REPEAT ALL not last
+    Records::Place at = 0;
+    for (std::size_t c = 0; c + 1 < nrec; ++c, at = recs.next(at)) {
+        if (recs[at][0] < 0.0 && recs[at][1] < 0.0) {  // REPEAT ALL not last
             chain_lines(s.rd, s.lpu, false);
             return false;
         }
     }
     const bool all = nrec > 0 && recs.back()[0] < 0.0 && recs.back()[1] < 0.0;
-    const std::int64_t before = static_cast<std::int64_t>(s.joints.ids.size());
+    const std::int64_t before = static_cast<std::int64_t>(s.joints.size());
     if (!run(nrec, {0, 0, 0}, 0)) return false;
     if (!all) return true;
-    const std::int64_t first_round = static_cast<std::int64_t>(s.joints.ids.size()) - before;
+    const std::int64_t first_round = static_cast<std::int64_t>(s.joints.size()) - before;
     const double* ra = recs.back();
     const auto n = static_cast<std::int64_t>(ra[2]);
     for (std::int64_t r = 1; r <= n; ++r) {
@@ -623,7 +634,7 @@ bool cartesian_found(stad::Line& l, stad::Reading& rd, int lpu, int& st) {
 void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState& s, int& nlines, stad::Reading& rd,
                  int lpu, int& st) {
     const double lf = stad::length_factor(u);
-    const std::size_t first = s.joints.ids.size();
+    const std::size_t first = s.joints.size();
     recs.clear();
     for (;;) {
         if (!stad::read_packs(l, rd, lpu, st)) return;
@@ -672,13 +683,13 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
         return;
     }
     // The block's joints in metres.
-    for (std::size_t k = first; k < s.joints.ids.size(); ++k) {
+    for (std::size_t k = first; k < s.joints.size(); ++k) {
         for (std::size_t c = 0; c < 3; ++c) {
-            double& x = s.joints.xyz[3 * k + c];
+            double& x = s.joints.rows[k].xyz[c];
             x *= lf;
             if (!(std::fabs(x) <= kLargestCoordinate)) {
                 // Offsets of REPEAT lines added up beyond what a joint's line gave.
-                bad_line(rd, lpu, "   Joint " + std::to_string(s.joints.ids[k]) +
+                bad_line(rd, lpu, "   Joint " + std::to_string(s.joints.rows[k].id) +
                                   " as its REPEAT lines generate it lies beyond 1e9 m, more than a structure file holds");
                 --st;
                 return;
@@ -694,8 +705,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     JointState s(rd, lpu);
     const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxJoints));
     s.seen.reserve(room);
-    s.joints.ids.reserve(room);
-    s.joints.xyz.reserve(3 * room);
+    s.joints.rows.reserve(room);
     // No length word before the joints (a blank word, metres): STAAD itself
     // would read feet (STAAD.Pro Help, TR.3 Unit Specification, its default
     // units), so the terminal says which unit is taken.
@@ -740,7 +750,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    const auto nnp = static_cast<std::int64_t>(s.joints.ids.size());
+    const auto nnp = static_cast<std::int64_t>(s.joints.size());
     if (lto > 0) {
         stad::line(rd, lto, "");
         stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " *JOINT COORDINATES* lines read.");
@@ -759,9 +769,9 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         return;
     }
     for (std::int64_t k = 1; k <= nnp; ++k) {
-        iw_at(mnpex, k) = static_cast<Word>(s.joints.ids[static_cast<std::size_t>(k - 1)]);
-        for (std::int64_t c = 1; c <= 3; ++c)
-            tcoord.set(3 * (k - 1) + c, s.joints.xyz[static_cast<std::size_t>(3 * (k - 1) + c - 1)]);
+        const JointRow& r = s.joints.rows[static_cast<std::size_t>(k - 1)];
+        iw_at(mnpex, k) = static_cast<Word>(r.id);
+        for (std::int64_t c = 1; c <= 3; ++c) tcoord.set(3 * (k - 1) + c, r.xyz[static_cast<std::size_t>(c - 1)]);
     }
     read_supports(iwx, rd, lto, lpu, ierr);
 }

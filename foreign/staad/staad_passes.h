@@ -7,6 +7,7 @@
 // load flag (true -1).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,9 +55,15 @@ using StadTable = std::vector<T, fresh::DenseAllocator<T, std::size_t{256} << 10
 // INC, appended to IDS and XYZ (three values per joint). A joint id that
 // exists already (SEEN), or more joints than CAPACITY: the error lines and
 // IERR decremented.
+// A joint and its place, in one row, so that the table fills one room of
+// large pages rather than one for the ids and one for the places.
+struct JointRow {
+    std::int64_t id = 0;
+    std::array<double, 3> xyz{};
+};
 struct JointList {
-    StadTable<std::int64_t> ids;
-    StadTable<double> xyz;
+    StadTable<JointRow> rows;
+    std::size_t size() const { return rows.size(); }
 };
 
 }  // namespace korvane

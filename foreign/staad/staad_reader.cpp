@@ -74,9 +74,12 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     SWAPRC(zloc, 3, nlc, 1, -2, 3);
     SWAPRC(conloa, 6, nnp, nldcs, -2, 3);
     SWAPRC(disloa, 6, nel, nldcs, -2, 3);
-    // A normal pressure (kind 1) holds no vector: its row is left alone.
+    // A normal pressure (kind 1) holds no vector: its row is left alone, as
+    // is a row on pages never written (zeros, no load).
+    const UntouchedReals fresh_surloa(surloa);
     for (std::int64_t k = 1; k <= nel * nldcs; ++k)
-        if (iw_at(mlotyp, k) != 1) SWAPRC(surloa.from(6 * (k - 1) + 1), 6, 1, 1, -2, 3);
+        if (!fresh_surloa.untouched(6 * (k - 1) + 1, 6) && iw_at(mlotyp, k) != 1)
+            SWAPRC(surloa.from(6 * (k - 1) + 1), 6, 1, 1, -2, 3);
     SWAPRC(volmlo, 3, nldcs, 1, -2, 3);
 }
 
@@ -195,6 +198,8 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     stad::Deck deck;
     stad::Reading rd(lu);
     if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
+    // A flag for every line, booked once rather than grown as the passes go.
+    if (rd.deck != nullptr) rd.taken.reserve(static_cast<std::size_t>(deck.lines()) + 1);
     read_passes(iwx, rwx, c, rd, unit_file_name(lu), ierr);
     if (ierr != 0) stad::refusal_report(rd, c.lto);
 }

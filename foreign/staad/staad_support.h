@@ -140,6 +140,11 @@ public:
             if (slots_[k] == kEmpty) return false;
         }
     }
+    // No id, the room kept (its pages are in already).
+    void clear() {
+        std::fill(slots_.begin(), slots_.end(), kEmpty);
+        count_ = 0;
+    }
     // Room for N ids without growing.
     void reserve(std::size_t n) {
         if (2 * n > slots_.size()) grow(std::bit_ceil(2 * n));
@@ -300,6 +305,9 @@ struct Reading {
     std::vector<ItemLists> spare;  // item lists of lines done, for the next line made
     ItemLists search;              // the command search's lists for the UNIT lines it reads
     Groups groups;                 // of the element pass
+    // The ids met so far by the joint pass, then by the element pass: one
+    // table for both, so that the second finds its pages in.
+    IdSet seen;
     GeometryTable geometries;      // of the user-table and property passes
     // The vertical axis of the file: 1 (Y, STAAD's default) or 2 (Z, SET Z
     // UP), and the BETA angle (degrees) of every element by internal

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "datastore/work_array.h"
 #include "foreign/structure_file.h"
 #include "records/free_format.h"
 #include "support/data.h"
@@ -434,6 +435,43 @@ TEST(StaadCommandTest, AxisSwap) {
     SWAPRC(RealView(std::span<double>(none)), 3, 0, 1, -2, 3);
     SWAPRC(RealView(std::span<double>(none)), 3, 1, 0, -2, 3);
     EXPECT_EQ(none, (std::vector<double>{1, 2, 3}));
+}
+
+// A table of loads in the work space is mostly rows never written: the
+// swap turns the rows written and brings in no page of the others (which
+// hold zeros and stay zeros).
+TEST(StaadCommandTest, AxisSwapLeavesPagesNeverWritten) {
+    constexpr std::int64_t kSwapWords = std::int64_t{1} << 20;  // 4 MiB
+    WorkArray space(kSwapWords, BookedWritesOnly{});
+    const IntArray ws = space.words();
+    const std::int64_t rows = kSwapWords / 16;  // six reals a row, three quarters of the space
+    const RealView load(ws.subspan(0, static_cast<std::size_t>(12 * rows)));
+    const std::int64_t last = 6 * (rows - 1);  // the last row's first real, 0-based
+    for (std::int64_t k = 1; k <= 6; ++k) {
+        load.set(k, static_cast<double>(k));
+        load.set(last + k, static_cast<double>(k));
+    }
+    const IntArray nboun = ws.subspan(static_cast<std::size_t>(12 * rows));
+    iw_at(nboun, 2) = 1;
+    // The pages in between the rows written, away from them.
+    const auto pages_in = [&](IntArray words) {
+        const fresh::UntouchedPages pages(ws.data(), kSwapWords);
+        std::int64_t in = 0;
+        for (std::size_t k = 64 * 1024; k + 64 * 1024 <= words.size(); k += 1024)
+            in += pages.untouched(words.data() + k, 1024) ? 0 : 1;
+        return pages.known() ? in : -1;
+    };
+    if (pages_in(ws.first(static_cast<std::size_t>(12 * rows))) != 0)
+        GTEST_SKIP() << "the system does not tell which pages are in";
+    SWAPRC(load, 6, rows, 1, -2, 3);
+    SWAPIC(nboun, 6, static_cast<std::int64_t>(nboun.size()) / 6, 1, 2, 3);
+    for (const std::int64_t at : {std::int64_t{0}, last})
+        for (std::int64_t k = 1; k <= 6; ++k)
+            EXPECT_EQ(load[at + k], (std::array<double, 6>{1, -3, 2, 4, -6, 5}[static_cast<std::size_t>(k - 1)]));
+    EXPECT_EQ(iw_at(nboun, 2), 0);
+    EXPECT_EQ(iw_at(nboun, 3), 1);
+    EXPECT_EQ(pages_in(ws.first(static_cast<std::size_t>(12 * rows))), 0);
+    EXPECT_EQ(pages_in(nboun), 0);
 }
 
 }  // namespace

@@ -233,6 +233,12 @@ TEST(StaadDeckTest, IdSetHoldsItsIds) {
     reserved.reserve(10);
     for (std::int64_t id = 1; id <= 100; ++id) reserved.insert(id * 65536);
     for (std::int64_t id = 0; id <= 101; ++id) EXPECT_EQ(reserved.contains(id * 65536), id >= 1 && id <= 100);
+    // Emptied for the next pass: none of the ids of the last one is left,
+    // and the set fills again as a new one does.
+    reserved.clear();
+    for (std::int64_t id = 0; id <= 101; ++id) EXPECT_FALSE(reserved.contains(id * 65536)) << id;
+    for (std::int64_t id = 1; id <= 300; ++id) reserved.insert(id * 3);
+    for (std::int64_t id = 0; id <= 1000; ++id) EXPECT_EQ(reserved.contains(id), id >= 3 && id <= 900 && id % 3 == 0);
 }
 
 // The short numbers converted at once: kind and value bit for bit as the
