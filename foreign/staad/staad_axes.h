@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 #include "datastore/work_array.h"
 
@@ -55,6 +57,16 @@ std::array<T, 6> in_program_axes(const std::array<T, 6>& d, int up) {
 // z, rx, ry, rz; 1 connected, 0 released) in this program's local axes of
 // the member (in_program_axes).
 int release_code(const std::array<int, 6>& staad_digits, int up);
+
+// The two ends of a member whose first node word is P in MNPC: its joints
+// (TCOORD) moved by the end offsets its MELECC words name in ECC (rows of
+// nine, the vector first; 0: none), in the axes of the file.
+struct MemberEnds {
+    std::array<double, 3> x1{}, x2{};
+    RealView first() { return RealView(std::span<double>(x1)); }
+    RealView second() { return RealView(std::span<double>(x2)); }
+};
+MemberEnds member_ends(ConstIntArray mnpc, std::int64_t p, ConstIntArray melecc, RealView tcoord, RealView ecc);
 
 Vec cross(const Vec& a, const Vec& b);
 double dot(const Vec& a, const Vec& b);

@@ -70,7 +70,7 @@ constexpr Command kCommands[] = {
     {"MEM", "PRO", "MEMBER PROPERTY", Area::Reader, "not read where it stands"},
     {"MEM", "REL", "MEMBER RELEASE", Area::Reader, "not read where it stands"},
     {"MEM", "LOA", "MEMBER LOAD", Area::Loads, "not read where it stands"},
-    {"MEM", "OFF", "MEMBER OFFSET", Area::Model, "member offsets (eccentricities) are not read"},
+    {"MEM", "OFF", "MEMBER OFFSET", Area::Reader, "not read where it stands"},
     {"MEM", "TRU", "MEMBER TRUSS", Area::Reader, "not read where it stands"},
     {"MEM", "TEN", "MEMBER TENSION", Area::Model, "member specifications are not read"},
     {"MEM", "COM", "MEMBER COMPRESSION", Area::Model, "member specifications are not read"},

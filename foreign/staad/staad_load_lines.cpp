@@ -214,9 +214,10 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
     if (!why.empty()) return refused(l.reading, lpu, R, B, l, why, c.lcid, ierr);
     bool beyond = false;
     for (const std::int64_t e : elems) {
-        const std::int64_t p = iw_at(m.mpmnpc, e);
-        const std::int64_t n1 = iw_at(m.mnpc, p), n2 = iw_at(m.mnpc, p + 1);
-        const RealView x1 = m.tcoord.from(3 * (n1 - 1) + 1), x2 = m.tcoord.from(3 * (n2 - 1) + 1);
+        // The member between its offset ends: a load's distances are measured
+        // from the offset start (STAAD.Pro Help, TR.25.1, note 1).
+        stad::MemberEnds ends = stad::member_ends(m.mnpc, iw_at(m.mpmnpc, e), m.melecc, m.tcoord, m.ecc);
+        const RealView x1 = ends.first(), x2 = ends.second();
         const double len = DIST3D(x1, x2);
         if (len < 1e-6) {
             bool overflow = false;

@@ -582,6 +582,8 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
     m.mnpc = model.array(arr::MNPC);
     m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
     m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
+    m.melecc = model.array(arr::MELECC);
+    m.ecc = model.array(arr::ECC);
     if (st != 0) return failed();
     m.elements = stad::IdIndex(m.melex, m.nel);
     m.joints = stad::IdIndex(m.mnpex, m.nnp);

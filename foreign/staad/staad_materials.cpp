@@ -798,14 +798,16 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         const IntArray mnpc = m.array(arr::MNPC);
         const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
         const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
+        const IntArray melecc = m.array(arr::MELECC);
+        const RealView ecc = m.array(arr::ECC);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_betas(beta, listed, elements, meltyp, plates, rd, lto, lpu, st)) return failed();
         for (std::int64_t e = 1; e <= nel; ++e) {
             if (iw_at(meltyp, e) != elt::kBeam) continue;
-            const std::int64_t p = iw_at(mpmnpc, e);
-            const RealView x1 = tcoord.from(3 * (iw_at(mnpc, p) - 1) + 1);
-            const RealView x2 = tcoord.from(3 * (iw_at(mnpc, p + 1) - 1) + 1);
+            // The member lies between its offset ends.
+            stad::MemberEnds ends = stad::member_ends(mnpc, iw_at(mpmnpc, e), melecc, tcoord, ecc);
+            const RealView x1 = ends.first(), x2 = ends.second();
             MemberAxes a;
             if (!member_axes(x1, x2, up, a)) {
                 if (!listed[static_cast<std::size_t>(e - 1)]) continue;
@@ -846,6 +848,8 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     const IntArray mnpc = m.array(arr::MNPC);
     const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
+    const IntArray melecc = m.array(arr::MELECC);
+    const RealView ecc = m.array(arr::ECC);
     const IntArray mel = m.array(arr::MELLOC, nel);
     const RealView z0 = m.array(arr::ZLOC, 3 * nlc);
     const IntArray mex0 = m.array(arr::MEXLOC, nlc);
@@ -860,9 +864,8 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     Word next = mexloc.empty() ? 0 : *std::max_element(mexloc.begin(), mexloc.end());
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam || melloc[static_cast<std::size_t>(e - 1)] != 0) continue;
-        const std::int64_t p = iw_at(mpmnpc, e);
-        const RealView x1 = tcoord.from(3 * (iw_at(mnpc, p) - 1) + 1);
-        const RealView x2 = tcoord.from(3 * (iw_at(mnpc, p + 1) - 1) + 1);
+        stad::MemberEnds ends = stad::member_ends(mnpc, iw_at(mpmnpc, e), melecc, tcoord, ecc);
+        const RealView x1 = ends.first(), x2 = ends.second();
         MemberAxes a;
         if (!member_axes(x1, x2, 1, a)) continue;
         const Vec r = turned_reference(a, 0.0, 1);

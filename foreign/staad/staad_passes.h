@@ -28,6 +28,9 @@ void STAD_UPTABLE(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lp
 void Stad_Elem(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_HING: the hinge pass (member releases).
 void STAD_HING(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+// After STAD_HING: the member offsets (MEMBER OFFSET) as eccentricities of
+// the member ends (staad_offsets.cpp).
+void stad_offsets(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_MAT: the material pass (constants and materials of the members).
 void STAD_MAT(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_LOCO: the local-coordinate pass (the local axes of the members).

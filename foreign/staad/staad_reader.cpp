@@ -57,7 +57,7 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nlc = m.count(prm::NLC);
     const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
     const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-    const RealView ecc = m.array(arr::ECC, 3 * necc);
+    const RealView ecc = m.array(arr::ECC, 9 * necc);
     const RealView zloc = m.array(arr::ZLOC, 3 * nlc);
     const RealView conloa = m.array(arr::CONLOA, 6 * nnp * nldcs);
     const RealView disloa = m.array(arr::DISLOA, 6 * nel * nldcs);
@@ -70,7 +70,7 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     }
     SWAPIC(nboun, 6, nnp, 1, 2, 3);
     SWAPRC(tcoord, 3, nnp, 1, -2, 3);
-    SWAPRC(ecc, 3, necc, 1, -2, 3);
+    SWAPRC(ecc, 9, necc, 1, -2, 3);
     SWAPRC(zloc, 3, nlc, 1, -2, 3);
     SWAPRC(conloa, 6, nnp, nldcs, -2, 3);
     SWAPRC(disloa, 6, nel, nldcs, -2, 3);
@@ -148,6 +148,9 @@ void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, stad::Readin
     stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_HING(iwx, rwx, rd, lto, lpu, ierr);
+    if (ierr != 0) return;
+    stad::forget_print_lines(rd);
+    stad_offsets(iwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);

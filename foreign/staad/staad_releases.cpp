@@ -100,29 +100,6 @@ std::string release_words(const stad::Line& l, int end_at, const stad::UnitFacto
     return {};
 }
 
-// The next data line (led by a member id) of the MEMBER <WORD> blocks into
-// L: a line of the command itself is taken and passed over, a UNIT line
-// read where it stands (the block goes on), and any other command ends the
-// block and the next MEMBER <WORD> block is looked for (FOUND false when
-// there is none). False at the end, or after a failure (ST not 0).
-bool next_block_line(stad::Line& l, std::string_view word, stad::Units& u, bool& found, stad::Reading& rd, int lpu,
-                     int& st) {
-    while (found && st == 0) {
-        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return false;
-        if (l.n == 0) continue;
-        if (l.is_int(1)) return true;
-        if (l.starts(1, "MEM") && l.starts(2, word.substr(0, 3))) {  // a block of its own
-            stad::take(l);
-        } else if (l.starts(1, "UNIT")) {
-            Stad_Units(l.n, l.texts, u, rd, lpu, st);
-        } else {
-            found = stad::find("MEMBER", 3, word, 3, u, rd, lpu, st);
-            if (found) stad::take_found(rd);
-        }
-    }
-    return false;
-}
-
 // The members of the MEMBER TRUSS blocks (STAAD.Pro Help, TR.23.1 Member
 // Truss Specification: "MEMBER TRUSS", then member-list (TENSION f1)), as
 // element numbers flagged in TRUSS; every member of a STAAD TRUSS is one
@@ -148,7 +125,7 @@ bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, Trus
         return false;
     };
     std::vector<std::int64_t> ids;
-    while (next_block_line(l, "TRUSS", u, found, rd, lpu, st)) {
+    while (stad::next_block_line(l, "TRUSS", u, found, rd, lpu, st)) {
         stad::take(l);
         int last = l.n;
         for (int i = 1; i <= l.n; ++i) {
@@ -277,7 +254,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         stad::pass_line(rd, lpu, "STAD_HING");
         --st;
     };
-    while (next_block_line(l, "RELEASE", u, found, rd, lpu, st)) {
+    while (stad::next_block_line(l, "RELEASE", u, found, rd, lpu, st)) {
         stad::take(l);
         int end_at = 0;
         for (int i = 1; i <= l.n && end_at == 0; ++i)

@@ -95,6 +95,29 @@ bool read_packs(Line& l, Reading& rd, int lpu, int& ierr) {
     return true;
 }
 
+// The next data line (led by a member id) of the MEMBER <WORD> blocks into
+// L: a line of the command itself is taken and passed over, a UNIT line
+// read where it stands (the block goes on), and any other command ends the
+// block and the next MEMBER <WORD> block is looked for (FOUND false when
+// there is none). False at the end, or after a failure (ST not 0).
+bool next_block_line(stad::Line& l, std::string_view word, stad::Units& u, bool& found, stad::Reading& rd, int lpu,
+                     int& st) {
+    while (found && st == 0) {
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return false;
+        if (l.n == 0) continue;
+        if (l.is_int(1)) return true;
+        if (l.starts(1, "MEM") && l.starts(2, word.substr(0, 3))) {  // a block of its own
+            stad::take(l);
+        } else if (l.starts(1, "UNIT")) {
+            Stad_Units(l.n, l.texts, u, rd, lpu, st);
+        } else {
+            found = stad::find("MEMBER", 3, word, 3, u, rd, lpu, st);
+            if (found) stad::take_found(rd);
+        }
+    }
+    return false;
+}
+
 bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
     ids.clear();
     if (to < from) return true;

@@ -112,6 +112,12 @@ double length_factor(const Units& u);
 // (or after a failure, IERR stepped).
 bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
           int& ierr);
+// The next data line (led by a member id) of the MEMBER <WORD> blocks into
+// L: a line of the command itself is taken and passed over, a UNIT line
+// read where it stands (the block goes on), and any other command ends the
+// block and the next MEMBER <WORD> block is looked for (FOUND false when
+// there is none). False at the end, or after a failure (ST not 0).
+bool next_block_line(Line& l, std::string_view word, Units& u, bool& found, Reading& rd, int lpu, int& st);
 
 // Positions 1..n of the ids of a list, for look-ups in loops: the first
 // position of an id (0: none), as LOCINT finds it.

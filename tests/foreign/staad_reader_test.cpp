@@ -1148,13 +1148,13 @@ TEST_F(StaadReader, LocalAxes) {
 TEST_F(StaadReader, LinesNotReadAreNamed) {
     EXPECT_EQ(read("STAAD SPACE\nSTART JOB INFORMATION\nENGINEER DATE 1-Jan-20\nEND JOB INFORMATION\nUNIT METER KN\n"
                    "JOINT COORDINATES\n1 0 0 0; 2 6 0 0\nMEMBER INCIDENCES\n1 1 2\nMEMBER PROPERTY\n1 PRIS YD 0.3\n"
-                   "MEMBER OFFSET\n1 START 0.1 0 0\nCONSTANTS\nE 2E8 ALL\nALFA 1E-5 ALL\nDEFINE WIND LOAD\nTYPE 1\n"
+                   "MEMBER TENSION\n1\nCONSTANTS\nE 2E8 ALL\nALFA 1E-5 ALL\nDEFINE WIND LOAD\nTYPE 1\n"
                    "INT 0.1 0.2 HEIGHT 0 10\nLOADING 1\nSELFWEIGHT Y -1\nMEBMER LOAD\n1 UNI GY -1\nPERFORM ANALYSIS\n"
                    "PARAMETER\nCODE AISC\nUNIT MMS\nFYLD 0.35 ALL\nCHECK CODE ALL\nFINISH\nPRINT ALL\n"),
               0);
     const Lines expected{" *** Lines of " + dir_.file("structure.fem") + " not read:",
                          " *** Not read: START JOB INFORMATION (job information), 3 line(s): 2-4",
-                         " *** Not read: MEMBER OFFSET (member offsets (eccentricities) are not read), 2 line(s): 12-13",
+                         " *** Not read: MEMBER TENSION (member specifications are not read), 2 line(s): 12-13",
                          " *** Not read: CONSTANTS (constants this reader does not take), 1 line(s): 16",
                          " *** Not read: DEFINE WIND (load and analysis definitions are not read), 3 line(s): 17-19",
                          " *** Not read: MEBMER LOAD (no such command), 2 line(s): 22-23",
@@ -1323,6 +1323,48 @@ TEST_F(StaadLoads, MemberLoadRefusals) {
                   (Lines{said, "   On line                    :         14", "", "  *** ERROR IN Stad_Load", ""}))
             << line;
     }
+}
+
+// MEMBER OFFSET (STAAD.Pro Help, TR.25.1): a member end moved from its joint
+// by an eccentricity, in global axes or (LOCAL) the member's own at a BETA
+// of 0; the member lies between its offset ends, and a member load's
+// distances count from the offset start. Values worked out by hand.
+TEST_F(StaadLoads, MemberOffsets) {
+    // Member 1 (6 m along x) offset 1 m in at each end: 4 m long from x = 1.
+    // P = -5 kN at 2 m of the 4: F1 = 4P/4 - 6P 2/16 = -1250 = F2 (-5000/3
+    // and 0 at 2 m of 6 without the offsets). Member 2 from (0,0,0) to
+    // (3,4,0): local x (0.6, 0.8, 0), local y (-0.8, 0.6, 0) (in the plane of
+    // x and Y, up), so LOCAL 0 0.5 at its end is (-0.4, 0.3, 0). Equal
+    // vectors share an eccentricity.
+    EXPECT_EQ(loads("MEMBER OFFSET\n1 START 1\n1 END -1\n2 END LOCAL 0 0.5\n2 START 1 0 0\nLOADING 1\n"
+                    "MEMBER LOAD\n1 CON GY -5 2\n"),
+              0);
+    expect_near(dis(1), {0, -1250, 0, 0, -1250, 0}, "load on the offset member");
+    EXPECT_EQ(ints(arr::MELECC), (std::vector<Word>{1, 2, 1, 3, 0, 0, 0, 0}));
+    expect_near(reals(arr::ECC),
+                {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, -0.4, 0.3, 0, 0, 0, 0, 0, 0, 0},
+                "eccentricities", 1e-12);
+    EXPECT_EQ(ints(arr::MEXECC), (std::vector<Word>{1, 2, 3}));
+    const Lines said = terminal();
+    EXPECT_NE(std::find(said.begin(), said.end(), " *** 4 member end offset(s) read as eccentricities"), said.end());
+
+    // Refused, naming the line and why.
+    const std::pair<std::string, std::string> refused[] = {
+        {"1 START", "no offset distance after START"},
+        {"1 2 1", "no START or END on the line"},
+        {"1 END 1 2 3 4", "more than three offset distances (dx dy dz)"},
+        {"1 END LOCAL X", "a word where an offset distance belongs (dx dy dz)"},
+        {"7 START 1", "element 7 is a plate (members only are offset)"},
+        {"9 START 1", "member 9 does not exist"},
+    };
+    for (const auto& [line, why] : refused) {
+        EXPECT_NE(loads("MEMBER OFFSET\n" + line + "\n"), 0) << line;
+        EXPECT_EQ(print_from("MEMBER OFFSET on").front(), "   MEMBER OFFSET on line 13 not read: " + why) << line;
+    }
+    EXPECT_NE(loads("MEMBER RELEASE\n1 START KMZ 100\nMEMBER OFFSET\n1 START 1\n"), 0);
+    EXPECT_EQ(print_from("MEMBER OFFSET on").front(),
+              "   MEMBER OFFSET on line 15 not read: the start of member 1 is released on a spring, which is not "
+              "read together with an offset");
 }
 
 TEST_F(StaadLoads, PlateJointAndFloorLoads) {
