@@ -569,8 +569,11 @@ void SWAPIC(IntArray x, std::int64_t m, std::int64_t n, std::int64_t nset, int i
 
 void SWAPRC(RealView x, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j) {
     const UntouchedReals pages(x.first(m * n * nset));
+    // A zero turned by a sign stays +0.0 (-0.0 + 0.0), as on the rows left
+    // alone: whether a zero reads -0.0 never hangs on which pages a table
+    // has touched.
     swap_columns(m, n, nset, i, j, [&](std::int64_t k) { return x[k]; },
-                 [&](std::int64_t k, double v) { x.set(k, v); },
+                 [&](std::int64_t k, double v) { x.set(k, v + 0.0); },
                  [&](std::int64_t k, std::int64_t len) { return pages.untouched(k, len); });
 }
 
