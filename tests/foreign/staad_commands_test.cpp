@@ -1,6 +1,7 @@
 #include "foreign/staad/staad_commands.h"
 #include "foreign/staad/staad_support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -435,6 +436,11 @@ TEST(StaadCommandTest, AxisSwap) {
     SWAPRC(RealView(std::span<double>(none)), 3, 0, 1, -2, 3);
     SWAPRC(RealView(std::span<double>(none)), 3, 1, 0, -2, 3);
     EXPECT_EQ(none, (std::vector<double>{1, 2, 3}));
+    // A joint at z = 0: its new y is +0.0, not -0.0.
+    std::vector<double> flat = {7, 5, 0};
+    SWAPRC(RealView(std::span<double>(flat)), 3, 1, 1, -2, 3);
+    EXPECT_EQ(flat, (std::vector<double>{7, 0, 5}));
+    EXPECT_FALSE(std::signbit(flat[1]));
 }
 
 // A table of loads in the work space is mostly rows never written: the
