@@ -11,6 +11,7 @@
 // not written: the writer reports it, naming the record, and fails.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -310,6 +311,18 @@ bool ordered_walk(const std::vector<Item>& items, const WalkIds& walk, const Fin
 }
 
 // The single-precision values of small limits that the records compare with.
+// Whether writing v with d decimals would change it: v is no whole number
+// of 10^-d (up to the noise of a decimal read into binary).
+inline bool loses_digits(double v, int d) {
+    const double scaled = v * std::pow(10.0, d);
+    return std::isfinite(scaled) && std::abs(scaled - std::nearbyint(scaled)) > 1.0e-6 * std::max(1.0, std::abs(scaled));
+}
+
+// Whether v fits an F field of the width with d decimals.
+inline bool fits(double v, int width, int d) {
+    return std::isfinite(v) && std::abs(v) < std::pow(10.0, width - d - 2);
+}
+
 inline const double kSingle1em6 = static_cast<double>(1.0e-6f);
 inline const double kSingle1em3 = static_cast<double>(1.0e-3f);
 inline const double kSingle1em20 = static_cast<double>(1.0e-20f);

@@ -30,18 +30,6 @@ bool has_shear(double sy, double sz, int d) {
     return (wy > qor::kSingle1em6 || wz > qor::kSingle1em6) && !(wy == 1.0 && wz == 1.0);
 }
 
-// Whether writing v with d decimals would change it: v is no whole number
-// of 10^-d (up to the noise of a decimal read into binary).
-bool loses_digits(double v, int d) {
-    const double scaled = v * std::pow(10.0, d);
-    return std::isfinite(scaled) && std::abs(scaled - std::nearbyint(scaled)) > 1.0e-6 * std::max(1.0, std::abs(scaled));
-}
-
-// Whether v fits an F field of the width with d decimals.
-bool fits(double v, int width, int d) {
-    return std::isfinite(v) && std::abs(v) < std::pow(10.0, width - d - 2);
-}
-
 // The coarser layouts round a dimension such as a 0.0125 wall to 0.013; a
 // record whose values they would change takes the finer layout of the same
 // record when its values fit it, so the file keeps the model's numbers.
@@ -52,8 +40,8 @@ struct Field {
 bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
     bool loses = false;
     for (const Field& f : fields) {
-        if (!fits(f.v, f.width, fine)) return false;
-        loses = loses || loses_digits(f.v, coarse);
+        if (!qor::fits(f.v, f.width, fine)) return false;
+        loses = loses || qor::loses_digits(f.v, coarse);
     }
     return loses;
 }
@@ -61,7 +49,7 @@ bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
 // Whether a dimension written with d decimals reads back as another number.
 bool rounds(std::initializer_list<double> values, int d) {
     for (const double v : values)
-        if (loses_digits(v, d)) return true;
+        if (qor::loses_digits(v, d)) return true;
     return false;
 }
 
@@ -140,7 +128,7 @@ bool box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) 
 bool loses_significant(double v) {
     if (v == 0.0 || !std::isfinite(v)) return false;
     const int decade = static_cast<int>(std::floor(std::log10(std::abs(v))));
-    return loses_digits(v, 5 - decade);
+    return qor::loses_digits(v, 5 - decade);
 }
 
 bool genbeam(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
@@ -162,9 +150,9 @@ bool lsection(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
     const bool small = tw <= 1.0;
     int dh = small ? 2 : 1, dt = small ? 3 : 1;
     const auto coarse_rounds = [&] {
-        return loses_digits(h, dh) || loses_digits(tw, dt) || loses_digits(b, dt) || loses_digits(tf, dt);
+        return qor::loses_digits(h, dh) || qor::loses_digits(tw, dt) || qor::loses_digits(b, dt) || qor::loses_digits(tf, dt);
     };
-    if (coarse_rounds() && fits(h, 9, dh + 2) && fits(tw, 8, dt + 2) && fits(b, 8, dt + 2) && fits(tf, 8, dt + 2)) {
+    if (coarse_rounds() && qor::fits(h, 9, dh + 2) && qor::fits(tw, 8, dt + 2) && qor::fits(b, 8, dt + 2) && qor::fits(tf, 8, dt + 2)) {
         dh += 2;
         dt += 2;
     }

@@ -101,7 +101,7 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
 }
 
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
-            IntArray order, int lunit, int& ierr) {
+            IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
     nstride = std::max<std::int64_t>(nstride, 3);
     require_elements("KWRECC", necc, ssize(mexecc));
@@ -119,7 +119,13 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
         if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
         const std::int64_t id = iw_at(mexecc, n);
         r.clear();
-        r.text(" ECCENT   ").i(id, 10).f(ex, 15, 3).f(ey, 15, 3).f(ez, 15, 3);
+        const auto rounds = [&](int d) {
+            return qor::loses_digits(ex, d) || qor::loses_digits(ey, d) || qor::loses_digits(ez, d);
+        };
+        const bool finer = rounds(3) && qor::fits(ex, 15, 5) && qor::fits(ey, 15, 5) && qor::fits(ez, 15, 5);
+        const int d = finer ? 5 : 3;
+        if (rounds(d) && losses != nullptr) losses->add(loss::kEccentricitiesRounded, 1);
+        r.text(" ECCENT   ").i(id, 10).f(ex, 15, d).f(ey, 15, d).f(ez, 15, d);
         if (!qor::put(r, lunit, "ECCENT", id, "KWRECC", ierr)) return;
     }
 }

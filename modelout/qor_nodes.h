@@ -33,10 +33,13 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
 // six codes, as written, add up to 54 (all 9).
 bool written_removed(ConstIntArray nboun, std::int64_t node);
 // ECCENT records in ascending order of id, for the vectors whose magnitudes
-// add up to more than 1.0E-10. NSTRIDE is the row width of ECC.
+// add up to more than 1.0E-10. NSTRIDE is the row width of ECC. A vector
+// that three decimals would round (an offset of 12.7 mm written 0.013)
+// takes five in the same fields where they hold it; one that five round
+// too is counted in LOSSES.
 // KWRECC: keyword write of the eccentricities.
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
-            IntArray order, int lunit, int& ierr);
+            IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // UNITVEC records in ascending order of id (the heading also without any),
 // then NODTRANS records in storage order when there are transformations.

@@ -339,7 +339,7 @@ bool QorRun::eccentricities() {
     const IntArray mexecc = m_.array(arr::MEXECC);
     const RealView ecc = m_.array(arr::ECC);
     if (!m_.ok()) return false;
-    return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst); });
+    return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst, &losses); });
 }
 
 bool QorRun::materials() {

@@ -178,6 +178,29 @@ TEST_F(QorNodes, EccentricitiesByIdLeavingOutZeroVectors) {
                            " ECCENT            1          0.500          0.000         -1.250"}));
 }
 
+// An offset of 12.7 mm (half an inch) written with three decimals would
+// read back as 13 mm: the record takes five (0.01270); one of 0.1 um even
+// five round, and it is counted.
+TEST_F(QorNodes, EccentricitiesThreeDecimalsWouldRoundTakeFive) {
+    std::vector<Word> ids{1, 2, 3};
+    Reals ecc(27);
+    ecc.v[0] = 0.5;
+    ecc.v[9] = 0.0127;
+    ecc.v[11] = -0.25;
+    ecc.v[19] = 1.0e-7;
+    ecc.v[20] = 2.0;
+    std::vector<Word> order(3);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRECC(3, ids, ecc, 9, order, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Ecc-ID             Ex             Ey             Ez",
+                           " ECCENT            1          0.500          0.000          0.000",
+                           " ECCENT            2        0.01270        0.00000       -0.25000",
+                           " ECCENT            3        0.00000        0.00000        2.00000"}));
+    EXPECT_EQ(losses.count(loss::kEccentricitiesRounded), 1);
+}
+
 TEST_F(QorNodes, UnitVectorsByIdTransformationsInStorageOrder) {
     std::vector<Word> loc_ids{4, 2};
     Reals zloc{0.0, 0.0, 1.0, 0.6, -0.8, 0.0};
