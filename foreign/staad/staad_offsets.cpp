@@ -76,38 +76,22 @@ bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, 
     const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
     if (st != 0) return false;
     const stad::IdIndex elements(melex, nel);
-    stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(rd, lpu, st);
-    bool found = st == 0 && stad::find("MEMBER", 3, "OFFSET", 3, u, rd, lpu, st);
-    if (found) stad::take_found(rd);
-    stad::Line l(rd);
-    const auto refuse = [&](const std::string& why) {
-        stad::line(rd, lpu, "");
-        stad::warn(lto, lpu, stad::on_line(l, "MEMBER OFFSET") + " not read: " + why);
-        stad::pass_line(rd, lpu, "stad_offsets");
-        --st;
-        return false;
-    };
-    std::vector<std::int64_t> ids;
-    while (stad::next_block_line(l, "OFFSET", u, found, rd, lpu, st)) {
+    stad::MemberBlocks b("OFFSET", "MEMBER OFFSET", "stad_offsets", rd, lto, lpu, st);
+    const stad::Line& l = b.l;
+    std::vector<std::int64_t> members;
+    while (b.next()) {
         stad::take(l);
         OffsetLine o;
-        const std::string why = offset_values(l, stad::length_factor(u), o);
-        if (!why.empty()) return refuse(why);
-        if (!stad::id_list(l, 1, o.end_at - 1, ids, lpu, st)) {
-            stad::pass_line(rd, lpu, "stad_offsets");
-            return false;
-        }
-        for (const std::int64_t id : ids) {
-            const std::int64_t e = elements.find(id);
-            if (e == 0) return refuse("member " + std::to_string(id) + " does not exist");
-            if (iw_at(meltyp, e) != elt::kBeam)
-                return refuse("element " + std::to_string(id) + " is a plate (members only are offset)");
+        const std::string why = offset_values(l, stad::length_factor(b.u), o);
+        if (!why.empty()) return b.refuse(why);
+        if (!b.members(1, o.end_at - 1, elements, meltyp, "offset", members)) return false;
+        for (const std::int64_t e : members) {
+            const std::int64_t id = iw_at(melex, e);
             const std::int64_t key = 2 * e - (o.start ? 1 : 0);
             // A spring between the joint and an offset end: STAAD's spring
             // and rigid offset need not stand in this program's order.
             if (rd.end_springs.contains(key))
-                return refuse("the " + std::string(o.start ? "start" : "end") + " of member " + std::to_string(id) +
+                return b.refuse("the " + std::string(o.start ? "start" : "end") + " of member " + std::to_string(id) +
                               " is released on a spring, which is not read together with an offset");
             Vec g = o.d;
             if (o.local) {
@@ -115,7 +99,7 @@ bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, 
                 stad::MemberAxes a;
                 if (!stad::member_axes(tcoord.from(3 * (iw_at(mnpc, p) - 1) + 1),
                                        tcoord.from(3 * (iw_at(mnpc, p + 1) - 1) + 1), rd.up, a))
-                    return refuse("member " + std::to_string(id) + " has no length to give LOCAL axes");
+                    return b.refuse("member " + std::to_string(id) + " has no length to give LOCAL axes");
                 for (std::size_t c = 0; c < 3; ++c) g[c] = o.d[0] * a.x[c] + o.d[1] * a.y[c] + o.d[2] * a.z[c];
             }
             offsets[key] = g;  // a later line for the same end takes its place

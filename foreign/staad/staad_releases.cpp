@@ -112,40 +112,21 @@ struct TrussBlocks {
 };
 bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, TrussBlocks& t, stad::Reading& rd,
                        int lto, int lpu, int& st) {
-    stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(rd, lpu, st);
-    bool found = st == 0 && stad::find("MEMBER", 3, "TRUSS", 3, u, rd, lpu, st);
-    if (found) stad::take_found(rd);
-    stad::Line l(rd);
-    const auto refuse = [&](const std::string& why) {
-        stad::line(rd, lpu, "");
-        stad::warn(lto, lpu, stad::on_line(l, "MEMBER TRUSS") + " not read: " + why);
-        stad::pass_line(rd, lpu, "STAD_HING");
-        --st;
-        return false;
-    };
-    std::vector<std::int64_t> ids;
-    while (stad::next_block_line(l, "TRUSS", u, found, rd, lpu, st)) {
+    stad::MemberBlocks b("TRUSS", "MEMBER TRUSS", "STAD_HING", rd, lto, lpu, st);
+    const stad::Line& l = b.l;
+    std::vector<std::int64_t> members;
+    while (b.next()) {
         stad::take(l);
         int last = l.n;
         for (int i = 1; i <= l.n; ++i) {
             if (!l.starts(i, "TEN")) continue;
-            if (i != l.n - 1 || !l.is_number(l.n)) return refuse("TENSION is followed by one value and ends the line");
+            if (i != l.n - 1 || !l.is_number(l.n)) return b.refuse("TENSION is followed by one value and ends the line");
             ++t.tensions;
             last = i - 1;
             break;
         }
-        if (!stad::id_list(l, 1, last, ids, lpu, st)) {
-            stad::pass_line(rd, lpu, "STAD_HING");
-            return false;
-        }
-        for (const std::int64_t id : ids) {
-            const std::int64_t e = elements.find(id);
-            if (e == 0) return refuse("member " + std::to_string(id) + " does not exist");
-            if (iw_at(meltyp, e) != elt::kBeam)
-                return refuse("element " + std::to_string(id) + " is a plate (members only are trusses)");
-            t.truss[static_cast<std::size_t>(e - 1)] = 1;
-        }
+        if (!b.members(1, last, elements, meltyp, "trusses", members)) return false;
+        for (const std::int64_t e : members) t.truss[static_cast<std::size_t>(e - 1)] = 1;
     }
     return st == 0;
 }
@@ -242,19 +223,11 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     std::fill(melfix.begin(), melfix.end(), Word{fix::kConnected});
     const stad::IdIndex elements(melex, nel);
     rd.end_springs.clear();
-    stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(rd, lpu, st);
-    bool found = st == 0 && stad::find("MEMBER", 3, "RELEASE", 3, u, rd, lpu, st);
-    if (found) stad::take_found(rd);
-    stad::Line l(rd);
+    stad::MemberBlocks b("RELEASE", "MEMBER RELEASE", "STAD_HING", rd, lto, lpu, st);
+    const stad::Line& l = b.l;
     std::vector<Word> list;
-    const auto refuse = [&](const std::string& why) {
-        stad::line(rd, lpu, "");
-        stad::warn(lto, lpu, stad::on_line(l, "MEMBER RELEASE") + " not read: " + why);
-        stad::pass_line(rd, lpu, "STAD_HING");
-        --st;
-    };
-    while (stad::next_block_line(l, "RELEASE", u, found, rd, lpu, st)) {
+    const auto refuse = [&](const std::string& why) { b.refuse(why); };
+    while (b.next()) {
         stad::take(l);
         int end_at = 0;
         for (int i = 1; i <= l.n && end_at == 0; ++i)
@@ -264,7 +237,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             break;
         }
         EndRelease release;
-        const std::string why = release_words(l, end_at, stad::factors(u), release);
+        const std::string why = release_words(l, end_at, stad::factors(b.u), release);
         if (!why.empty()) {
             refuse(why);
             break;

@@ -118,6 +118,41 @@ bool next_block_line(stad::Line& l, std::string_view word, stad::Units& u, bool&
     return false;
 }
 
+MemberBlocks::MemberBlocks(std::string_view word, std::string_view command, std::string_view routine, Reading& rd,
+                           int lto, int lpu, int& st)
+    : u(units("METER", "KN")), l(rd), word_(word), command_(command), routine_(routine), rd_(rd), lto_(lto),
+      lpu_(lpu), st_(st) {
+    STAD_OPEN(rd, lpu, st);
+    found_ = st == 0 && find("MEMBER", 3, word, 3, u, rd, lpu, st);
+    if (found_) take_found(rd);
+}
+
+bool MemberBlocks::members(int from, int to, const IdIndex& elements, ConstIntArray meltyp, std::string_view only,
+                           std::vector<std::int64_t>& es) {
+    std::vector<std::int64_t> ids;
+    if (!id_list(l, from, to, ids, lpu_, st_)) {
+        pass_line(rd_, lpu_, routine_);
+        return false;
+    }
+    es.clear();
+    for (const std::int64_t id : ids) {
+        const std::int64_t e = elements.find(id);
+        if (e == 0) return refuse("member " + std::to_string(id) + " does not exist");
+        if (iw_at(meltyp, e) != elt::kBeam)
+            return refuse("element " + std::to_string(id) + " is a plate (members only are " + std::string(only) + ")");
+        es.push_back(e);
+    }
+    return true;
+}
+
+bool MemberBlocks::refuse(const std::string& why) {
+    line(rd_, lpu_, "");
+    warn(lto_, lpu_, on_line(l, command_) + " not read: " + why);
+    pass_line(rd_, lpu_, routine_);
+    --st_;
+    return false;
+}
+
 bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
     ids.clear();
     if (to < from) return true;

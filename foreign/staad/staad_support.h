@@ -134,6 +134,36 @@ private:
     IdPositionIndex index_{ConstIntArray{}, 0};
 };
 
+// The MEMBER <WORD> blocks of a pass (RELEASE, TRUSS, OFFSET): found from
+// the top of the file, their data lines read one by one into L (next, as
+// next_block_line, with the units U their UNIT lines set), and a line
+// refused naming the COMMAND ("MEMBER RELEASE") and the pass (ROUTINE).
+class MemberBlocks {
+public:
+    MemberBlocks(std::string_view word, std::string_view command, std::string_view routine, Reading& rd, int lto,
+                 int lpu, int& st);
+    bool next() { return next_block_line(l, word_, u, found_, rd_, lpu_, st_); }
+    // The line L refused: an empty line and "<command> on line N not read:
+    // WHY" on the print file and the terminal, the pass's line; ST
+    // decremented. False.
+    bool refuse(const std::string& why);
+    // The members that items FROM..TO of L list, by their internal numbers
+    // in ELEMENTS, into ES: an id of no element, or of a plate (ONLY says
+    // what members only are: "offset"), refuses the line. False after a
+    // refusal or an error of the list (its lines written, ST stepped).
+    bool members(int from, int to, const IdIndex& elements, ConstIntArray meltyp, std::string_view only,
+                 std::vector<std::int64_t>& es);
+    Units u;
+    Line l;
+
+private:
+    std::string_view word_, command_, routine_;
+    bool found_ = false;
+    Reading& rd_;
+    int lto_, lpu_;
+    int& st_;
+};
+
 // A set of ids in one open-addressed table: no allocation per id. The
 // smallest 64-bit value marks an empty slot: it is never an id (the ids
 // read fit 32 bits, and those generated from them stay near them).
