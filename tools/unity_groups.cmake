@@ -259,29 +259,25 @@ set(korvane_unity_modelin_8
 )
 set(korvane_unity_modelin korvane_unity_modelin_0 korvane_unity_modelin_1 korvane_unity_modelin_2 korvane_unity_modelin_3 korvane_unity_modelin_4 korvane_unity_modelin_5 korvane_unity_modelin_6 korvane_unity_modelin_7 korvane_unity_modelin_8)
 set(korvane_unity_foreign_0
-    foreign/abaqus/abaqus_check.cpp
+    foreign/foreign_frame.cpp
+    foreign/member_load_kernels.cpp
     foreign/abaqus/abaqus_keywords.cpp
-    foreign/abaqus/abaqus_support.cpp
     foreign/staad/staad_axes.cpp
-    foreign/staad/staad_census.cpp
-    foreign/staad/staad_commands.cpp
-    foreign/staad/staad_joints.cpp
-    foreign/staad/staad_springs.cpp
-)
-set(korvane_unity_foreign_1
-    foreign/section_profiles.cpp
     foreign/staad/staad_deck.cpp
 )
 set(korvane_unity_foreign_2
-    foreign/abaqus/abaqus_reader.cpp
-    foreign/staad/staad_support.cpp
-)
-set(korvane_unity_foreign_3
+    foreign/abaqus/abaqus_check.cpp
     foreign/abaqus/abaqus_loads.cpp
+    foreign/abaqus/abaqus_reader.cpp
+    foreign/abaqus/abaqus_support.cpp
     foreign/sacs/sacs_load_spread.cpp
-    foreign/sacs/sacs_plates.cpp
-    foreign/sacs/sacs_reader.cpp
     foreign/sacs/sacs_support.cpp
+    foreign/staad/staad_census.cpp
+    foreign/staad/staad_commands.cpp
+    foreign/staad/staad_joints.cpp
+    foreign/staad/staad_offsets.cpp
+    foreign/staad/staad_springs.cpp
+    foreign/staad/staad_support.cpp
 )
 set(korvane_unity_foreign_4
     foreign/abaqus/abaqus_materials.cpp
@@ -293,9 +289,14 @@ set(korvane_unity_foreign_5
 )
 set(korvane_unity_foreign_10
     foreign/sacs/sacs_combinations.cpp
+    foreign/sacs/sacs_plates.cpp
+    foreign/sacs/sacs_reader.cpp
+)
+set(korvane_unity_foreign_12
+    foreign/sacs/sacs_members.cpp
     foreign/staad/staad_loads.cpp
 )
-set(korvane_unity_foreign korvane_unity_foreign_0 korvane_unity_foreign_1 korvane_unity_foreign_2 korvane_unity_foreign_3 korvane_unity_foreign_4 korvane_unity_foreign_5 korvane_unity_foreign_10)
+set(korvane_unity_foreign korvane_unity_foreign_0 korvane_unity_foreign_2 korvane_unity_foreign_4 korvane_unity_foreign_5 korvane_unity_foreign_10 korvane_unity_foreign_12)
 set(korvane_unity_commands_0
     commands/beam_joining.cpp
     commands/beam_refinement.cpp
