@@ -81,18 +81,11 @@ int release_code(const std::array<int, 6>& d, int up) {
     return code;
 }
 
-MemberEnds member_ends(ConstIntArray mnpc, std::int64_t p, ConstIntArray melecc, RealView tcoord, RealView ecc) {
-    MemberEnds ends;
-    for (std::int64_t k = 0; k < 2; ++k) {
-        std::array<double, 3>& x = k == 0 ? ends.x1 : ends.x2;
-        const std::int64_t node = iw_at(mnpc, p + k);
-        const std::int64_t e = p + k <= ssize_of(melecc) ? iw_at(melecc, p + k) : 0;
-        for (std::int64_t c = 1; c <= 3; ++c) {
-            x[static_cast<std::size_t>(c - 1)] = tcoord[3 * (node - 1) + c];
-            if (e > 0 && 9 * e <= ecc.size()) x[static_cast<std::size_t>(c - 1)] += ecc[9 * (e - 1) + c];
-        }
-    }
-    return ends;
+bool member_ends(std::int64_t e, const ElementPlacement& p, MemberEnds& ends, int lpu, int& ierr) {
+    int st = 0;
+    COOELM(e, RealView(std::span<double>(ends.x)), p, 9, 2, lpu, st);
+    ierr += st;
+    return st == 0;
 }
 
 }  // namespace stad

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "datastore/element_placement_view.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -58,15 +59,15 @@ std::array<T, 6> in_program_axes(const std::array<T, 6>& d, int up) {
 // the member (in_program_axes).
 int release_code(const std::array<int, 6>& staad_digits, int up);
 
-// The two ends of a member whose first node word is P in MNPC: its joints
-// (TCOORD) moved by the end offsets its MELECC words name in ECC (rows of
-// nine, the vector first; 0: none), in the axes of the file.
+// The two ends of member E: its joints moved by its end offsets, in the
+// axes of the file, as COOELM places an element's nodes (eccentricity rows
+// of nine). False after COOELM's error line on LPU (IERR decremented).
 struct MemberEnds {
-    std::array<double, 3> x1{}, x2{};
-    RealView first() { return RealView(std::span<double>(x1)); }
-    RealView second() { return RealView(std::span<double>(x2)); }
+    std::array<double, 6> x{};
+    RealView first() { return RealView(std::span<double>(x).first(3)); }
+    RealView second() { return RealView(std::span<double>(x).last(3)); }
 };
-MemberEnds member_ends(ConstIntArray mnpc, std::int64_t p, ConstIntArray melecc, RealView tcoord, RealView ecc);
+bool member_ends(std::int64_t e, const ElementPlacement& p, MemberEnds& ends, int lpu, int& ierr);
 
 Vec cross(const Vec& a, const Vec& b);
 double dot(const Vec& a, const Vec& b);

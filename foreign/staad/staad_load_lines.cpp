@@ -216,7 +216,10 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
     for (const std::int64_t e : elems) {
         // The member between its offset ends: a load's distances are measured
         // from the offset start (STAAD.Pro Help, TR.25.1, note 1).
-        stad::MemberEnds ends = stad::member_ends(m.mnpc, iw_at(m.mpmnpc, e), m.melecc, m.tcoord, m.ecc);
+        stad::MemberEnds ends;
+        if (!stad::member_ends(e, {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc},
+                               ends, lpu, ierr))
+            return false;
         const RealView x1 = ends.first(), x2 = ends.second();
         const double len = DIST3D(x1, x2);
         if (len < 1e-6) {

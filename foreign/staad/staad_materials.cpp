@@ -806,7 +806,10 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         for (std::int64_t e = 1; e <= nel; ++e) {
             if (iw_at(meltyp, e) != elt::kBeam) continue;
             // The member lies between its offset ends.
-            stad::MemberEnds ends = stad::member_ends(mnpc, iw_at(mpmnpc, e), melecc, tcoord, ecc);
+            stad::MemberEnds ends;
+            if (!stad::member_ends(e, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
+                                   ends, lpu, st))
+                return failed();
             const RealView x1 = ends.first(), x2 = ends.second();
             MemberAxes a;
             if (!member_axes(x1, x2, up, a)) {
@@ -864,7 +867,12 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     Word next = mexloc.empty() ? 0 : *std::max_element(mexloc.begin(), mexloc.end());
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam || melloc[static_cast<std::size_t>(e - 1)] != 0) continue;
-        stad::MemberEnds ends = stad::member_ends(mnpc, iw_at(mpmnpc, e), melecc, tcoord, ecc);
+        stad::MemberEnds ends;
+        if (!stad::member_ends(e, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
+                               ends, lpu, st)) {
+            ierr += st;
+            return;
+        }
         const RealView x1 = ends.first(), x2 = ends.second();
         MemberAxes a;
         if (!member_axes(x1, x2, 1, a)) continue;
