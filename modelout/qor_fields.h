@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -321,6 +322,30 @@ inline bool loses_digits(double v, int d) {
 // Whether v fits an F field of the width with d decimals.
 inline bool fits(double v, int width, int d) {
     return std::isfinite(v) && std::abs(v) < std::pow(10.0, width - d - 2);
+}
+
+// Whether a value written with d decimals reads back as another number.
+inline bool rounds(std::initializer_list<double> values, int d) {
+    for (const double v : values)
+        if (loses_digits(v, d)) return true;
+    return false;
+}
+
+// The coarser layouts round a dimension such as a 0.0125 wall to 0.013; a
+// record whose values they would change takes the finer layout of the same
+// record when its values fit it (FIELDS: each value and its field's width),
+// so the file keeps the model's numbers.
+struct Field {
+    double v;
+    int width;
+};
+inline bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
+    bool loses = false;
+    for (const Field& f : fields) {
+        if (!fits(f.v, f.width, fine)) return false;
+        loses = loses || loses_digits(f.v, coarse);
+    }
+    return loses;
 }
 
 inline const double kSingle1em6 = static_cast<double>(1.0e-6f);

@@ -30,36 +30,13 @@ bool has_shear(double sy, double sz, int d) {
     return (wy > qor::kSingle1em6 || wz > qor::kSingle1em6) && !(wy == 1.0 && wz == 1.0);
 }
 
-// The coarser layouts round a dimension such as a 0.0125 wall to 0.013; a
-// record whose values they would change takes the finer layout of the same
-// record when its values fit it, so the file keeps the model's numbers.
-struct Field {
-    double v;
-    int width;
-};
-bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
-    bool loses = false;
-    for (const Field& f : fields) {
-        if (!qor::fits(f.v, f.width, fine)) return false;
-        loses = loses || qor::loses_digits(f.v, coarse);
-    }
-    return loses;
-}
-
-// Whether a dimension written with d decimals reads back as another number.
-bool rounds(std::initializer_list<double> values, int d) {
-    for (const double v : values)
-        if (qor::loses_digits(v, d)) return true;
-    return false;
-}
-
 // Whether the dimensions of record R, written with d decimals, are rounded
 // (rounds); one above 0 that reads back as 0 marks R faulty, as the reader
 // refuses a section of no wall or no height.
 bool dimensions_rounded(qor::Rec& r, std::initializer_list<double> dims, int d) {
     for (const double v : dims)
         if (v > 0.0 && v * std::pow(10.0, d) <= 0.5) r.zeroed_dimension();
-    return rounds(dims, d);
+    return qor::rounds(dims, d);
 }
 
 // Each record writer tells whether its layout rounds a dimension
@@ -68,7 +45,7 @@ bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
     const double dia = w(g, 2), thick = w(g, 3), sy = w(g, 4), sz = w(g, 5), d2 = w(g, 6);
     const bool end2 = d2 > 1.0e-8;
     const bool fine = form == 5 || dia < 0.01 || thick < 0.01 ||
-                      finer_keeps({{dia, 14}, {thick, 12}, {end2 ? d2 : 0.0, 12}}, 3, 5);
+                      qor::finer_keeps({{dia, 14}, {thick, 12}, {end2 ? d2 : 0.0, 12}}, 3, 5);
     r.text(" PIPE     ").i(id, 9);
     if (fine)
         r.f(dia, 14, 5).f(thick, 12, 5);
@@ -87,10 +64,10 @@ bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
 // The decimals of a profile or box record: 5 forced, else 3 for a web in
 // metres and 1 in millimetres, each one step finer when that keeps the
 // record's numbers.
-int profile_decimals(int form, double web, std::initializer_list<Field> fields) {
+int profile_decimals(int form, double web, std::initializer_list<qor::Field> fields) {
     if (form == 5) return 5;
     const int d = web <= 1.0 ? 3 : 1;
-    return finer_keeps(fields, d, d + 2) ? d + 2 : d;
+    return qor::finer_keeps(fields, d, d + 2) ? d + 2 : d;
 }
 
 bool ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
@@ -248,7 +225,7 @@ void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
                 case geo::kGeneralBeam: kw = "GENBEAM"; rounded = genbeam(r, w, g, id); break;
                 case geo::kPlate: {
                     kw = "PLTHICK";
-                    const int d = form == 5 || finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3;
+                    const int d = form == 5 || qor::finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3;
                     r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, d);
                     rounded = dimensions_rounded(r, {w(g, 1)}, d);
                     break;

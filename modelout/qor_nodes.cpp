@@ -119,12 +119,8 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
         if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
         const std::int64_t id = iw_at(mexecc, n);
         r.clear();
-        const auto rounds = [&](int d) {
-            return qor::loses_digits(ex, d) || qor::loses_digits(ey, d) || qor::loses_digits(ez, d);
-        };
-        const bool finer = rounds(3) && qor::fits(ex, 15, 5) && qor::fits(ey, 15, 5) && qor::fits(ez, 15, 5);
-        const int d = finer ? 5 : 3;
-        if (rounds(d) && losses != nullptr) losses->add(loss::kEccentricitiesRounded, 1);
+        const int d = qor::finer_keeps({{ex, 15}, {ey, 15}, {ez, 15}}, 3, 5) ? 5 : 3;
+        if (qor::rounds({ex, ey, ez}, d) && losses != nullptr) losses->add(loss::kEccentricitiesRounded, 1);
         r.text(" ECCENT   ").i(id, 10).f(ex, 15, d).f(ey, 15, d).f(ez, 15, d);
         if (!qor::put(r, lunit, "ECCENT", id, "KWRECC", ierr)) return;
     }
