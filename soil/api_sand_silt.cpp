@@ -76,8 +76,8 @@ constexpr int kZSUBLI = 24, kZSUBLI1 = 25, kPLim = 26, kSPeak = 27;
 
 }  // namespace
 
-void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR) {
+void sand_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                   int& IERR) {
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
