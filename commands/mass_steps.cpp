@@ -204,7 +204,7 @@ void mass_report_step(StepContext& c, int& st) {
     }
     switch (ipri) {
         case 5: return buoyancy(c, m, st);
-        case 6: return Pri_Mass6_0(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st);
+        case 6: return report_group_masses(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st);
         case 7: return node_region(c, m, st);
         case 8: return beam_ends(c, m, st);
         case 9: return equipment(c, m, st);

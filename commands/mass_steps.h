@@ -3,7 +3,7 @@
 // handle right before its call.
 //   8   iBCLabel = 1  BCLABW     "boundary_conditions.kvl"
 //   26  MK_ADDMA      mk_AddMa
-//   29  PRINTMAS      by iPriMass: 5 report_buoyancy, 6 Pri_Mass6_0, 7 report_region_masses,
+//   29  PRINTMAS      by iPriMass: 5 report_buoyancy, 6 report_group_masses, 7 report_region_masses,
 //                     8 beam_end_masses_to_elements, 9 print_equipment_masses, any other Pri_Mass
 //   31  LOA2MASS      Lo2Mass, then dmass2nod
 //   32  MAP_MASS      MapMass

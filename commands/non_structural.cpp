@@ -302,9 +302,9 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t nodes = iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e);
         if (type == elt::kBeam) {
             BeamMass(e, tnmass, tables, lpu, st);
-            if (st == 0) BeamMass_4(e, tnmass, xelmass, tables, lpu, st);
+            if (st == 0) lump_beam_mass_per_length(e, tnmass, xelmass, tables, lpu, st);
         } else if ((type == elt::kMembrane || type == elt::kQuadShell || type == elt::kTriShell) && (nodes == 3 || nodes == 4)) {
-            dMas2Nmas_3(e, tnmass, tables, lpu, st);
+            lump_shell_mass_translational(e, tnmass, tables, lpu, st);
         }
         if (st != 0) {
             fail_message(lpu, "NonStr_04 ", st);

@@ -51,7 +51,7 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
 //     written for them;
 //   the structural and extra masses of the marked beams and the plate
 //     masses of the marked shells and membranes go to their nodes
-//     (BeamMass, BeamMass_4, dMas2Nmas_3);
+//     (BeamMass, lump_beam_mass_per_length, lump_shell_mass_translational);
 //   the masses of every removed node go to the nearest kept node, with,
 //     unless iDelRotM = 1, its rotational masses and mass times distance
 //     squared about each axis (move_removed_node_masses);

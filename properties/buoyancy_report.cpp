@@ -94,8 +94,8 @@ bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::in
 
 }  // namespace
 
-void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
-              std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache) {
+void beam_buoyancy_rows(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
+                        std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache) {
     const auto failed = [&] { fail(lpu, "BeamVol2", ierr); };
     if (iprt == 1) {
         int st = 0;
@@ -153,8 +153,8 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
     if (iprt == 1) unit_close(kBuoyancyUnit);
 }
 
-void BeamVol3(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf, int iprt, int lpu,
-              int& ierr) {
+void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf,
+                           int iprt, int lpu, int& ierr) {
     const RealView rows = s.rows, work = s.work, srows = s.srows;
     const IntArray order = s.order;
     if (iprt != 1) {
@@ -322,8 +322,8 @@ void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const B
     // 3. and 4. The balance at the start level.
     int st = 0;
     BuoyancyCache cache;
-    BeamVol2(a, rows, kW, zsurf, 1, table_file, lpu, st, &cache);
-    if (st == 0) BeamVol3(a, s, kW, zsurf, 1, lpu, st);
+    beam_buoyancy_rows(a, rows, kW, zsurf, 1, table_file, lpu, st, &cache);
+    if (st == 0) sum_mass_and_buoyancy(a, s, kW, zsurf, 1, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     double mass = work[1], d = work[2] - work[1];
     if (std::fabs(d) < kTolerance * mass) return;
@@ -333,16 +333,16 @@ void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const B
         zsurf = d < 0.0 ? zsurf + step : zsurf - step;
         unit_write_line(kTerminalOut, " BuoyNet &  Z_Surf: " + fmt::fixed_field(before, 12, 3) +
                                           fmt::fixed_field(zsurf, 12, 3));
-        BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
-        if (st == 0) BeamVol3(a, s, kW, zsurf, 0, lpu, st);
+        beam_buoyancy_rows(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
+        if (st == 0) sum_mass_and_buoyancy(a, s, kW, zsurf, 0, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
         mass = work[1];
         d = work[2] - work[1];
         if (std::fabs(d) <= kTolerance * mass) break;
     }
     // 6. The summary at the final level.
-    BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
-    if (st == 0) BeamVol3(a, s, kW, zsurf, 1, lpu, st);
+    beam_buoyancy_rows(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
+    if (st == 0) sum_mass_and_buoyancy(a, s, kW, zsurf, 1, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 

@@ -12,7 +12,8 @@
 // Element rows, 10 reals per element: 1 contents density, 2 Z_mean, 3 Z_Buoy,
 // 4 MasInt, 5 MassStru, 6 MassTot, 7 BuMass, 8 buoyancy force, 9 the
 // diameter of an inner tube taken out of the inner area, 10 unused. Words
-// 1 and 9 come from the records, the others from BeamVol2 (beams only).
+// 1 and 9 come from the records, the others from beam_buoyancy_rows (beams
+// only).
 //
 // PRINTMAS records of type 5: v2 the keyword, v3 its value:
 //   1 start water level; 2 contents density of the listed elements;
@@ -55,12 +56,13 @@ struct BuoyancyScratch {
 // The command on the PRINTMAS records of RS, in the scratch S; TABLE_FILE
 // names the file of the element table. Input errors: an empty line and
 // "  *** ERROR IN Pro_PrintMas  ***", the heading of PRINTMAS and the detail
-// line; a failure of BeamVol2: its line, then the routine line; IERR := -1.
+// line; a failure of beam_buoyancy_rows: its line, then the routine line;
+// IERR := -1.
 void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const BuoyancyScratch& s,
                      std::string_view table_file, int lpu, int& ierr);
 
-// What BeamVol2 finds of a beam that does not depend on the water level:
-// kept by the search of the floating level between its calls.
+// What beam_buoyancy_rows finds of a beam that does not depend on the water
+// level: kept by the search of the floating level between its calls.
 struct BeamFloat {
     bool beam = false;
     double len = 0, ao = 0, ai = 0, zbot = 0, ztop = 0, zmean = 0, masint = 0, massstru = 0;
@@ -72,14 +74,15 @@ using BuoyancyCache = std::vector<BeamFloat>;
 // sections, ends and masses are taken from it when it holds them (the
 // contents and inner tube words of the rows unchanged since), and put into
 // it otherwise. A failing section or coordinate call: "  *** ERROR IN
-// BeamVol2 ***" after an empty line, IERR decremented.
-void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
-              std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache = nullptr);
+// BeamVol2 ***" (its printed name) after an empty line, IERR decremented.
+void beam_buoyancy_rows(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
+                        std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache = nullptr);
 
 // The sums at ZSURF of the rows of S (NW reals an element): the total mass
 // into WORK(1) and the total buoyancy (mass) into WORK(2) at the end; with
-// IPRT = 1 the summary and the table of masses by height on LPU.
-void BeamVol3(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf, int iprt, int lpu,
-              int& ierr);
+// IPRT = 1 the summary and the table of masses by height on LPU. A failure
+// prints as BeamVol3.
+void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf,
+                           int iprt, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -163,7 +163,8 @@ void BeamMass(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, i
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void BeamMass_4(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu, int& ierr) {
+void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
+                               int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
     const double len = beam_length(iel, t, lpu, st);
@@ -178,8 +179,8 @@ void BeamMass_4(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTabl
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void BeamMass_2(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl, const MassTables& t,
-                int lpu, int& ierr) {
+void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl, const MassTables& t,
+                       int lpu, int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
     const double area = section_area(geometry_of(iel, t), t, lpu, st);
@@ -277,7 +278,7 @@ void dMas2Nmas(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, 
     shell_lumped(iel, tnmass, t, "dMas2Nmas", true, lpu, ierr);
 }
 
-void dMas2Nmas_3(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr) {
+void lump_shell_mass_translational(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr) {
     shell_lumped(iel, tnmass, t, "dMas2Nmas_3", false, lpu, ierr);
 }
 
@@ -321,8 +322,8 @@ double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& 
     return share + len * xmpl[e] * 0.5;
 }
 
-void BeamVol1(std::int64_t ncls, std::int64_t nel, RealView vol, ConstIntArray icls, ConstIntArray meltyp,
-              const MassTables& t, int lpu, int& ierr) {
+void beam_volumes_by_class(std::int64_t ncls, std::int64_t nel, RealView vol, ConstIntArray icls, ConstIntArray meltyp,
+                           const MassTables& t, int lpu, int& ierr) {
     for (std::int64_t k = 1; k <= ncls && k <= vol.size(); ++k) vol.set(k, 0.0);
     const std::int64_t last = std::min({nel, static_cast<std::int64_t>(icls.size()),
                                         static_cast<std::int64_t>(meltyp.size())});

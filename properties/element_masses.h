@@ -2,9 +2,10 @@
 // mass. The lumping kernels add the structural mass of a beam or a shell to
 // the node masses of its nodes (a table of six terms per node: three
 // translational, three rotational; they add and never clear); the element
-// kernels return the mass and the centre of gravity of one element; BeamVol1
-// sums beam displacement volumes per class. The mass reports, the loads to
-// masses and the element prints call them element by element.
+// kernels return the mass and the centre of gravity of one element;
+// beam_volumes_by_class sums beam displacement volumes per class. The mass
+// reports, the loads to masses and the element prints call them element by
+// element.
 //
 // Lengths and areas are those of the eccentric element (the node points
 // with their eccentricity offsets, rows of 9 reals in ECC); the centre of
@@ -13,9 +14,9 @@
 // vector (for a general beam, geometry word 1), the shell thickness word 1
 // of the geometry row.
 //
-// Which material types give mass: BeamMass and BeamMass_2 types 1, 10 and
-// 12; the shell kernels types 1, 10 and 22; any other type adds nothing and
-// is no error. An element without a material or a geometry (index 0, or
+// Which material types give mass: BeamMass and beam_mass_and_cog types 1, 10
+// and 12; the shell kernels types 1, 10 and 22; any other type adds nothing
+// and is no error. An element without a material or a geometry (index 0, or
 // beyond its table) has no such type and adds nothing either.
 //
 // Failures: a failing coordinate gathering or section routine writes an
@@ -50,19 +51,20 @@ struct MassTables {
 void BeamMass(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr);
 // Beam: for a two-node element, L·XMPL(IEL)/2 added to terms 1-3 of both end
 // nodes (XMPL one mass per unit length per element), whatever its material.
-void BeamMass_4(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
-                int& ierr);
+// Its failure line prints as BeamMass_4.
+void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
+                               int& ierr);
 // Beam: for a two-node element of a mass-giving material, XMASS :=
 // L·(density·A + XMPL(IEL)) and COG := the midpoint of its nodes; else both
-// are left as they were.
-void BeamMass_2(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl,
-                const MassTables& t, int lpu, int& ierr);
+// are left as they were. Its failure line prints as BeamMass_2.
+void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl,
+                       const MassTables& t, int lpu, int& ierr);
 // Shell of 3 or 4 nodes: area·density·thickness/n added to terms 1-3 of
 // each of its n nodes, and 1.0E-6 (single precision) times that to terms
 // 4-6.
 void dMas2Nmas(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr);
-// The same, terms 1-3 only.
-void dMas2Nmas_3(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr);
+// The same, terms 1-3 only; its failure line prints as dMas2Nmas_3.
+void lump_shell_mass_translational(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, int& ierr);
 // Shell of 3 or 4 nodes of a mass-giving material: XMASS := area·density·
 // thickness and COG := the mean of its nodes; else both are left as they
 // were.
@@ -71,9 +73,9 @@ void ShellMass(std::int64_t iel, std::array<double, 3>& cog, double& xmass, cons
 // VOL(1..NCLS) := for each class k the sum of L·Ao over the beams (type 15)
 // of class ICLS(e) = k: Ao = D²·3.14159/4 for a pipe (D geometry word 2),
 // H·B for a box (words 1 and 5), 0 for other sections. Elements of a class
-// outside 1..NCLS are passed over.
-void BeamVol1(std::int64_t ncls, std::int64_t nel, RealView vol, ConstIntArray icls,
-              ConstIntArray meltyp, const MassTables& t, int lpu, int& ierr);
+// outside 1..NCLS are passed over. Its failure line prints as BeamVol1.
+void beam_volumes_by_class(std::int64_t ncls, std::int64_t nel, RealView vol, ConstIntArray icls,
+                           ConstIntArray meltyp, const MassTables& t, int lpu, int& ierr);
 
 // ---- What the kernels compute, for callers that sum instead of lump ----
 
@@ -96,8 +98,8 @@ double shell_mass_on_corners(std::int64_t iel, const MassTables& t, int lpu, int
 
 // The share that the lumping kernels add to term 1 of each entry of the node
 // list of element E of type TYPE: dMas2Nmas for types 9, 24 and 25,
-// BeamMass and BeamMass_4 (with XMPL) for type 15; 0 for other types. The
-// element's mass is the share times its node count.
+// BeamMass and lump_beam_mass_per_length (with XMPL) for type 15; 0 for
+// other types. The element's mass is the share times its node count.
 double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& t, int lpu, int& ierr);
 
 // The number of nodes of element E by its pointer list (0 outside it).

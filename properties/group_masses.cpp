@@ -47,8 +47,8 @@ bool element_mass(std::span<const Word> list, const Model& m, double& total, int
 
 }  // namespace
 
-void Pri_Mass6_1(std::span<const Word> group_elements, std::span<const Word> group_nodes,
-                 std::array<double, 4>& result, ModelTotals& totals, IntArray iw, int lpu, int& ierr) {
+void group_and_model_masses(std::span<const Word> group_elements, std::span<const Word> group_nodes,
+                            std::array<double, 4>& result, ModelTotals& totals, IntArray iw, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
@@ -74,7 +74,7 @@ void Pri_Mass6_1(std::span<const Word> group_elements, std::span<const Word> gro
     unit_write_line(kTerminalOut, " Group Node Mass: " + f(gnode, 15, 3));
 }
 
-void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+void report_group_masses(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
@@ -164,7 +164,7 @@ void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
             unit_write_line(kTerminalOut, shown);
             unit_write_line(kTerminalOut, " Number of Grp Node:" + fmt::int_field(std::ssize(gnodes), 10));
             std::array<double, 4> res{};
-            Pri_Mass6_1(elements, gnodes, res, model_totals, iw, lpu, st);
+            group_and_model_masses(elements, gnodes, res, model_totals, iw, lpu, st);
             if (st != 0) {
                 ok = false;
                 return false;

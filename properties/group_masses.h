@@ -19,10 +19,10 @@
 namespace korvane {
 
 // The command on the model in the work array IW. Failures: an empty line
-// and "  *** ERROR IN Pri_Mass6_0  ***"; an input error adds the heading of
-// PRINTMAS and its detail line; IERR := -1. A group number of no group ends
-// the command after the groups before it.
-void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
+// and "  *** ERROR IN Pri_Mass6_0  ***" (its printed name); an input error
+// adds the heading of PRINTMAS and its detail line; IERR := -1. A group
+// number of no group ends the command after the groups before it.
+void report_group_masses(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
 
 // The model's element and node mass, summed once per command.
 struct ModelTotals {
@@ -35,7 +35,7 @@ struct ModelTotals {
 // once) and its nodes GROUP_NODES (a node listed twice counts twice). The
 // model totals are summed into TOTALS unless TOTALS says they are done. A
 // failing kernel: "  *** ERROR IN Pri_Mass6_1  ***", IERR := -1.
-void Pri_Mass6_1(std::span<const Word> group_elements, std::span<const Word> group_nodes,
-                 std::array<double, 4>& result, ModelTotals& totals, IntArray iw, int lpu, int& ierr);
+void group_and_model_masses(std::span<const Word> group_elements, std::span<const Word> group_nodes,
+                            std::array<double, 4>& result, ModelTotals& totals, IntArray iw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -26,7 +26,7 @@ double out_of_plane(double gamma, double beta, double tau, double s) {
 
 }  // namespace
 
-void JNTSCF1(double gamma, double beta, double tau, double s, double& scfi, double& scfo, double& scfa) {
+void ty_brace_factors(double gamma, double beta, double tau, double s, double& scfi, double& scfo, double& scfa) {
     scfa = (sp(1.5f) - sp(3.88f) * sq(beta - sp(0.47f))) * std::pow(gamma, sp(0.87f)) * std::pow(tau, sp(1.37f)) *
            std::pow(s, sp(1.694f));
     scfi = (sp(1.65f) - sp(1.1f) * sq(beta - sp(0.42f))) * std::pow(gamma, sp(0.36f)) * std::pow(tau, sp(1.05f)) *
@@ -34,8 +34,8 @@ void JNTSCF1(double gamma, double beta, double tau, double s, double& scfi, doub
     scfo = out_of_plane(gamma, beta, tau, s);
 }
 
-void JNTSCF2(std::string_view type, double gamma, double beta, double tau, double zeta, double s, double& scfi,
-             double& scfo, double& scfa) {
+void k_brace_factors(std::string_view type, double gamma, double beta, double tau, double zeta, double s,
+                     double& scfi, double& scfo, double& scfa) {
     if (type.size() >= 2 && type[1] == '2') {
         scfa = sp(1.83f) * std::pow(gamma, sp(0.54f)) * std::pow(beta, sp(0.12f)) * std::pow(tau, sp(1.07f)) * s;
     } else {
@@ -56,8 +56,8 @@ void JNTSCF(const JointBrace& b, double& scfi, double& scfo, double& scfa, int l
     const double s = std::sin(kHalfPi - a);
     const double zeta = std::clamp(g / d, sp(0.01f), 1.0);
     const char kind = type.empty() ? ' ' : type[0];
-    if (kind == 'Y') return JNTSCF1(gamma, beta, tau, s, scfi, scfo, scfa);
-    if (kind == 'K') return JNTSCF2(type, gamma, beta, tau, zeta, s, scfi, scfo, scfa);
+    if (kind == 'Y') return ty_brace_factors(gamma, beta, tau, s, scfi, scfo, scfa);
+    if (kind == 'K') return k_brace_factors(type, gamma, beta, tau, zeta, s, scfi, scfo, scfa);
     fail(lpu, "JNTSCF", ierr);
     text_line(lpu, "      THE JOINT IS NEITHER \"K\" NOR \"Y\"");
     text_line(lpu, "      LEAVING JNTSCF");

@@ -27,20 +27,18 @@ struct JointBrace {
 };
 
 // The three factors. The first character of TYPE chooses the formulas: "Y"
-// JNTSCF1, "K" JNTSCF2. Any other type (an "X " brace, an unset type): an
-// empty line, "  *** ERROR IN JNTSCF ***", the lines 'THE JOINT IS NEITHER
-// "K" NOR "Y"' and "LEAVING JNTSCF" after six blanks, three empty lines,
-// IERR := -1.
+// ty_brace_factors, "K" k_brace_factors. Any other type (an "X " brace, an
+// unset type): an empty line, "  *** ERROR IN JNTSCF ***", the lines 'THE
+// JOINT IS NEITHER "K" NOR "Y"' and "LEAVING JNTSCF" after six blanks,
+// three empty lines, IERR := -1.
 // JNTSCF: joint stress concentration factors.
 void JNTSCF(const JointBrace& b, double& scfi, double& scfo, double& scfa, int lpu, int& ierr);
 // The T/Y formulas, and the K/KT formulas (TYPE "K2" gives the KT axial
 // factor, any other the K one); ZETA is the gap over the chord diameter
 // held within 0.01 .. 1.0.
-// JNTSCF1: joint stress concentration factors, T/Y.
-void JNTSCF1(double gamma, double beta, double tau, double s, double& scfi, double& scfo, double& scfa);
-// JNTSCF2: joint stress concentration factors, K/KT.
-void JNTSCF2(std::string_view type, double gamma, double beta, double tau, double zeta, double s, double& scfi,
-             double& scfo, double& scfa);
+void ty_brace_factors(double gamma, double beta, double tau, double s, double& scfi, double& scfo, double& scfa);
+void k_brace_factors(std::string_view type, double gamma, double beta, double tau, double zeta, double s,
+                     double& scfi, double& scfo, double& scfa);
 
 // The capacities per unit chord yield stress: PA the axial force, MI and MO
 // the in-plane and out-of-plane moments. Overlapping footprints (G < 0) add

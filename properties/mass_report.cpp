@@ -220,7 +220,7 @@ void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& co
         if (shell_type(type))
             ShellMass(e, c, me, t, lpu, st);
         else if (type == elt::kBeam)
-            BeamMass_2(e, c, me, x_elmass, t, lpu, st);
+            beam_mass_and_cog(e, c, me, x_elmass, t, lpu, st);
         if (st != 0) return fail_message(lpu, "Get_COG_Main", ierr);
         if (!(me > 1e-30)) continue;
         const std::int64_t n = element_nodes(e, t.mpmnpc);
@@ -318,7 +318,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     bool ok = true;
     if (ipri <= 1) {
         std::vector<double> vol(static_cast<std::size_t>(nma), 0.0);
-        BeamVol1(nma, nel, RealView(std::span<double>(vol)), t.melmat, meltyp, t, lpu, st);
+        beam_volumes_by_class(nma, nel, RealView(std::span<double>(vol)), t.melmat, meltyp, t, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
         report_material_masses(nma, nnp, tnmass, lumped.by_material, m.array(arr::MEXMAT), vol, u, lpu);
     } else if (ipri == 2) {

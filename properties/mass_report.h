@@ -44,8 +44,8 @@ struct ModelMasses {
 
 // The centre of gravity COG and the mass vector MVEC (the total mass three
 // times, then the rotational masses about x, y and z through COG) of the
-// element masses (ShellMass for types 9, 24, 25, BeamMass_2 with X_ELMASS
-// for type 15, shared equally by the entries of each element's node list)
+// element masses (ShellMass for types 9, 24, 25, beam_mass_and_cog with
+// X_ELMASS for type 15, shared equally by the entries of each element's node list)
 // and the read-in node masses (term 1, and terms 4-6 added to the
 // rotational masses). WORK holds NNP reals. A total below 1e-30 gives COG 0
 // and the summed node rotational masses only. A failing kernel:

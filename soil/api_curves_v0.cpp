@@ -159,8 +159,8 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
 
     if (kind == Kind::PY) {
         const double gam = val(v, sand0::kGam) - kWater;
-        const double pu =
-            std::min((sand_c1(phi) * Z + sand_c2(phi) * D) * gam * Z, sand_c3(phi) * D * gam * Z);
+        const double pu = std::min((sand_shallow_c1(phi) * Z + sand_shallow_c2(phi) * D) * gam * Z,
+                                   sand_deep_c3(phi) * D * gam * Z);
         if (too_small(pu)) return failed();
         const double A = cyclic ? sgl(0.9f) : std::max(3.0 - sgl(0.8f) * Z / D, sgl(0.9f));
         const double kz = sand_modulus(phi, Z >= rq.GWT) * Z;

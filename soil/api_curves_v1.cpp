@@ -146,18 +146,18 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
 
 using namespace soilcurve;
 
-void APICLST1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR) {
+void soft_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                        int& IERR) {
     clay_v1(rq, LOADNAME, DFAR, Clay::Soft, NP, CURVE, IERR);
 }
 
-void APICLST2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR) {
+void stiff_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                         int& IERR) {
     clay_v1(rq, LOADNAME, DFAR, Clay::Stiff, NP, CURVE, IERR);
 }
 
-void APICLST3(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR) {
+void reese_welch_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
+                               CurveTable& CURVE, int& IERR) {
     clay_v1(rq, LOADNAME, DFAR, Clay::Reese, NP, CURVE, IERR);
 }
 
@@ -166,28 +166,28 @@ void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE,
     NP = 0;
     if (!types_valid(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
     const std::string_view load = rq.ILOAD == 1 ? "Static" : "Cyclic";
-    if (!rq.CRVTYP.empty() && rq.CRVTYP.front() == 'P') API_Soil1Pri(rq, IREESE, IERR);
+    if (!rq.CRVTYP.empty() && rq.CRVTYP.front() == 'P') print_layer_input_v1(rq, IREESE, IERR);
 
     const double dfar = 10.0 * rq.DIAM;
     CurveTable gen{};
     int ngen = 0, st = 0;
     switch (rq.KSOIL) {
         case 1:
-            APICLST1(rq, load, dfar, ngen, gen, st);
+            soft_clay_curve_v1(rq, load, dfar, ngen, gen, st);
             break;
         case 2:
             note_int(lu, "iReese=", IREESE);
             if (IREESE == 0) {
-                APICLST2(rq, load, dfar, ngen, gen, st);
+                stiff_clay_curve_v1(rq, load, dfar, ngen, gen, st);
             } else if (IREESE == 1) {
-                APICLST3(rq, load, dfar, ngen, gen, st);
+                reese_welch_clay_curve_v1(rq, load, dfar, ngen, gen, st);
             } else {
                 --IERR;
                 return;
             }
             break;
         case 3:
-            APISAND2(rq, load, dfar, ngen, gen, st);
+            sand_curve_v1(rq, load, dfar, ngen, gen, st);
             break;
         default:
             APISILT(rq, load, dfar, ngen, gen, st);

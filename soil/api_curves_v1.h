@@ -4,7 +4,7 @@
 // layered soil, rate and cyclic-degradation factors and user limits.
 //
 // API_Soil_V1 checks the soil and load type, prints the layer's input before
-// its P-Y curve (API_Soil1Pri), calls the generator of the soil type and
+// its P-Y curve (print_layer_input_v1), calls the generator of the soil type and
 // assembles the curve through the origin (cleaned by CRVCLN; the end points
 // are not moved).
 //
@@ -34,15 +34,16 @@ void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE,
 // with C), DFAR the far displacement (10 D). They hand back the positive
 // branch as (displacement, force) points without the origin, or the whole
 // Q-Z curve from the origin; IERR decremented after a failure.
-// APICLST1: API clay, static or cyclic, form 1.
-void APICLST1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR);
-// APICLST2: API clay, form 2.
-void APICLST2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR);
-// APICLST3: API clay, form 3.
-void APICLST3(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR);
+// Soft clay, the API curves.
+void soft_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                        int& IERR);
+// Stiff clay, the API curves (the lateral resistance up to 12 c).
+void stiff_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                         int& IERR);
+// Stiff clay with the Reese and Welch lateral curve (the lateral resistance
+// up to 9 c).
+void reese_welch_clay_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
+                               CurveTable& CURVE, int& IERR);
 
 namespace soilcurve {
 

@@ -40,8 +40,8 @@ void tanh_branch(double P, double kz, double dfar, int& np, CurveTable& curve) {
 // (gam the layer's submerged weight with the equivalent depth, the average
 // one without), pud = C3 D gamavg X; the smaller, times the diameter factor.
 double sand_resistance(double phi, double X, double D, double gam, double gamavg, bool eq) {
-    const double pus = (sand_c1(phi) * X + sand_c2(phi) * D) * (eq ? gam : gamavg) * X;
-    const double pud = sand_c3(phi) * D * gamavg * X;
+    const double pus = (sand_shallow_c1(phi) * X + sand_shallow_c2(phi) * D) * (eq ? gam : gamavg) * X;
+    const double pud = sand_deep_c3(phi) * D * gamavg * X;
     return std::min(pus, pud) * diameter_factor(D);
 }
 
@@ -76,8 +76,8 @@ constexpr int kZSUBLI = 24, kZSUBLI1 = 25, kPLim = 26, kSPeak = 27;
 
 }  // namespace
 
-void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR) {
+void sand_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                   int& IERR) {
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
@@ -102,7 +102,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
         if (eq) {
             DepthIntegral F;
             F.sand = true;
-            F.gam = gam, F.D = D, F.c1 = sand_c1(phi), F.c2 = sand_c2(phi);
+            F.gam = gam, F.D = D, F.c1 = sand_shallow_c1(phi), F.c2 = sand_shallow_c2(phi);
             X = equivalent_depth(F, val(v, sand1::kSPeak), val(v, sand1::kDLL),
                                  val(v, sand1::kZSUBLI), val(v, sand1::kZSUBLI1), rq.DEPTH, false);
         }
@@ -177,7 +177,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
         if (eq) {
             DepthIntegral F;
             F.clay = F.sand = true;
-            F.gam = gam, F.c = c, F.J = J, F.D = D, F.c1 = sand_c1(phi), F.c2 = sand_c2(phi);
+            F.gam = gam, F.c = c, F.J = J, F.D = D, F.c1 = sand_shallow_c1(phi), F.c2 = sand_shallow_c2(phi);
             X = equivalent_depth(F, val(v, silt1::kSPeak), val(v, silt1::kDLL),
                                  val(v, silt1::kZSUBLI), val(v, silt1::kZSUBLI1), rq.DEPTH, true);
         }

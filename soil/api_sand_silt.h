@@ -1,4 +1,4 @@
-// API soil curves, version 1, for sand (APISAND2) and silt (APISILT): the
+// API soil curves, version 1, for sand (sand_curve_v1) and silt (APISILT): the
 // generators that API_Soil_V1 calls for soil types 3 and 4. Sand follows the
 // API sand method (C1, C2, C3 and the initial modulus as fits in the friction
 // angle, the hyperbolic P-Y shape, skin friction K p0 tan delta, end bearing
@@ -26,9 +26,9 @@
 
 namespace korvane {
 
-// APISAND2: API sand, second form.
-void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
-              CurveTable& CURVE, int& IERR);
+// API sand, version 1.
+void sand_curve_v1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP, CurveTable& CURVE,
+                   int& IERR);
 // APISILT: API silt.
 void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
              CurveTable& CURVE, int& IERR);

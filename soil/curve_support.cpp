@@ -100,15 +100,15 @@ double sand_friction_limit(double delta) {
 
 double skin_friction_angle(double delta, double phi) { return delta < 0.0 ? sgl(0.7f) * phi : delta; }
 
-double sand_c1(double phi) {
+double sand_shallow_c1(double phi) {
     return sgl(3.2966e-4f) * phi * phi * phi - sgl(0.0222f) * phi * phi + sgl(0.6076f) * phi -
            sgl(5.186f);
 }
-double sand_c2(double phi) {
+double sand_shallow_c2(double phi) {
     return -sgl(2.41e-5f) * phi * phi * phi + sgl(0.0048f) * phi * phi - sgl(0.0804f) * phi +
            sgl(1.4866f);
 }
-double sand_c3(double phi) {
+double sand_deep_c3(double phi) {
     return 20.0 * (sgl(3.77791e-4f) * phi * phi * phi - sgl(0.021f) * phi * phi +
                    sgl(0.4301f) * phi - sgl(2.7934f));
 }

@@ -71,12 +71,13 @@ double log_rate(double frho, double rlamda, double rlamdas);
 // Cyclic degradation factor for N cycles and plasticity index PI.
 double degradation(double ncyc, double pli);
 
-// The sand fits in the friction angle phi (degrees): C1, C2, C3 of the
-// lateral resistance and the initial modulus in lb/in3 below and above the
-// water table (evaluated at the argument as given).
-double sand_c1(double phi);
-double sand_c2(double phi);
-double sand_c3(double phi);
+// The sand fits in the friction angle phi (degrees): C1 and C2 of the
+// shallow lateral resistance (C1 X + C2 D) gam X, C3 of the deep one
+// C3 D gam X, and the initial modulus in lb/in3 below and above the water
+// table (evaluated at the argument as given).
+double sand_shallow_c1(double phi);
+double sand_shallow_c2(double phi);
+double sand_deep_c3(double phi);
 double modulus_below(double phi);
 double modulus_above(double phi);
 // The initial modulus of the API sand curves in N/m3: the fits in lb/in3

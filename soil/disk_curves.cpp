@@ -207,8 +207,8 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     if (kind == Kind::PY) {
         const double gam = rq.GAMAVG - kWater;
         const double pu1 = np_z * K0 * p0 * (Z + D);
-        const double pus = (sand_c1(phi) * Z + sand_c2(phi) * D) * gam * Z;
-        const double pud = sand_c3(phi) * D * gam * Z;
+        const double pus = (sand_shallow_c1(phi) * Z + sand_shallow_c2(phi) * D) * gam * Z;
+        const double pud = sand_deep_c3(phi) * D * gam * Z;
         const double pu = std::min({pu1, pud, pus});
         const double A = std::max(3.0 - Z / D, sgl(0.9f));
         if (too_small(pu * A)) return failed();

@@ -472,8 +472,9 @@ struct PileAxis {
     std::int64_t itrans = 0;
     std::int64_t gtype = 0, npipe = 0, dtcol = 0, sucol = 0;
     SpringLevels lev;
-    // The elements of pipe 1, whose spring materials later pipes share.
-    std::int64_t pipe1_first = 0, pipe1_count = 0;
+    // The elements of the first pipe (its first element and their count),
+    // whose spring materials later pipes share.
+    std::int64_t first_pipe_elem = 0, first_pipe_count = 0;
 
     RealView transform() { return RealView(tb).first(9); }
 };
@@ -733,11 +734,11 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     if (st != 0) return r.failed();
 
     const std::int64_t count = m.nel - first + 1;
-    if (i > 1 && count == a.pipe1_count) {
+    if (i > 1 && count == a.first_pipe_count) {
         for (std::int64_t e = 0; e < count; ++e) {
-            iw_at(m.melmat, first + e) = iw_at(m.melmat, a.pipe1_first + e);
-            iw_at(m.mel2pi, 2 * (first + e) - 1) = iw_at(m.mel2pi, 2 * (a.pipe1_first + e) - 1);
-            iw_at(m.mel2pi, 2 * (first + e)) = iw_at(m.mel2pi, 2 * (a.pipe1_first + e));
+            iw_at(m.melmat, first + e) = iw_at(m.melmat, a.first_pipe_elem + e);
+            iw_at(m.mel2pi, 2 * (first + e) - 1) = iw_at(m.mel2pi, 2 * (a.first_pipe_elem + e) - 1);
+            iw_at(m.mel2pi, 2 * (first + e)) = iw_at(m.mel2pi, 2 * (a.first_pipe_elem + e));
         }
     } else {
         SpringRequest sr;
@@ -755,8 +756,8 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
         make_spring_materials(m, s, sr, st);
         if (st != 0) return r.failed();
         if (i == 1) {
-            a.pipe1_first = first;
-            a.pipe1_count = count;
+            a.first_pipe_elem = first;
+            a.first_pipe_count = count;
         }
     }
     make_pipe_groups(i, first, m.nel, a.pileid, a.npipe, m, r.group_id, lpu, st);

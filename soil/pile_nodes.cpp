@@ -19,17 +19,19 @@
 namespace korvane {
 namespace {
 
-void pils01_block(int lpu, std::string_view title) {
+// The detail lines of a failure of pile_spring_levels (printed as PILS01):
+// an empty line and TITLE, then lines of a caption and an integer or a real.
+void spring_level_title(int lpu, std::string_view title) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");
     unit_write_line(lpu, std::string("  ") + std::string(title));
 }
 
-void pils01_int(int lpu, std::string_view text, std::int64_t v) {
+void spring_level_int_line(int lpu, std::string_view text, std::int64_t v) {
     if (lpu > 0) fmt::LineBuilder().text("  ").text(text).i(v, 8).write(lpu);
 }
 
-void pils01_real(int lpu, std::string_view text, double v) {
+void spring_level_real_line(int lpu, std::string_view text, double v) {
     if (lpu > 0) fmt::LineBuilder().text("  ").text(text).f(v, 12, 3).write(lpu);
 }
 
@@ -74,10 +76,10 @@ void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, Sprin
 
     if (zt < z(n + 1)) {
         fail_set(lpu, kRoutine, ierr);
-        pils01_block(lpu, "*** Pile tip is lower than defined soil ");
-        pils01_int(lpu, "    Soil Characteristics ID : ", id);
-        pils01_real(lpu, "    Pile Tip Z - Coordinate : ", zt);
-        pils01_real(lpu, "    Soil \"Bottom\"           : ", z(n + 1));
+        spring_level_title(lpu, "*** Pile tip is lower than defined soil ");
+        spring_level_int_line(lpu, "    Soil Characteristics ID : ", id);
+        spring_level_real_line(lpu, "    Pile Tip Z - Coordinate : ", zt);
+        spring_level_real_line(lpu, "    Soil \"Bottom\"           : ", z(n + 1));
         return;
     }
     std::int64_t kt = 0;
@@ -86,10 +88,10 @@ void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, Sprin
     if (kt == 0) {
         // No layer holds the tip: it lies above the soil.
         fail_set(lpu, kRoutine, ierr);
-        pils01_block(lpu, "*** Pile tip is above the defined soil ");
-        pils01_int(lpu, "    Soil Characteristics ID : ", id);
-        pils01_real(lpu, "    Pile Tip Z - Coordinate : ", zt);
-        pils01_real(lpu, "    Soil \"Top\"              : ", z(1));
+        spring_level_title(lpu, "*** Pile tip is above the defined soil ");
+        spring_level_int_line(lpu, "    Soil Characteristics ID : ", id);
+        spring_level_real_line(lpu, "    Pile Tip Z - Coordinate : ", zt);
+        spring_level_real_line(lpu, "    Soil \"Top\"              : ", z(1));
         return;
     }
 
@@ -104,9 +106,9 @@ void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, Sprin
         lev.thklay[static_cast<std::size_t>(k - 1)] = thk;
         if (thk <= 0.0) {
             fail_set(lpu, kRoutine, ierr);
-            pils01_block(lpu, "*** Zero or Negative Soil Thickness Detected");
-            pils01_int(lpu, "    Soil Characteristics ID : ", id);
-            pils01_real(lpu, "    Thickness               : ", thk);
+            spring_level_title(lpu, "*** Zero or Negative Soil Thickness Detected");
+            spring_level_int_line(lpu, "    Soil Characteristics ID : ", id);
+            spring_level_real_line(lpu, "    Thickness               : ", thk);
             if (lpu > 0)
                 fmt::LineBuilder().text("  ").text("    Soil Layers             : ").i(k, 8).text(" to").i(k + 1, 3).write(lpu);
             return;

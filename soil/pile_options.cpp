@@ -33,7 +33,7 @@ struct RecordFailure {
     void detail(std::string_view caption, std::int64_t value) const {
         quote_failure(routine, ident, caption, value, lpu, ierr);
     }
-    void detail2(std::string_view c1, std::int64_t v1, std::string_view c2, std::int64_t v2) const {
+    void detail_pair(std::string_view c1, std::int64_t v1, std::string_view c2, std::int64_t v2) const {
         detail(c1, v1);
         detail_line(lpu, c2, v2);
     }
@@ -131,7 +131,7 @@ bool depth_rows(const StoredRecord& r, const DepthRecordLayout& layout,
         const std::optional<Word> id32 = r.i32(b + 2);
         const std::int64_t idx = id32 ? ids.find(*id32) : 0;
         if (idx < 1 || idx > nids) {
-            f.detail2(item, id, "   Specified for Pile                    : ", pile);
+            f.detail_pair(item, id, "   Specified for Pile                    : ", pile);
             return false;
         }
         for (std::int64_t p = from; p <= to; ++p) {

@@ -68,7 +68,7 @@ std::string fixed(double v, int d) {
 
 }  // namespace
 
-void API_Soil1Pri(const CurveRequest& rq, int IREESE, int& IERR) {
+void print_layer_input_v1(const CurveRequest& rq, int IREESE, int& IERR) {
     (void)IREESE;  // not printed
     const int lu = rq.LUNIT;
     constexpr std::string_view kSoilNames[] = {"SoftClay", "StifClay", "Sand    ", "Silt    "};

@@ -15,7 +15,7 @@ namespace korvane {
 
 // Writes to rq.LUNIT; IREESE and the curve type are not printed. An illegal
 // soil or load type writes its line and decrements IERR.
-void API_Soil1Pri(const CurveRequest& rq, int IREESE, int& IERR);
+void print_layer_input_v1(const CurveRequest& rq, int IREESE, int& IERR);
 
 // The values of a sand (soil type 3) API_SOIL record (VALUES its values 1..n:
 // id, soil, load, unit weight, iPlug, Phi, Delta, Nq, QPLim, FMaxUsr, ...)

@@ -28,7 +28,9 @@ constexpr std::int64_t kSoilValues = 27;
 // Unit weights below this are submerged ones (N/m3).
 constexpr double kSubmerged = 15000.0;
 
-void pils09_failed(int lpu, int& ierr) {
+// The failure of expand_soil_column (printed as PILS09): its lines, IERR
+// := -1.
+void soil_column_failed(int lpu, int& ierr) {
     fail_old_spaced(lpu, kPils09, ierr);
     ierr = -1;
 }
@@ -108,10 +110,10 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
     const RealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
     const RealView group = column(s.pilgrdat, 20, i);
     const std::int64_t profile = nint64(in[soilda::kId]);
-    if (nint64(in[soilda::kFormat]) != soilda::kSoilLayers) return pils09_failed(lpu, ierr);
+    if (nint64(in[soilda::kFormat]) != soilda::kSoilLayers) return soil_column_failed(lpu, ierr);
     if (!has_column(s.soilda, s.mxsoil, nsoil)) {
         no_room("SOILDA", s.soilda.size(), lpu, ierr);
-        return pils09_failed(lpu, ierr);
+        return soil_column_failed(lpu, ierr);
     }
     const std::int64_t layers = NCRVPT(in);
     const RealView out = s.soil_column(nsoil);
@@ -120,14 +122,14 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
     for (std::int64_t k = soilda::kZmud; k <= soilda::kLfac; ++k) out.set(k, in[k]);
     if (7 + 5 * layers - 1 > s.mxsoil) {
         no_room("SOILDA", s.mxsoil, lpu, ierr);
-        return pils09_failed(lpu, ierr);
+        return soil_column_failed(lpu, ierr);
     }
     const double dref = in[soilda::kDref];
     CurveTable curve{};
     int np = 0;
     int st = 0;
     print_soil_curve({-999, 0, "", 0.0, 0.0, 0.0, 0.0, 0.0}, 0, curve, lpu, st);
-    if (st != 0) return pils09_failed(lpu, ierr);
+    if (st != 0) return soil_column_failed(lpu, ierr);
 
     std::vector<double> group_values(20);
     for (std::size_t k = 0; k < group_values.size(); ++k) group_values[k] = group[static_cast<std::int64_t>(k) + 1];
@@ -145,20 +147,20 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
         }
         const std::int64_t src = m.material_ids.find(matid);
         if (src == 0 || src > m.nma) {
-            pils09_failed(lpu, ierr);
+            soil_column_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Nonexisting API_SOIL ID                : ", matid);
             return;
         }
         const Word type = iw_at(m.matyp, src);
         if (type != mat::kApiSoil && type != mat::kDiscSoil) {
-            pils09_failed(lpu, ierr);
+            soil_column_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Referred material ID is not API_SOIL   : ", matid);
             return;
         }
 
         std::array<std::int64_t, 3> ids{};
         if (!layer_curve_ids(m, matid, k, ids)) {
-            pils09_failed(lpu, ierr);
+            soil_column_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Curve id beyond the integer range of   : ", matid);
             return;
         }
@@ -182,7 +184,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
         sum_thick += ztop - zbott;
         rq.GAMAVG = sum_gamma / sum_thick;
         if (!(sum_thick > 0.0)) {
-            pils09_failed(lpu, ierr);
+            soil_column_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Soil layer of no thickness, layer      : ", k);
             return;
         }
@@ -226,7 +228,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
                              gst);
             return gst == 0;
         };
-        if (!make(ids[0], "P-Y", 4.0) || !make(ids[1], "T-Z", 4.0)) return pils09_failed(lpu, ierr);
+        if (!make(ids[0], "P-Y", 4.0) || !make(ids[1], "T-Z", 4.0)) return soil_column_failed(lpu, ierr);
         const std::int64_t pile = TIPLAY(s, i, k, t);
         if (pile == 0) {
             lay.set(5, 0.0);
@@ -234,7 +236,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
         }
         rq.DIAM = t.tip(pile)[1];
         rq.WT = t.tip(pile)[2];
-        if (!make(ids[2], "Q-Z", 2.0)) return pils09_failed(lpu, ierr);
+        if (!make(ids[2], "Q-Z", 2.0)) return soil_column_failed(lpu, ierr);
     }
 }
 

@@ -28,7 +28,9 @@ double table_value(RealView pcol, std::int64_t p, double z) {
 
 bool holds_tables(RealView pcol) { return pcol.size() >= 1 && nint64(pcol[1]) > 10; }
 
-void pils03_soil_data(int lpu, std::int64_t profile) {
+// An empty line and the line naming the soil profile PROFILE whose data a
+// failure of make_spring_materials (printed as PILS03) refuses.
+void illegal_soil_data_line(int lpu, std::int64_t profile) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");
     fmt::LineBuilder().text("   Illegal Soil Data specified for SOILCHAR ").i(profile, 10).write(lpu);
@@ -79,7 +81,7 @@ void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringReques
         if (dref == 0.0 || lfac == 0.0) {
             // The copies are divided by both.
             fail_old(lpu, kRoutine, ierr);
-            pils03_soil_data(lpu, profile);
+            illegal_soil_data_line(lpu, profile);
             text_line(lpu, "   The reference diameter and the length factor must not be 0");
             return;
         }
@@ -90,7 +92,7 @@ void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringReques
             idx[static_cast<std::size_t>(c)] = m.material_ids.find(id);
             if (idx[static_cast<std::size_t>(c)] != 0) continue;
             fail_old(lpu, kRoutine, ierr);
-            pils03_soil_data(lpu, profile);
+            illegal_soil_data_line(lpu, profile);
             if (lpu > 0) {
                 fmt::LineBuilder().text("   Nonexisting Material Number            : ").i(id, 10).write(lpu);
                 fmt::LineBuilder().text("   Occurs for layer number                : ").i(k, 10).write(lpu);

@@ -11,8 +11,8 @@
 
 namespace korvane {
 
-void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in, int lpu,
-                  int& ierr) {
+void member_load_to_global(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in,
+                           int lpu, int& ierr) {
     std::array<double, 30> x{};
     std::array<double, 12> tb{};
     int st = 0;
@@ -58,7 +58,7 @@ bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_
     if (member_axes) {
         if (e0 == e1) return false;
         int tst = 0;
-        SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, t, in, lpu, tst);
+        member_load_to_global(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, t, in, lpu, tst);
         if (tst != 0) return false;
     }
     if (e0 >= e1) return true;

@@ -32,9 +32,9 @@ struct MemberLoadTarget {
 
 // Rotates the two 3-vectors F(1..3) (element end 1) and F(4..6) (end 2)
 // from the local axes of element IEL of the element arrays of T into
-// global axes, in place.
-void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in, int lpu,
-                  int& ierr);
+// global axes, in place. A failure prints as SAC_LoaTran1.
+void member_load_to_global(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in,
+                           int lpu, int& ierr);
 
 // Spreads the linear load FV (kN/m at the member's ends A and B; member
 // axes when MEMBER_AXES) of member MB over the member's elements: turned

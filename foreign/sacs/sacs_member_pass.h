@@ -105,9 +105,9 @@ struct MemberPass {
 // failure (lines written, status decremented).
 bool SAC_PLATE(MemberPass& p);
 
-// The wishbone and hinge questions and conversions (SAC_WISB_0, SAC_H2E)
-// on the model grown in place; NMA of the private model grows with the
-// spring materials. False on a failure.
+// The wishbone and hinge questions and conversions
+// (convert_and_list_wishbones, SAC_H2E) on the model grown in place; NMA of
+// the private model grows with the spring materials. False on a failure.
 bool wishbones_and_hinges(MemberPass& p);
 
 }  // namespace sacs

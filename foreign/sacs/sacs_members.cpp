@@ -112,9 +112,9 @@ bool member_axes(const Vec& p1, const Vec& p2, const Vec* v, std::array<double, 
     return st == 0;
 }
 
-// The head of a failure of SAC_ELM1 for the member KEY; the status of
-// SAC_ELM1 decremented.
-void elm1_head(SacsInput& in, int lpu, std::int64_t key, int& ierr) {
+// The head of a failure of make_member_elements (printed as SAC_ELM1) for
+// the member KEY; its status decremented.
+void member_failure_head(SacsInput& in, int lpu, std::int64_t key, int& ierr) {
     fail_old_spaced(lpu, "SAC_ELM1", ierr);
     out(in, lpu, "");
     out(in, lpu, "   For Member : " + int_field(key, 10));
@@ -346,7 +346,7 @@ void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t k
         double sum = 0;
         for (double x : s) sum += x;
         if (!(sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f))) {
-            elm1_head(in, lpu, key, ierr);
+            member_failure_head(in, lpu, key, ierr);
             out(in, lpu, "");
             out(in, lpu, "   Problems with Segment Length Specification        ");
             out(in, lpu, "   All " + int_field(nseg, 3) + " segments are specified                ");
@@ -364,7 +364,7 @@ void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t k
         for (std::int32_t k = 0; k < nseg; ++k) cum[static_cast<std::size_t>(k)] = acc += s[static_cast<std::size_t>(k)];
     } else {
         if (len < 1e-20) {
-            elm1_head(in, lpu, key, ierr);
+            member_failure_head(in, lpu, key, ierr);
             out(in, lpu, "");
             out(in, lpu, "   Segmented member of zero length ");
             return;
@@ -381,9 +381,10 @@ void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t k
     main_seg = nblank > 0 ? last_blank : (nseg % 2 == 1 ? (nseg + 1) / 2 : 0);
 }
 
-// A capacity or id failure of SAC_ELM1: its head and TEXT between empty lines.
-void elm1_limit(SacsInput& in, int lpu, std::int64_t key, const std::string& text, int& ierr) {
-    elm1_head(in, lpu, key, ierr);
+// A capacity or id failure of make_member_elements: its head and TEXT
+// between empty lines.
+void member_limit_failure(SacsInput& in, int lpu, std::int64_t key, const std::string& text, int& ierr) {
+    member_failure_head(in, lpu, key, ierr);
     out(in, lpu, "");
     out(in, lpu, text);
     out(in, lpu, "");
@@ -392,12 +393,12 @@ void elm1_limit(SacsInput& in, int lpu, std::int64_t key, const std::string& tex
 // The node made at fraction CK of the member from QA to QB; 0 on a failure.
 std::int64_t segment_node(MemberPass& p, std::int64_t key, double ck, const Vec& qa, const Vec& qb, int& ierr) {
     if (p.nodes.nnp + 1 > p.mxnp) {
-        elm1_limit(p.in, p.lpu, key, "  *** Number of Nodes    exceeds max of:" + int_field(p.mxnp, 9), ierr);
+        member_limit_failure(p.in, p.lpu, key, "  *** Number of Nodes    exceeds max of:" + int_field(p.mxnp, 9), ierr);
         return 0;
     }
     const std::int64_t nid = 100000 + p.nodes.nnp + 1;
     if (p.d.node_of_id.contains(static_cast<std::uint64_t>(nid))) {
-        elm1_limit(p.in, p.lpu, key, "  *** Generated Node ID already used   :" + int_field(nid, 6), ierr);
+        member_limit_failure(p.in, p.lpu, key, "  *** Generated Node ID already used   :" + int_field(nid, 6), ierr);
         return 0;
     }
     ++p.nodes.nnp;
@@ -410,8 +411,9 @@ std::int64_t segment_node(MemberPass& p, std::int64_t key, double ck, const Vec&
 // The elements and nodes of one member (card CARD): one beam a segment of
 // its group, a node between two segments. The member's length and end
 // points go into the reader's tables; the member key is replaced by the
-// element number when an element already has it.
-void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr) {
+// element number when an element already has it. A failure prints as
+// SAC_ELM1.
+void make_member_elements(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr) {
     sacs::ReaderData& d = p.d;
     sacs::Elements& el = p.el;
     const Vec pa = p.nodes.at(mc.na), pb = p.nodes.at(mc.nb);
@@ -436,8 +438,9 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
         std::int64_t e1 = k == 1 ? mc.ea : 0, e2 = k == nseg ? mc.eb : 0;
         std::int32_t c1 = k == 1 ? mc.code_a : fix::kConnected, c2 = k == nseg ? mc.code_b : fix::kConnected;
         if (el.nel() + 1 > sacs::kMaxElements) {
-            elm1_limit(p.in, p.lpu, mc.key,
-                       "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9), ierr);
+            member_limit_failure(p.in, p.lpu, mc.key,
+                                 "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9),
+                                 ierr);
             return;
         }
         if (k < nseg) {
@@ -461,7 +464,7 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
             id = nel + 99'000'000;
         }
         if (id > ids::kLargestId) {
-            elm1_head(p.in, p.lpu, mc.key, ierr);
+            member_failure_head(p.in, p.lpu, mc.key, ierr);
             out(p.in, p.lpu, "  *** Element id " + std::to_string(id) + " beyond " + std::to_string(ids::kLargestId) +
                            ", the largest the written files hold");
             return;
@@ -542,7 +545,7 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
         }
     }
     int est = 0;
-    SAC_ELM1(p, card, mc, est);
+    make_member_elements(p, card, mc, est);
     if (est != 0) {
         p.fail();
         return false;

@@ -568,8 +568,8 @@ bool same_values(const std::array<double, N>& a, const std::array<double, N>& b,
 }
 
 // The segment fractions of one group: blank ones 0; all given must add up
-// to 1 within 1 %.
-void SAC_GRUP4(std::int64_t nseg, double* len, SacsInput& in, int lpu, int& ierr) {
+// to 1 within 1 % (a failure prints as SAC_GRUP4).
+void check_segment_fractions(std::int64_t nseg, double* len, SacsInput& in, int lpu, int& ierr) {
     if (nseg == 1) {
         len[0] = 0;
         return;
@@ -595,7 +595,7 @@ void SAC_GRUP4(std::int64_t nseg, double* len, SacsInput& in, int lpu, int& ierr
 
 // The taper geometry from GA towards GB (internal numbers, 1-based) as the
 // candidate row N; false when no taper is needed.
-bool SAC_GRUP3(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::SectionRow& n) {
+bool taper_geometry(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::SectionRow& n) {
     n = a;
     // Row value k + 1 is geometry value k.
     auto v = [](const sacs::SectionRow& r, int k) { return r[static_cast<std::size_t>(k)]; };
@@ -978,7 +978,7 @@ bool read_member_groups(GroupPass& gp) {
 // The taper geometries of group G: between consecutive segments of
 // different geometries of one type, the first segment gets a geometry
 // tapering towards the next.
-bool SAC_Grup5(GroupPass& gp, std::int64_t g) {
+bool add_taper_geometries(GroupPass& gp, std::int64_t g) {
     sacs::ReaderData& d = gp.d;
     Properties& p = gp.p;
     const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
@@ -990,7 +990,7 @@ bool SAC_Grup5(GroupPass& gp, std::int64_t g) {
         const sacs::SectionRow& rb = p.geo[static_cast<std::size_t>(b - 1)];
         if (a == b || ra[0] != rb[0]) continue;
         sacs::SectionRow n{};
-        if (!SAC_GRUP3(ra, rb, n)) continue;
+        if (!taper_geometry(ra, rb, n)) continue;
         if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
             gp.too_many("geometries");
             return false;
@@ -1002,8 +1002,9 @@ bool SAC_Grup5(GroupPass& gp, std::int64_t g) {
     return true;
 }
 
-// The segment checks of every member group, then their taper geometries.
-bool SAC_GRUP2(GroupPass& gp) {
+// The segment checks of every member group, then their taper geometries
+// (a failing check prints as SAC_GRUP2).
+bool check_segments_and_add_tapers(GroupPass& gp) {
     sacs::ReaderData& d = gp.d;
     const int lpu = gp.lpu;
     const auto ngrup = static_cast<std::int64_t>(d.group_names.size());
@@ -1011,7 +1012,7 @@ bool SAC_GRUP2(GroupPass& gp) {
         const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
         const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - first;
         int sst = 0;
-        SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], gp.in, lpu, sst);
+        check_segment_fractions(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], gp.in, lpu, sst);
         if (sst == 0) continue;
         if (static_cast<std::size_t>(g) <= gp.group_card.size()) {
             const auto& [line, card] = gp.group_card[static_cast<std::size_t>(g - 1)];
@@ -1030,7 +1031,7 @@ bool SAC_GRUP2(GroupPass& gp) {
         return false;
     }
     for (std::int64_t g = 1; g <= ngrup; ++g)
-        if (!SAC_Grup5(gp, g)) return false;
+        if (!add_taper_geometries(gp, g)) return false;
     return true;
 }
 
@@ -1171,7 +1172,7 @@ void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, 
     d.seg_len.clear();
     d.group_flooded.clear();
     GroupPass gp(d, imatflag, in, lto, lpu, ierr);
-    if (!read_member_groups(gp) || !SAC_GRUP2(gp)) return;
+    if (!read_member_groups(gp) || !check_segments_and_add_tapers(gp)) return;
     gp.warn_dummies();
     const auto ngrup_members = static_cast<std::int64_t>(d.group_names.size());
     const auto nge_members = static_cast<std::int64_t>(gp.p.geo.size());

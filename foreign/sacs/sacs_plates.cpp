@@ -131,8 +131,9 @@ bool decode_plate(MemberPass& p, const std::string& card, PlateCard& pc, SacsNam
 }
 
 // Stores the plate of PC as the next element: four corners in the order
-// that keeps the quadrilateral's normal (SAC_PLAT2 may swap corners 3 and 4).
-void SAC_PLAT1(MemberPass& p, PlateCard& pc, int& ierr) {
+// that keeps the quadrilateral's normal (corners 3 and 4 swapped when QDNORM
+// finds the four twisted). A failure prints as SAC_PLAT1.
+void store_plate_element(MemberPass& p, PlateCard& pc, int& ierr) {
     Elements& el = p.el;
     const std::int64_t nel = el.nel() + 1;
     if (nel > kMaxElements) {
@@ -194,7 +195,7 @@ bool SAC_PLATE(MemberPass& p) {
         if (!read_plate_offsets(p, pc, at_end)) return false;
         if (!decode_plate(p, card, pc, plate_names, plate_used)) return false;
         int pst = 0;
-        SAC_PLAT1(p, pc, pst);
+        store_plate_element(p, pc, pst);
         if (pst != 0) return plate_failure(p);
     }
     return true;

@@ -1,9 +1,10 @@
 // The wishbones and hinges of the SACS member pass, on the model grown in
 // place: a wishbone (a beam whose two nodes coincide, with a released end)
 // becomes a zero-length spring whose stiffness pattern is the release code
-// turned by the angle to the member it serves (SAC_WISB_0, SAC_WISB_1); the
-// released ends of the other beams get zero-length hinge elements
-// (SAC_H2E). Each conversion is asked for at the terminal.
+// turned by the angle to the member it serves (convert_and_list_wishbones,
+// find_wishbone_master; a failure prints as SAC_WISB_0); the released ends
+// of the other beams get zero-length hinge elements (SAC_H2E). Each
+// conversion is asked for at the terminal.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -158,8 +159,8 @@ Word turned_code(Word icode, double theta) {
 // Wishbone K (release code ICODE; MODE the position of the node its master
 // shares): the master, the element at that node of lowest id, 0 when none,
 // and the code turned by the angle between the two.
-std::int64_t SAC_WISB_1(const MemberPass& p, const std::vector<std::vector<std::int32_t>>& at, std::int64_t k,
-                        int mode, Word icode, Word& newcode) {
+std::int64_t find_wishbone_master(const MemberPass& p, const std::vector<std::vector<std::int32_t>>& at,
+                                  std::int64_t k, int mode, Word icode, Word& newcode) {
     const Elements& el = p.el;
     const std::size_t nk = first_node(el, k);
     const Vec a1 = end_point(p, k, 0), a2 = end_point(p, k, 1);
@@ -216,7 +217,7 @@ bool convert_wishbones(MemberPass& p, Growth& g) {
         const std::size_t c2 = at[static_cast<std::size_t>(el.mnpc[q + 1])].size();
         const int mode = c1 >= c2 ? 2 : 1;
         Word newcode = icode;
-        const std::int64_t mst = SAC_WISB_1(p, at, k, mode, icode, newcode);
+        const std::int64_t mst = find_wishbone_master(p, at, k, mode, icode, newcode);
         if (mst == 0) continue;  // no element on the master's side: left as it is
         g.master[static_cast<std::size_t>(k)] = mst;
         int wst = 0;
@@ -245,8 +246,9 @@ std::string listed_id(const Elements& el, std::int64_t e) {
     return "  " + int_field(el.melex[static_cast<std::size_t>(e - 1)], 10) + std::string(10, ' ');
 }
 
-// The wishbones: found, turned into springs when WISH, listed.
-bool SAC_WISB_0(MemberPass& p, Growth& g, bool wish) {
+// The wishbones: found, turned into springs when WISH, listed (a failure
+// prints as SAC_WISB_0).
+bool convert_and_list_wishbones(MemberPass& p, Growth& g, bool wish) {
     if (g.nwish == 0) {
         if (p.lto != 0 && p.lpu > 0) listing_head(p.in, p.lpu, "      no  W i s h B o n e  E l m e n t s            ");
         return true;
@@ -476,7 +478,7 @@ bool wishbones_and_hinges(MemberPass& p) {
     g.any = g.nwish > 0 || g.nrel > 0;
     g.mxgepr = p.m.count(prm::MXGEPR);
     g.mxmapr = p.m.count(prm::MXMAPR);
-    if (!grow(p, g) || !SAC_WISB_0(p, g, wish)) return false;
+    if (!grow(p, g) || !convert_and_list_wishbones(p, g, wish)) return false;
     ModelCounts n{p.nodes.nnp, g.nel0, static_cast<std::int64_t>(g.mgetyp.size()), g.nma};
     if (!hinges(p, g, n)) return false;
     g.nma = n.nma;

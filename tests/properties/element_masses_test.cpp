@@ -66,7 +66,7 @@ TEST_F(ElementMasses, ABeamLumpsHalfItsMassToEachEnd) {
     }
     MassModel x = beam(22);
     x.x_elmass[0] = 3.0;
-    BeamMass_4(1, view(x.tnmass), view(x.x_elmass), x.tables(), kPrint, ierr);
+    lump_beam_mass_per_length(1, view(x.tnmass), view(x.x_elmass), x.tables(), kPrint, ierr);
     EXPECT_NEAR(x.mass(1, 3), 15.0, 1e-12);
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(take_lines(kPrint).empty());
@@ -78,14 +78,14 @@ TEST_F(ElementMasses, TheMassAndCentreOfOneElement) {
     std::array<double, 3> cog{-1, -1, -1};
     double mass = -1;
     int ierr = 0;
-    BeamMass_2(1, cog, mass, view(m.x_elmass), m.tables(), kPrint, ierr);
+    beam_mass_and_cog(1, cog, mass, view(m.x_elmass), m.tables(), kPrint, ierr);
     EXPECT_NEAR(mass, 10 * (7850 * 0.01 + 1.0), 1e-9);
     EXPECT_EQ(cog, (std::array<double, 3>{5, 0, 0}));
     // Another material type leaves both alone.
     MassModel o = beam(22);
     cog = {-1, -1, -1};
     mass = -1;
-    BeamMass_2(1, cog, mass, view(o.x_elmass), o.tables(), kPrint, ierr);
+    beam_mass_and_cog(1, cog, mass, view(o.x_elmass), o.tables(), kPrint, ierr);
     EXPECT_EQ(mass, -1);
     MassModel s = shell();
     ShellMass(1, cog, mass, s.tables(), kPrint, ierr);
@@ -104,7 +104,7 @@ TEST_F(ElementMasses, AShellLumpsAQuarterToEachNode) {
         EXPECT_DOUBLE_EQ(m.mass(n, 4), 19.625 * static_cast<double>(1.0e-6f));
     }
     MassModel t = shell();
-    dMas2Nmas_3(1, view(t.tnmass), t.tables(), kPrint, ierr);
+    lump_shell_mass_translational(1, view(t.tnmass), t.tables(), kPrint, ierr);
     EXPECT_NEAR(t.mass(3, 2), 19.625, 1e-12);
     EXPECT_EQ(t.mass(3, 4), 0.0);
     // The second plate type 18 and material type 22 give mass, type 12 none.
@@ -129,7 +129,7 @@ TEST_F(ElementMasses, AShellOfNoPlateOrOfTwoNodesFails) {
     EXPECT_EQ(ierr, -2);
     MassModel b = beam();
     b.mgetyp[0] = 10;
-    dMas2Nmas_3(1, view(b.tnmass), b.tables(), kPrint, ierr);
+    lump_shell_mass_translational(1, view(b.tnmass), b.tables(), kPrint, ierr);
     EXPECT_EQ(ierr, -3);
     EXPECT_EQ(take_lines(kPrint), (testing::Lines{"", "  *** ERROR IN dMas2Nmas ***", "",
                                                   "  *** ERROR IN ShellMass ***", "",
@@ -153,7 +153,7 @@ TEST_F(ElementMasses, BeamVolumesPerClass) {
     std::vector<Word> cls{1, 2, 3, 1};
     std::vector<double> vol{-1, -1};
     int ierr = 0;
-    BeamVol1(2, m.nel(), view(vol), cls, m.meltyp, m.tables(), kPrint, ierr);
+    beam_volumes_by_class(2, m.nel(), view(vol), cls, m.meltyp, m.tables(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_NEAR(vol[0], 10 * 3.14159, 1e-12);
     EXPECT_NEAR(vol[1], 2.0, 1e-12);

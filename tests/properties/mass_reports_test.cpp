@@ -239,23 +239,24 @@ TEST_F(MassReports, TheSubmergedPartOfAMember) {
     // At the water level: half submerged.
     Floating at(-2, -2);
     int ierr = 0;
-    BeamVol2(at.arrays(), view(at.rows), 10, -2.0, 0, "", kPrint, ierr);
+    beam_buoyancy_rows(at.arrays(), view(at.rows), 10, -2.0, 0, "", kPrint, ierr);
     EXPECT_NEAR(at.row(7), full / 2, 1e-9);
     EXPECT_EQ(at.row(3), -2.0);
     // Across it: the share below, the buoyancy centre in its middle.
     Floating across(-3, 1);
-    BeamVol2(across.arrays(), view(across.rows), 10, 0.0, 0, "", kPrint, ierr);
+    beam_buoyancy_rows(across.arrays(), view(across.rows), 10, 0.0, 0, "", kPrint, ierr);
     EXPECT_NEAR(across.row(7), std::hypot(10.0, 4.0) / 10 * full * 0.75, 1e-9);
     EXPECT_EQ(across.row(3), -1.5);
     // Contents of density 1025 fill the inner area.
     Floating full_of(-3, -3);
     full_of.rows[0] = 1025;
-    BeamVol2(full_of.arrays(), view(full_of.rows), 10, 0.0, 0, "", kPrint, ierr);
+    beam_buoyancy_rows(full_of.arrays(), view(full_of.rows), 10, 0.0, 0, "", kPrint, ierr);
     EXPECT_NEAR(full_of.row(4), 10 * 0.98 * 0.98 * 3.14159 * 0.25 * 1025, 1e-9);
     EXPECT_EQ(ierr, 0);
     // The sums: mass, buoyancy.
-    BeamVol3(full_of.arrays(), {view(full_of.rows), view(full_of.work), view(full_of.srows), full_of.order}, 10, 0.0,
-             0, kPrint, ierr);
+    sum_mass_and_buoyancy(full_of.arrays(),
+                          {view(full_of.rows), view(full_of.work), view(full_of.srows), full_of.order}, 10, 0.0, 0,
+                          kPrint, ierr);
     EXPECT_NEAR(full_of.work[0], full_of.row(6), 1e-9);
     EXPECT_NEAR(full_of.work[1], full, 1e-9);
     EXPECT_TRUE(take_lines(kPrint).empty());

@@ -798,7 +798,7 @@ TEST_F(V1Curves, InputPrint) {
 TEST_F(V1Curves, InputPrintOfSandAndSilt) {
     int ierr = 0;
     Req sand = {3, 2, "P-Y", 4, 1.2, 19000, 0, 0.06, {19810, 1.4, 35}};
-    API_Soil1Pri(sand.get(), 0, ierr);
+    print_layer_input_v1(sand.get(), 0, ierr);
     std::string pr = print();
     EXPECT_NE(pr.find("  Soil Type          : Sand    \n  Load Type          : Cyclic\n"),
               std::string::npos);
@@ -810,7 +810,7 @@ TEST_F(V1Curves, InputPrintOfSandAndSilt) {
 
     Req silt = {4, 1, "P-Y", 4, 1.2, 19000, 0, 0.06, {}};
     for (int k = 0; k < 27; ++k) silt.soil[static_cast<std::size_t>(k)] = k + 1.0;
-    API_Soil1Pri(silt.get(), 0, ierr);
+    print_layer_input_v1(silt.get(), 0, ierr);
     pr = print();
     EXPECT_NE(pr.find("  Soil Type          : Silt    \n"), std::string::npos);
     EXPECT_NE(pr.find("  ISu      :           4\n  Phi      :       5.000\n"), std::string::npos);
@@ -821,11 +821,11 @@ TEST_F(V1Curves, InputPrintOfSandAndSilt) {
 
     // A value that no integer field holds prints as asterisks.
     Req big = {1, 1, "P-Y", 4, 1.2, 19000, 0, 0.06, {17810, 1e20}};
-    API_Soil1Pri(big.get(), 0, ierr);
+    print_layer_input_v1(big.get(), 0, ierr);
     EXPECT_NE(print().find("  iPlug   : ************\n"), std::string::npos);
 
-    API_Soil1Pri(Req{5, 1}.get(), 0, ierr);
-    API_Soil1Pri(Req{1, 0}.get(), 0, ierr);
+    print_layer_input_v1(Req{5, 1}.get(), 0, ierr);
+    print_layer_input_v1(Req{1, 0}.get(), 0, ierr);
     EXPECT_EQ(ierr, -2);
     EXPECT_EQ(print(),
               "\n  *** Illegal Soil Type, iSoilTyp =       5\n"
