@@ -537,7 +537,8 @@ bool Dialogue::ask_control_file() {
         const IntArray icfile = m.array(arr::ICFILE);
         const RealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
-        Mrg_Ini2(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu, status);
+        unpack_sub_model_names_and_transform(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu,
+                                             status);
         if (status != 0) return failed();
         if (trimmed(names[0]).empty()) lru1 = 0;
         if (trimmed(names[1]).empty()) lru2 = 0;
