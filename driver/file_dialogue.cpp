@@ -644,7 +644,7 @@ bool Dialogue::ask_result_files() {
     if (status != 0) return failed();
     if (nraf > 0 || ntirm > 0) {
         unit_close(lunraf);
-        INIRAF_0("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
+        open_run_raf_file("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
         if (status != 0) return failed();
     }
     return true;
