@@ -69,7 +69,6 @@ void SETSEQ(IntArray ia, std::int64_t n) {
     need("SETSEQ", n, ssize_of(ia));
     for (std::int64_t i = 1; i <= n; ++i) iw_at(ia, i) = static_cast<Word>(i);
 }
-void SETSQ2(IntArray ia, std::int64_t n) { SETSEQ(ia, n); }
 
 void REPVAL(IntArray list, std::int64_t n, Word iold, Word inew) {
     need("REPVAL", n, ssize_of(list));

@@ -38,11 +38,9 @@ private:
     bool dense_ = false;
 };
 
-// IA(i) = i, i = 1..N. SETSQ2 is the same routine under a second name.
+// IA(i) = i, i = 1..N.
 // SETSEQ: set sequence.
 void SETSEQ(IntArray ia, std::int64_t n);
-// SETSQ2: set sequence, second name.
-void SETSQ2(IntArray ia, std::int64_t n);
 // Every entry IOLD of LIST(1..N) becomes INEW.
 // REPVAL: replace value.
 void REPVAL(IntArray list, std::int64_t n, Word iold, Word inew);

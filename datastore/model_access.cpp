@@ -210,8 +210,8 @@ void ARTRAN(IntArray iwsrc, IntArray iwdst, ArrayName a, int lpu, int& ierr) {
     ARTRAN(iwsrc, iwdst, a.name, lpu, ierr);
 }
 
-void arcopy_2(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr) {
-    arcopy_2(iw, src.name, dst.name, lpu, ierr);
+void copy_array_within(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr) {
+    copy_array_within(iw, src.name, dst.name, lpu, ierr);
 }
 
 void ArCatIni(IntArray iw, ArrayName a, int lpu, int& ierr) { ArCatIni(iw, a.name, lpu, ierr); }

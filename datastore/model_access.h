@@ -1153,7 +1153,7 @@ void PTSTRU(IntArray mstru, Param p, std::int32_t value, int lpu, int& ierr);
 void ARCOPY(IntArray iwsrc, IntArray iwdst, ArrayName a, std::string_view opt, int lpu, int& ierr);
 // ARTRAN: array transfer.
 void ARTRAN(IntArray iwsrc, IntArray iwdst, ArrayName a, int lpu, int& ierr);
-void arcopy_2(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr);
+void copy_array_within(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr);
 void ArCatIni(IntArray iw, ArrayName a, int lpu, int& ierr);
 void ArCat(IntArray iwsub, IntArray iwmain, ArrayName a, std::int64_t ncut, int lpu, int& ierr);
 

@@ -710,7 +710,7 @@ void ARTRAN(IntArray iwsrc, IntArray iwdst, std::string_view name, int lpu, int&
     if (!transfer(iwsrc, iwdst, trim_right(name), lpu)) fail(lpu, "ARTRAN", ierr);
 }
 
-void arcopy_2(IntArray iw, std::string_view namesrc, std::string_view namedst, int lpu, int& ierr) {
+void copy_array_within(IntArray iw, std::string_view namesrc, std::string_view namedst, int lpu, int& ierr) {
     std::string src(trim_right(namesrc));
     std::string dst(trim_right(namedst));
     UPCASE(src);

@@ -109,8 +109,9 @@ void ARCOPY(IntArray iwsrc, IntArray iwdst, std::string_view name, std::string_v
 // Transfers name whole into another work array (booked there as needed).
 // ARTRAN: array transfer.
 void ARTRAN(IntArray iwsrc, IntArray iwdst, std::string_view name, int lpu, int& ierr);
-// Copies one array into another of the same work array (names upper-cased).
-void arcopy_2(IntArray iw, std::string_view namesrc, std::string_view namedst, int lpu, int& ierr);
+// Copies one array into another of the same work array (names upper-cased),
+// as many elements as the shorter holds. Prints as arcopy_2.
+void copy_array_within(IntArray iw, std::string_view namesrc, std::string_view namedst, int lpu, int& ierr);
 // Fills name with the end mark.
 void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr);
 // Appends name of iwsub, less its last ncut elements, to name of iwmain

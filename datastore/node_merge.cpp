@@ -281,8 +281,8 @@ void UPNORE(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, 
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 
-void UPNORE_2(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip,
-              std::int64_t& nnew, int lpu, int& ierr) {
+void sum_merged_node_rows(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, std::int64_t& nnew,
+                          int lpu, int& ierr) {
     if (nw == 0) return;
     if (nw < 0 || nnp < 0 || !fits(nw * nnp, a.size()) || !fits(nnp, ssize_of(iskip)))
         return fail_set(lpu, "UPNORE_2", ierr);

@@ -55,9 +55,9 @@ void UPNORE(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, 
 // First adds the row of every merged node into the row of the survivor at
 // the end of its chain, then compacts as UPNORE. (A chain that ends in a
 // dropped node or loops has no survivor: its rows are dropped.)
-// UPNORE_2: update node rows, reals, second form (chains).
-void UPNORE_2(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip,
-              std::int64_t& nnew, int lpu, int& ierr);
+// Prints as UPNORE_2.
+void sum_merged_node_rows(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, std::int64_t& nnew,
+                          int lpu, int& ierr);
 // UPNORE for integer rows.
 // UPNOIN: update node rows, integers.
 void UPNOIN(IntArray ia, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip,

@@ -907,8 +907,8 @@ void RAFCLS(int lun, int& ierr) {
     ierr = 0;
 }
 
-void INIRAF_0(std::string_view status, std::string_view name, int nrec, int lunraf, int /*lto*/,
-              int lpu, int& ierr) {
+void open_run_raf_file(std::string_view status, std::string_view name, int nrec, int lunraf, int /*lto*/, int lpu,
+                       int& ierr) {
     constexpr std::string_view kRoutine = "INIRAF_0";
     int ier = 0;
     RAF_RESET(ier);

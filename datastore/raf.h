@@ -105,8 +105,8 @@ void FFILE(int lun, int op, std::int64_t& irec, IntArray buf, std::int64_t nw, i
 // "OLD" with RAFOLD, anything else creates it with RAFNEW (status UNKNOWN)
 // with room for NREC keys. A blank name or a failure writes the error lines
 // to LPU and decrements IERR.
-// INIRAF_0: initialise RAF, 0.
-void INIRAF_0(std::string_view status, std::string_view name, int nrec, int lunraf, int lto,
-              int lpu, int& ierr);
+// Prints as INIRAF_0.
+void open_run_raf_file(std::string_view status, std::string_view name, int nrec, int lunraf, int lto, int lpu,
+                       int& ierr);
 
 }  // namespace korvane

@@ -537,7 +537,8 @@ bool Dialogue::ask_control_file() {
         const IntArray icfile = m.array(arr::ICFILE);
         const RealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
-        Mrg_Ini2(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu, status);
+        unpack_sub_model_names_and_transform(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu,
+                                             status);
         if (status != 0) return failed();
         if (trimmed(names[0]).empty()) lru1 = 0;
         if (trimmed(names[1]).empty()) lru2 = 0;
@@ -643,7 +644,7 @@ bool Dialogue::ask_result_files() {
     if (status != 0) return failed();
     if (nraf > 0 || ntirm > 0) {
         unit_close(lunraf);
-        INIRAF_0("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
+        open_run_raf_file("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
         if (status != 0) return failed();
     }
     return true;

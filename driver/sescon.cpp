@@ -294,7 +294,7 @@ bool DriverRun::open_store() {
     if (!top) {
         m.put(prm::iSubMod, isubmod);
         if (ierr != 0) return false;
-        Mrg_Ini1(iw, iwparent, lpu, ierr);
+        take_parent_names_and_transform(iw, iwparent, lpu, ierr);
         if (ierr != 0) return false;
     }
 
@@ -510,7 +510,7 @@ int DriverRun::run() {
 
     // 11. The banner on the print file.
     if (!top) {
-        Mrg_Ini3(iw, iwparent, lpu, ierr);
+        set_sub_model_id_offsets(iw, iwparent, lpu, ierr);
         if (ierr != 0) return failure();
     } else {
         m.put(prm::iKorvVer, kKorvaneVersion);

@@ -333,8 +333,8 @@ void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& su
     }
 }
 
-void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
-               RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
+void merge_volume_loads(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
+                        RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
     if (nlcs <= 0) return;
     if (volmlop.size() < 3 * nlcp || volmlos.size() < 3 * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs) {
@@ -453,22 +453,23 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
                      {nel, nlcs, sub.array(a), sub.array(arr::MELEX)}, mexloas, lpu, s);
         }
         if (s == 0)
-            mrg_load2(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu, s);
+            merge_volume_loads(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu,
+                               s);
         if (s != 0 || !sub.ok() || !par.ok()) return fail_set(lpu, "mrg200", ierr);
     }
 }
 
 // ---- Sub-model set-up ----
 
-void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
+void take_parent_names_and_transform(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     int s = 0;
     ARCOPY(iwparent, iw, arr::ICFILE, "Diff", lpu, s);
     ARCOPY(iwparent, iw, arr::STRTRA, "Diff", lpu, s);
     if (s != 0) return fail_set(lpu, "Mrg_Ini1", ierr);
 }
 
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names, std::int64_t& next,
-              const RecordStoreFill& store, int lpu, int& ierr) {
+void unpack_sub_model_names_and_transform(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+                                          std::int64_t& next, const RecordStoreFill& store, int lpu, int& ierr) {
     const RealView recs = store.recs;
     int s = 0;
     for (std::size_t k = 0; k < 5; ++k) {
@@ -490,7 +491,7 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
     }
 }
 
-void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
+void set_sub_model_id_offsets(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     int sst = 0;
     int pst = 0;
     const Model sub(iw, lpu, sst);

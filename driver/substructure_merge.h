@@ -52,9 +52,9 @@ struct MergedLoads {
 // := -1 on failure.
 void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& sub, ConstIntArray mexloas, int lpu,
               int& ierr);
-// The volume loads (3 values per case), copied.
-void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
-               RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
+// The volume loads (3 values per case), copied (prints as mrg_load2).
+void merge_volume_loads(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
+                        RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
 
 // Per sub-model: MODE 1 adds its counts to the parent's and gives it its
 // offsets; MODE 2 prepares the parent's arrays; MODE 3 appends its arrays,
@@ -62,16 +62,18 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
 // Printed as mrg200.
 void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr);
 
-// Sub-model set-up from the parent: the file names and the transformation.
-void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
+// Sub-model set-up from the parent: the file names and the transformation
+// (ICFILE and STRTRA copied). Prints as Mrg_Ini1.
+void take_parent_names_and_transform(IntArray iw, IntArray iwparent, int lpu, int& ierr);
 // The five name lines from ICFILE, then the STRUTRAN record (the 12 values
 // of STRTRA) and an empty LOADTRAN record first in the record STORE, from
-// NEXT on.
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names, std::int64_t& next,
-              const RecordStoreFill& store, int lpu, int& ierr);
+// NEXT on. Prints as Mrg_Ini2.
+void unpack_sub_model_names_and_transform(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+                                          std::int64_t& next, const RecordStoreFill& store, int lpu, int& ierr);
 // The sub-model's id offsets: its own ID_ADD_* values when its control file
 // gives them, else the parent's IDaddSub; IDaddGrp and ISUTRA from the parent.
-void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
+// Prints as Mrg_Ini3.
+void set_sub_model_id_offsets(IntArray iw, IntArray iwparent, int lpu, int& ierr);
 
 // A run of the driver on one sub-model, in the program run of the merge:
 // SUBIW its work array, NW in its words and out the space it used, PARENT

@@ -222,9 +222,9 @@ void header(int lpu) { refusal_text(lpu, "   Error during read of \"LOAFIELD\" i
 void star(int lpu) { refusal_text(lpu, "   Error during read of *LOAFIELD*  input: "); }
 
 // The elements whose material is one of the ids VALS(1..N); no ids: every
-// element.
-bool Pro_Mat2ElmNo2(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
-                    int& ierr) {
+// element (prints as Pro_Mat2ElmNo2).
+bool elements_of_materials(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
+                           int& ierr) {
     out.clear();
     if (n == 0) {
         for (std::int64_t e = 1; e <= f.nelloa; ++e) out.push_back(static_cast<Word>(e));
@@ -367,9 +367,10 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
 }
 
 // Applies (KIND 2) or removes (KIND 3) the field of one definition with the
-// record's values from value 3 on (REC, N of them).
-bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec, std::int64_t n,
-                    int kind, Fields& f, double factor, int lpu, int& ierr) {
+// record's values from value 3 on (REC, N of them). Prints as
+// Pro_LoaField_1.
+bool apply_field_definition(std::int64_t c, const std::vector<double>& def, RealView rec, std::int64_t n,
+                            int kind, Fields& f, double factor, int lpu, int& ierr) {
     const auto failed = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_1 ", ierr);
         if (!detail.empty()) refusal_detail(lpu, detail, value);
@@ -389,8 +390,9 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
         return failed("", 0);
     if (field.empty()) return true;
 
-    // Pro_LoaField_2: the same targets for every field element.
-    const auto failed2 = [&](std::string_view detail, std::int64_t value) {
+    // The same targets for every field element (failures print as
+    // Pro_LoaField_2).
+    const auto targets_failed = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_2 ", ierr);
         if (!detail.empty()) refusal_detail(lpu, detail, value);
         ierr = -1;
@@ -401,8 +403,8 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
     if (list == 1 || list == 2) {
         const RealView tail = rec.from(2);
         const bool ok = list == 1 ? element_list(tail, n - 1, f, targets, lpu, ierr)
-                                  : Pro_Mat2ElmNo2(tail, n - 1, f, targets, lpu, ierr);
-        if (!ok) return failed2("", 0);
+                                  : elements_of_materials(tail, n - 1, f, targets, lpu, ierr);
+        if (!ok) return targets_failed("", 0);
         // Each field element sets the same values in turn: once is the same.
         for (const Word e : targets) {
             if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
@@ -434,12 +436,12 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
         if (!cover.build(IntArray(field), std::ssize(field), f.mnpc, f.mpmnpc, f.tcoord,
                          n >= 2 ? rec[2] : 0.0, lpu)) {
             ierr = -1;
-            return failed2("", 0);
+            return targets_failed("", 0);
         }
-        if (!apply_by_geometry(c, v, factor, cover, f, lpu, ierr)) return failed2("", 0);
+        if (!apply_by_geometry(c, v, factor, cover, f, lpu, ierr)) return targets_failed("", 0);
         return true;
     }
-    return failed2("   Illegal List Type                     : ", list);
+    return targets_failed("   Illegal List Type                     : ", list);
 }
 
 }  // namespace
@@ -613,10 +615,10 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 if (c == 0) return ok = false;
                 std::vector<double> rest;
                 for (std::int64_t k = 3; k <= r.n(); ++k) rest.push_back(r.v(k));
-                if (!Pro_LoaField_1(c, defs[static_cast<std::size_t>(c)],
-                                    RealView{std::span<double>(rest)}, std::ssize(rest),
-                                    static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],
-                                    lpu, ierr)) {
+                if (!apply_field_definition(c, defs[static_cast<std::size_t>(c)],
+                                            RealView{std::span<double>(rest)}, std::ssize(rest),
+                                            static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],
+                                            lpu, ierr)) {
                     fail_set(lpu, kRoutine, ierr);
                     return ok = false;
                 }

@@ -142,8 +142,8 @@ bool QorRead::read_sections() {
 
     // 5. Surface geometries: every geometry starts as its own surface.
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
-        arcopy_2(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
-        arcopy_2(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
+        copy_array_within(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
+        copy_array_within(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
         const IntArray mexgeo = m.array(arr::MEXGEO), msutyp = m.array(arr::MSUTYP);
         const RealView tsugeo = m.array(arr::TSUGEO);
         if (!m.ok()) return false;

@@ -444,8 +444,8 @@ void ZONPRP(std::int64_t nel, ConstIntArray mparnt, IntArray x, int, int&) {
     }
 }
 
-void ZONPR3(std::int64_t nel, ConstIntArray mparnt, RealView rows, std::int64_t width, int,
-            int&) {
+void copy_parent_real_rows(std::int64_t nel, ConstIntArray mparnt, RealView rows, std::int64_t width, int,
+                           int&) {
     nel = std::max<std::int64_t>(nel, 0);
     if (width < 1) return;
     require_elements("ZONPR3", nel, ssize_of(mparnt));
@@ -502,8 +502,8 @@ void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntA
     }
 }
 
-void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
-             RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
+void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
+                              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
     const ConstIntArray mparnt = b.mparnt, mnpc = b.mnpc, mpmnpc = b.mpmnpc, melecc = b.melecc;
     const RealView tcoord = b.tcoord, ecc = b.ecc;
     const std::int64_t necw = b.necw;
@@ -652,8 +652,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
     const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
     const RealView adma = m.array(arr::ADMA), xel = m.array(arr::X_ELMASS);
     if (!m.ok()) return false;
-    if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
-    if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
+    if (width >= 1 && adma.size() >= width * nel) copy_parent_real_rows(nel, mparnt, adma, width, lpu, st);
+    if (xel.size() >= nel) copy_parent_real_rows(nel, mparnt, xel, 1, lpu, st);
     // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
     // rows per case.
     const std::int64_t mxtpel = sesam ? m.count(prm::MXTPEL) : 0;
@@ -662,8 +662,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
         if (!m.ok()) return false;
         if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
             for (std::int64_t c = 1; c <= nldcs; ++c)
-                ZONPR3(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
-                       st);
+                copy_parent_real_rows(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
+                                      st);
     }
     return true;
 }
@@ -728,7 +728,7 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
             const IntArray flags = m.array(arr::MSCRA);
             const RealView tscra = m.array(arr::TSCRA);
             if (!m.ok()) return false;
-            ZonLoa2(nel, nelloa, nldcs, b, disloa, tscra, flags, lpu, st);
+            spread_parent_line_loads(nel, nelloa, nldcs, b, disloa, tscra, flags, lpu, st);
         } else {
             ZONLOA(nel, nelloa, nldcs, b.mparnt, disloa, lpu, st);
         }

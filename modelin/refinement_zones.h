@@ -74,9 +74,9 @@ void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneS
 void ZONPRP(std::int64_t nel, ConstIntArray mparnt, IntArray x, int lpu, int& ierr);
 
 // The same for rows of WIDTH reals: row i := row MPARNT(i).
-// ZONPR3: zone properties from the parent element, rows of three or more.
-void ZONPR3(std::int64_t nel, ConstIntArray mparnt, RealView rows, std::int64_t width, int lpu,
-            int& ierr);
+// (A failed size check names it ZONPR3.)
+void copy_parent_real_rows(std::int64_t nel, ConstIntArray mparnt, RealView rows, std::int64_t width, int lpu,
+                           int& ierr);
 
 // End fixations of split beams (MELFIX, one code per element node): the
 // parent's end-2 code moves to the end 2 of its last part; every other end
@@ -92,8 +92,8 @@ void zone_end_fixations(std::int64_t nel, ConstIntArray mparnt, ConstIntArray mp
 void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
             RealView disloa, int lpu, int& ierr);
 
-// The beams whose line loads ZonLoa2 spreads: their parents, node lists,
-// coordinates and eccentricity rows (NECW reals each).
+// The beams whose line loads spread_parent_line_loads spreads: their
+// parents, node lists, coordinates and eccentricity rows (NECW reals each).
 struct ZoneBeams {
     ConstIntArray mparnt, mnpc, mpmnpc, melecc;
     RealView tcoord, ecc;
@@ -106,8 +106,8 @@ struct ZoneBeams {
 // (ENDS, 6 reals per element) and stored for the ends of each element
 // (spread_linear_load_on_members). FLAGS is scratch of NEL integers. A failure of spread_linear_load_on_members:
 // "*** ERROR IN ZonLoa2 ***" and IERR := -1.
-void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
-             RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr);
+void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
+                              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr);
 
 // The refinement of a model read into the work array, after its loads:
 // the REFINE records (QORZON), the splitting of the beams (REZONE, into
@@ -116,8 +116,8 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
 // (ZONPRP), end fixations, added masses (3 reals per element, or MXADPR for
 // a SESAM model) and X_ELMASS, for a SESAM model (SESAM) the temperatures
 // (TEMPLO), and the line loads, re-evaluated from the end points saved
-// before the splitting when there is room for them (ZonLoa2), else copied
-// (ZONLOA). The load arrays hold STRIDE element rows per case. NNP and NEL
+// before the splitting when there is room for them
+// (spread_parent_line_loads), else copied (ZONLOA). The load arrays hold STRIDE element rows per case. NNP and NEL
 // (and in MSTRU also NNPZON and NELZON) become the refined counts. Without
 // room for parts (NELZON < 1) and no beam to split, nothing happens. False
 // (ST negative) on failure.

@@ -125,7 +125,7 @@ bool SesamBuild::materials_and_geometries() {
         const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
         if (failed()) return false;
-        PROGE1(nge, {recs, mfirst, mlast}, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
+        read_sesam_geometries(nge, {recs, mfirst, mlast}, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
         if (failed()) return false;
         m.put(prm::NGE, nge);
         const IntArray mexecc = m.array(arr::MEXECC);
@@ -214,7 +214,8 @@ bool SesamBuild::fixations() {
         const BeamPlaces beams{{.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord,
                                 .ecc = ecc},
                                meltyp};
-        PROBO1({recs, mfirst, mlast}, nnp, nel, adma, mxadpr, nboun, tnmass, beams, lpu, status);
+        read_sesam_boundaries_and_masses({recs, mfirst, mlast}, nnp, nel, adma, mxadpr, nboun, tnmass, beams, lpu,
+                                         status);
         if (failed()) return false;
         SesMas2Nod({nel, meltyp, melmat, mnpc, mpmnpc}, {.mxmapr = mxmapr, .matyp = matyp, .tmapa = tmapa}, tnmass, lpu,
                    status);

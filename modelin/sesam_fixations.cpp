@@ -32,8 +32,8 @@ constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 
 }  // namespace
 
-void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
-            int& ierr) {
+void integrate_masses_trapezoid(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+                                int& ierr) {
     ierr = 0;
     require_elements("TRAPZ3", 3 * iel, adma.size());
     for (int c = 1; c <= 3; ++c) {
@@ -44,8 +44,9 @@ void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64
     }
 }
 
-void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealView adma, std::int64_t /*mxadpr*/,
-            IntArray nboun, RealView tnmass, const BeamPlaces& beams, int lpu, int& ierr) {
+void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealView adma,
+                                      std::int64_t /*mxadpr*/, IntArray nboun, RealView tnmass,
+                                      const BeamPlaces& beams, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
@@ -162,7 +163,7 @@ void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealV
             fmt::Record(kLine).item(iel).item(length).item(element).write(lpu);
         }
         int status = 0;
-        TRAPZ3(npts, x, r.from(first + npts), adma, iel, status);
+        integrate_masses_trapezoid(npts, x, r.from(first + npts), adma, iel, status);
         for (std::int64_t c = 1; c <= 3; ++c) {
             const std::int64_t k = 3 * (iel - 1) + c;
             adma.set(k, adma[k] / length);

@@ -1,6 +1,7 @@
 // Boundary codes, masses and element-end fixations of a SESAM interface
-// file: BNBCD, BNMASS and BEMASS1 (PROBO1), the mass elements (SesMas2Nod)
-// and BELFIX with the fixation references of GELREF1 (SESFIX).
+// file: BNBCD, BNMASS and BEMASS1 (read_sesam_boundaries_and_masses), the
+// mass elements (SesMas2Nod) and BELFIX with the fixation references of
+// GELREF1 (SESFIX).
 #pragma once
 
 #include <cstdint>
@@ -32,15 +33,16 @@ struct BeamPlaces {
 // file and the terminal). Node numbers are internal (1..NNP), element
 // numbers internal (1..NEL). ADMA rows are three words wide (MXADPR is not
 // used). Errors: the lines and IERR := -1.
-// PROBO1: process the boundary conditions, part 1.
-void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealView adma, std::int64_t mxadpr,
-            IntArray nboun, RealView tnmass, const BeamPlaces& beams, int lpu, int& ierr);
+// Reads the boundary codes and the node and element masses (prints as PROBO1).
+void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealView adma,
+                                      std::int64_t mxadpr, IntArray nboun, RealView tnmass, const BeamPlaces& beams,
+                                      int lpu, int& ierr);
 
 // Row IEL of ADMA (3 words) := the trapezoid-rule integrals, per direction,
 // of the masses M (3 per point) over the NPTS positions X. IERR := 0.
-// TRAPZ3: trapezoid rule, three directions.
-void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
-            int& ierr);
+// (A failed size check names it TRAPZ3.)
+void integrate_masses_trapezoid(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+                                int& ierr);
 
 // Adds the diagonal of the 6 x 6 mass matrix (material code 6) of every
 // one-node mass element (type 11) of ELEMENTS to its node's six mass terms;

@@ -143,8 +143,8 @@ bool gpipe_fits(const StoredRecord& r, std::string_view routine, int lpu, int& i
     return false;
 }
 
-void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp,
-            RealView tcrgeo, int lpu, int& ierr) {
+void read_sesam_geometries(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, IntArray mexgeo,
+                           IntArray mgetyp, RealView tcrgeo, int lpu, int& ierr) {
     if (nge <= 0) return;
     require_elements("PROGE1", nge, static_cast<std::int64_t>(mexgeo.size()));
     require_elements("PROGE1", nge, static_cast<std::int64_t>(mgetyp.size()));

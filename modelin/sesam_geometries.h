@@ -16,9 +16,9 @@ namespace korvane {
 // number is already in the table takes no slot. NGE in: the slots; out: the
 // geometries read when fewer. A number below 1, more geometries than NGE or
 // a GLSEC or GBARM record too short: the error lines and IERR decremented.
-// PROGE1: process the geometries, part 1.
-void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp,
-            RealView tcrgeo, int lpu, int& ierr);
+// Reads the cross sections of the interface file (prints as PROGE1).
+void read_sesam_geometries(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, IntArray mexgeo,
+                           IntArray mgetyp, RealView tcrgeo, int lpu, int& ierr);
 
 // Whether the pipe of a GPIPE record (DI, DY, T in values 2 to 4) lies
 // inside itself, as the structure file holds pipes: an outer diameter DY

@@ -62,10 +62,10 @@ void ERRVAL(std::string_view name, std::string_view msg, std::int64_t ival, int 
     refusal_lines(lpu, fmt::Record(kValue).item(ival).lines());
 }
 
-// ---------------------------------------------------------------- GEKEY1
+// ---------------------------------------------------------------- count_superelement_element_nodes
 
-void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::int64_t& nwords,
-            std::int64_t& nmat, int lpu, int& ierr) {
+void count_superelement_element_nodes(RealView nodes, std::int64_t n, std::span<std::int32_t> count,
+                                      std::int64_t& nwords, std::int64_t& nmat, int lpu, int& ierr) {
     const std::int64_t k = n - 4;
     if (k < 1) {
         int status = 0;
@@ -429,8 +429,8 @@ bool ElementTally::add(RealView recs, const StoredRecord& r, int lpu) {
     const std::int64_t type = r.n() >= 3 ? r.i64(3) : 0;
     if (type == elt::kSuperelement) {
         int one = 0;
-        GEKEY1(r.n() >= 5 ? r.from(5) : RealView(), r.n(), per_node, words70,
-               nmat70, lpu, one);
+        count_superelement_element_nodes(r.n() >= 5 ? r.from(5) : RealView(), r.n(), per_node, words70, nmat70,
+                                         lpu, one);
         if (one != 0) return false;
         ++nel70;
         return true;

@@ -40,9 +40,9 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 // value, N is the record's value count. Adds the node count to NWORDS and
 // one to COUNT of each node (COUNT(i-1) is node i; nodes beyond it are not
 // counted); NMAT gathers 36·k² (not used). IERR := -1 on failure.
-// GEKEY1: geometry keywords, part 1: node counts of element records.
-void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::int64_t& nwords,
-            std::int64_t& nmat, int lpu, int& ierr);
+// Counts the nodes of a superelement's element record (prints as GEKEY1).
+void count_superelement_element_nodes(RealView nodes, std::int64_t n, std::span<std::int32_t> count,
+                                      std::int64_t& nwords, std::int64_t& nmat, int lpu, int& ierr);
 
 // Member-imperfection entries of the MEMBER records from ISTART: n - 3 for
 // every record whose value 1 is 1 and value 3 is 5. IERR := -1 on failure.

@@ -152,8 +152,8 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
     return true;
 }
 
-void SUBMA1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
-            int lpu, int& ierr) {
+void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
+                                 std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nma = t.n, mxmapr = t.width;
     const IntArray mexmat = t.ids, matyp = t.types;
     const RealView tmapa = t.rows;
@@ -252,8 +252,8 @@ void SUBMA1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std
     });
 }
 
-void SUBGE1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
-            int lpu, int& ierr) {
+void read_superelement_geometries(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
+                                  std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nge = t.n, mxgepr = t.width;
     const IntArray mexgeo = t.ids, mgetyp = t.types;
     const RealView tcrgeo = t.rows;
@@ -315,8 +315,8 @@ void SUBGE1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std
     }
 }
 
-void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView ecc,
-            std::int64_t from, std::int64_t& count, int lpu, int& ierr) {
+void read_superelement_eccentricities(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView ecc,
+                                      std::int64_t from, std::int64_t& count, int lpu, int& ierr) {
     count = 0;
     if (necc < 1) return;
     const std::int64_t room = std::min<std::int64_t>(
@@ -354,8 +354,8 @@ void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView e
     });
 }
 
-void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tcoord,
-            std::int64_t& count, int lpu, int& ierr) {
+void read_superelement_nodes(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tcoord,
+                             std::int64_t& count, int lpu, int& ierr) {
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
         {nnp, static_cast<std::int64_t>(mnpex.size()), tcoord.size() / 3});
@@ -450,8 +450,9 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
 
 namespace {
 
-// What the two passes of SUBEL1 share: the window, the element arrays,
-// the rows before this superelement and the list entries of each element.
+// What the two passes of read_superelement_elements share: the window, the
+// element arrays, the rows before this superelement and the list entries of
+// each element.
 struct ElementPass {
     const SuperWindow& w;
     IntArray meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc, nboun;
@@ -657,9 +658,9 @@ bool ElementPass::reference(const StoredRecord& r) {
 
 }  // namespace
 
-void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read, int lpu,
-            int& ierr) {
+void read_superelement_elements(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+                                IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read,
+                                int lpu, int& ierr) {
     std::int64_t& count = read.count;
     std::int64_t& three_node_beams = read.three_node_beams;
     ElementPass pass{w,
@@ -682,8 +683,8 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
     walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) { return pass.reference(r); });
 }
 
-void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
-            std::int64_t from, std::int64_t& count, int lpu, int& ierr) {
+void read_superelement_local_axes(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
+                                  std::int64_t from, std::int64_t& count, int lpu, int& ierr) {
     count = 0;
     if (nlc < 1) return;
     const std::int64_t room =
@@ -726,7 +727,8 @@ void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexl
     });
 }
 
-void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, int& ierr) {
+void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu,
+                                      int& ierr) {
     walk(w, "BNBCD", std::numeric_limits<std::int64_t>::max(), [&](const StoredRecord& r, std::int64_t) {
         const std::int64_t i = r.i64(1);
         if (i < 1 || i > nnodes) {
@@ -759,8 +761,8 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
     });
 }
 
-void SUBBO2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-            IntArray nboun, RealView tcoord, int lpu, int& ierr) {
+void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+                           IntArray nboun, RealView tcoord, int lpu, int& ierr) {
     constexpr int id = RecordId("SUBBOUND").id();
     std::int64_t p = 0;
     for (;;) {
@@ -859,9 +861,9 @@ void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, co
 
 namespace {
 
-// What the record handlers of SUBLO1 share: the window, the load arrays
-// and the load cases met so far. A handler returns false after a failure
-// (its lines written, the status stepped).
+// What the record handlers of read_superelement_loads share: the window, the
+// load arrays and the load cases met so far. A handler returns false after a
+// failure (its lines written, the status stepped).
 struct SuperLoads {
     static constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
     const SuperWindow& w;
@@ -1134,7 +1136,7 @@ bool SuperLoads::BEWALO1(const StoredRecord& r) {
 
 }  // namespace
 
-void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
+void read_superelement_loads(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
     SuperLoads s{w, a, lpu, ierr};
     s.known_cases();
     constexpr std::int64_t kAll = SuperLoads::kAll;

@@ -64,23 +64,23 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
 
 // Materials (MISOSEL, MGSPRNG, MISOPL) into the rows FROM+1 on of the
 // material table T; COUNT := the number stored.
-// SUBMA1: superelement materials, part 1.
-void SUBMA1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
-            int lpu, int& ierr);
+// Reads a superelement's materials (prints as SUBMA1).
+void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
+                                 std::int64_t& count, int lpu, int& ierr);
 // Geometries (GPIPE, GIORH, GBOX, GBEAMG, GELTH) into the geometry table T.
-// SUBGE1: superelement geometries, part 1.
-void SUBGE1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
-            int lpu, int& ierr);
+// Reads a superelement's cross sections (prints as SUBGE1).
+void read_superelement_geometries(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
+                                  std::int64_t& count, int lpu, int& ierr);
 // Eccentricities (GECCEN), turned by the placement's rotation.
-// SUBEC1: superelement eccentricities, part 1.
-void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView ecc,
-            std::int64_t from, std::int64_t& count, int lpu, int& ierr);
+// Reads a superelement's eccentricities (prints as SUBEC1).
+void read_superelement_eccentricities(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView ecc,
+                                      std::int64_t from, std::int64_t& count, int lpu, int& ierr);
 // Nodes (GNODE) and their placed coordinates (GCOORD); COUNT := the number
 // of GNODE records. NNP is the room of the node arrays.
-// SUBNO1: superelement nodes, part 1.
-void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tcoord,
-            std::int64_t& count, int lpu, int& ierr);
-// What SUBEL1 read of one superelement.
+// Reads a superelement's nodes and places them (prints as SUBNO1).
+void read_superelement_nodes(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tcoord,
+                             std::int64_t& count, int lpu, int& ierr);
+// What read_superelement_elements read of one superelement.
 struct ElementsRead {
     std::int64_t count = 0;             // the GELMNT1 records stored
     std::int64_t three_node_beams = 0;  // three-node beams (type 23) read on their end nodes
@@ -90,28 +90,30 @@ struct ElementsRead {
 // ELEMENTS. NNODES is the node count of this superelement; NWMNPC the room
 // of MNPC and MELECC. READ := the elements stored and the three-node beams
 // (type 23) among them.
-// SUBEL1: superelement elements, part 1.
-void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read, int lpu,
-            int& ierr);
+// Reads a superelement's elements and their references (prints as SUBEL1).
+void read_superelement_elements(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+                                IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read,
+                                int lpu, int& ierr);
 // Local axes (GUNIVEC), rotated.
-// SUBTR1: superelement transformations, part 1.
-void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
-            std::int64_t from, std::int64_t& count, int lpu, int& ierr);
+// Reads a superelement's local-axis vectors (prints as SUBTR1).
+void read_superelement_local_axes(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
+                                  std::int64_t from, std::int64_t& count, int lpu, int& ierr);
 // Boundary codes (BNBCD) of this superelement's NNODES nodes.
-// SUBBO1: superelement boundary codes, part 1.
-void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, int& ierr);
-// The SUBBOUND control records over all NNP nodes.
-// SUBBO2: superelement boundary codes, part 2 (SUBBOUND records).
-void SUBBO2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-            IntArray nboun, RealView tcoord, int lpu, int& ierr);
+// Reads a superelement's boundary codes (prints as SUBBO1).
+void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu,
+                                      int& ierr);
+// The SUBBOUND control records over all NNP nodes: each gives its six codes
+// to every node lying in the plane of its three points, within its
+// tolerance (prints as SUBBO2).
+void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+                           IntArray nboun, RealView tcoord, int lpu, int& ierr);
 
 // Loads (BNLOAD, BELLO2, BELOAD1, BEUSLO, BGRAV, BNWALO, BEWALO1) into the
 // load arrays of the assembled model: NLDCS cases of NODE_ROWS node rows and
 // ELEMENT_ROWS element rows, for NNP nodes and NEL elements (of the arrays
 // of the model A uses MELTYP, MNPC, MPMNPC, MNPMRG and TCOORD).
-// SUBLO1: superelement loads, part 1.
-void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr);
+// Reads a superelement's loads (prints as SUBLO1).
+void read_superelement_loads(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr);
 
 // The nodal forces of an edge load on element IEL (type 28 only), rotated,
 // added to the force components of CONLOA's column (6 reals per node).

@@ -285,7 +285,7 @@ bool SuperMerge::SUBMAT() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"MISOSEL", "MGSPRNG", "MISOPL"}, false, w, lpu)) st = -1;
-        if (st == 0) SUBMA1(w, {nma, mxmapr, mexmat, matyp, tmapa}, total, count, lpu, st);
+        if (st == 0) read_superelement_materials(w, {nma, mxmapr, mexmat, matyp, tmapa}, total, count, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBMAT", status);
             return false;
@@ -316,7 +316,7 @@ bool SuperMerge::SUBGEO() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"}, false, w, lpu)) st = -1;
-        if (st == 0) SUBGE1(w, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, total, count, lpu, st);
+        if (st == 0) read_superelement_geometries(w, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, total, count, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBGEO", status);
             return false;
@@ -341,7 +341,7 @@ bool SuperMerge::SUBECC() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"GECCEN"}, true, w, lpu)) st = -1;
-        if (st == 0) SUBEC1(w, necc_room, mexecc, ecc, necc, count, lpu, st);
+        if (st == 0) read_superelement_eccentricities(w, necc_room, mexecc, ecc, necc, count, lpu, st);
         if (st != 0) {
             if (necc + count >= necc_room) {
                 count_rule(lpu, "SUBECC", " Counted eccentricities greater than *NECC*   ", status);
@@ -372,7 +372,7 @@ bool SuperMerge::SUBNOD() {
         int st = 0;
         if (!s.window(k, {"GNODE", "GCOORD"}, true, w, lpu)) st = -1;
         w.node_offset = nnp;
-        if (st == 0) SUBNO1(w, nnp_all, mnpex, tcoord, count, lpu, st);
+        if (st == 0) read_superelement_nodes(w, nnp_all, mnpex, tcoord, count, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBNOD", status);
             return false;
@@ -416,8 +416,8 @@ bool SuperMerge::SUBELM() {
         w.node_offset = iw_at(msubno, k) - 1;
         w.elem_offset = nel;
         if (st == 0)
-            SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
-                   nwmnpc, read, lpu, st);
+            read_superelement_elements(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
+                                       nwmnpc, read, lpu, st);
         three_node_beams += read.three_node_beams;
         if (st != 0) {
             collector_line(lpu, "SUBELM", status);
@@ -460,7 +460,7 @@ bool SuperMerge::SUBTRA() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"GUNIVEC"}, true, w, lpu)) st = -1;
-        if (st == 0) SUBTR1(w, nlc_room, zloc, mexloc, nlc, count, lpu, st);
+        if (st == 0) read_superelement_local_axes(w, nlc_room, zloc, mexloc, nlc, count, lpu, st);
         if (st != 0) {
             if (nlc + count >= nlc_room) {
                 count_rule(lpu, "SUBTRA", " Counted local coords greater than *NLC*   ", status);
@@ -489,14 +489,14 @@ bool SuperMerge::SUBBOU() {
         int st = 0;
         if (!s.window(k, {"BNBCD"}, false, w, lpu)) st = -1;
         w.node_offset = iw_at(msubno, k) - 1;
-        if (st == 0) SUBBO1(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
+        if (st == 0) read_superelement_boundary_codes(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBBOU", status);
             return false;
         }
     }
     int st = 0;
-    SUBBO2(s.recs, s.mfirst, s.mlast, nnp, nboun, tcoord, lpu, st);
+    apply_subbound_planes(s.recs, s.mfirst, s.mlast, nnp, nboun, tcoord, lpu, st);
     if (st != 0) {
         collector_line(lpu, "SUBBOU", status);
         return false;
@@ -528,7 +528,7 @@ bool SuperMerge::SUBLOA() {
             st = -1;
         w.node_offset = iw_at(msubno, k) - 1;
         w.elem_offset = iw_at(msubel, k) - 1;
-        if (st == 0) SUBLO1(w, a, lpu, st);
+        if (st == 0) read_superelement_loads(w, a, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBLOA", status);
             return false;

@@ -90,7 +90,7 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
     const IntArray mnpmrg = m.array(arr::MNPMRG);
     UPDNPC(m.array(arr::MNPC), m.array(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
     UPNORE(m.array(arr::TCOORD), 3, nnp, iskip, nnew, lpu, s);
-    UPNORE_2(m.array(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
+    sum_merged_node_rows(m.array(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
     UPNOIN(mnpex, 1, nnp, iskip, nnew, lpu, s);
     UPNOIN(m.array(arr::NBOUN), 6, nnp, iskip, nnew, lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);

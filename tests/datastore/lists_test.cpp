@@ -29,7 +29,7 @@ TEST(Lists, SearchAndSmallEdits) {
     SETSEQ(ia, 4);
     EXPECT_EQ(ia, (std::vector<Word>{1, 2, 3, 4}));
     ia.assign(4, 0);
-    SETSQ2(ia, 3);
+    SETSEQ(ia, 3);
     EXPECT_EQ(ia, (std::vector<Word>{1, 2, 3, 0}));
     std::vector<Word> r{1, 2, 1, 3};
     REPVAL(r, 4, 1, 9);

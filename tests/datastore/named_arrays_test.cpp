@@ -430,10 +430,10 @@ TEST_F(NamedArraysTest, CopiesBetweenWorkArrays) {
     EXPECT_EQ(iw_at(dst.iw, dst.start("MELEX") + 3), 73);
     // Within one work array, names upper-cased.
     src.book("MNPC", 2);
-    arcopy_2(src.iw, "melex", "mnpc", kPrint, ierr);
+    copy_array_within(src.iw, "melex", "mnpc", kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(iw_at(src.iw, src.start("MNPC") + 1), 71);
-    arcopy_2(src.iw, "melex", "tcoord", kPrint, ierr);
+    copy_array_within(src.iw, "melex", "tcoord", kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN arcopy_2 ***"}));
 }

@@ -41,7 +41,7 @@ TEST_F(NodeMergeLines, ChainOfThreeNodes) {
 
     std::vector<double> mass{1, 2, 4};
     std::int64_t nnew = -1;
-    UPNORE_2(view(mass), 1, 3, iskip, nnew, kPrint, ierr);
+    sum_merged_node_rows(view(mass), 1, 3, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, 1);
     EXPECT_EQ(mass, (std::vector<double>{7, 0, 0}));
     EXPECT_EQ(ierr, 0);
@@ -116,11 +116,11 @@ TEST_F(NodeMergeLines, Compaction) {
     nnew = -5;
     UPNORE(view(a), 0, 5, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, -5);
-    // A negative entry drops the row; in UPNORE_2 it ends a chain with no
-    // survivor.
+    // A negative entry drops the row; in sum_merged_node_rows it ends a chain
+    // with no survivor.
     const std::vector<Word> marked{0, -1, 2, 1, 0};
     std::vector<double> m{1, 2, 4, 8, 16};
-    UPNORE_2(view(m), 1, 5, marked, nnew, kPrint, ierr);
+    sum_merged_node_rows(view(m), 1, 5, marked, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, 2);
     EXPECT_EQ(m, (std::vector<double>{9, 16, 0, 0, 0}));
     EXPECT_EQ(ierr, 0);
@@ -280,7 +280,7 @@ TEST_F(NodeMergeLines, ChainsSumIntoSurvivors) {
         std::vector<double> b = a;
         std::int64_t n1 = 0, n2 = 0;
         int ierr = 0;
-        UPNORE_2(view(a), nw, n, iskip, n1, kPrint, ierr);
+        sum_merged_node_rows(view(a), nw, n, iskip, n1, kPrint, ierr);
         reference::upnore_2(view(b), nw, n, iskip, n2);
         ASSERT_EQ(ierr, 0);
         ASSERT_EQ(n1, n2);

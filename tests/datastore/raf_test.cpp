@@ -480,7 +480,7 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
 TEST_F(Raf, OpenerOfTheRun) {
     const std::string path = dir.file("run1.raf");
     int ierr = 0;
-    INIRAF_0("NEW", path, 1000, kRafLun, 6, kPrint, ierr);
+    open_run_raf_file("NEW", path, 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(unit_is_open(kRafLun));
     RAFCLS(kRafLun, ierr);
@@ -488,26 +488,26 @@ TEST_F(Raf, OpenerOfTheRun) {
     EXPECT_EQ(field(header_of(path), 1, 16), "DODODU     2   1");
 
     // Again on the same unit and name: the file is made anew.
-    INIRAF_0("NEW", path, 10, kRafLun, 6, kPrint, ierr);
+    open_run_raf_file("NEW", path, 10, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    INIRAF_0("NEW", path, 10, kRafLun, 6, kPrint, ierr);  // the unit still holds it
+    open_run_raf_file("NEW", path, 10, kRafLun, 6, kPrint, ierr);  // the unit still holds it
     EXPECT_EQ(ierr, 0);
     RAFCLS(kRafLun, ierr);
     EXPECT_EQ(file_words(path).size(), 4u * 128);
     EXPECT_EQ(unit_take(kPrint), "");
 
-    INIRAF_0("OLD", path, 0, kRafLun, 6, kPrint, ierr);
+    open_run_raf_file("OLD", path, 0, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     RAFCLS(kRafLun, ierr);
 
     ierr = 0;
-    INIRAF_0("NEW", "   ", 1000, kRafLun, 6, kPrint, ierr);
+    open_run_raf_file("NEW", "   ", 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN INIRAF_0 ***\n");
 
     ierr = 0;
     const std::string bad = dir.file("no/such/dir/run1.raf");
-    INIRAF_0("NEW", bad, 1000, kRafLun, 6, kPrint, ierr);
+    open_run_raf_file("NEW", bad, 1000, kRafLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), " *** " + bad + " cannot be opened for writing: No such file or directory\n"
                                " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"

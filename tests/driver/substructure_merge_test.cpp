@@ -389,7 +389,7 @@ TEST(SubstructureMerge, OwnIdOffsetsOnly) {
     iw_at(sub, p + KEYIDX("ID_ADD_N") - 1) = 1;
     put(sub, "IDADDN", 5000);
     put(sub, "IDADDE", 7000);  // the ID_ADD_A default of an earlier run: not its own
-    Mrg_Ini3(sub, parent, kMergeLpu, ierr);
+    set_sub_model_id_offsets(sub, parent, kMergeLpu, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(get(sub, "IDADDN"), 5000);
     EXPECT_EQ(get(sub, "IDADDE"), 200000);

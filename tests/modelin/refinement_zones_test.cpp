@@ -352,7 +352,7 @@ TEST_F(RefinementTest, PartsTakeTheirParentsData) {
     ZONPRP(5, mparnt, melmat, kPrint, ierr);
     EXPECT_EQ(melmat, (std::vector<Word>{3, 4, 3, 3, 4}));
     std::vector<double> adma{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    ZONPR3(5, mparnt, RealView{std::span<double>(adma)}, 3, kPrint, ierr);
+    copy_parent_real_rows(5, mparnt, RealView{std::span<double>(adma)}, 3, kPrint, ierr);
     EXPECT_EQ(adma, (std::vector<double>{1, 2, 3, 4, 5, 6, 1, 2, 3, 1, 2, 3, 4, 5, 6}));
     // End fixations: element 1 (hinged at end 2) split in three, element 2
     // in two; the hinge moves to the last part of element 1.
@@ -378,8 +378,8 @@ TEST_F(RefinementTest, LineLoadsOverTheParts) {
     int ierr = 0;
     const ZoneBeams b{mparnt, mnpc, mpmnpc, melecc, RealView{std::span<double>(xyz)},
                       RealView{std::span<double>(ecc)}, 9};
-    ZonLoa2(2, 3, 2, b, RealView{std::span<double>(disloa)}, RealView{std::span<double>(ends)},
-            flags, kPrint, ierr);
+    spread_parent_line_loads(2, 3, 2, b, RealView{std::span<double>(disloa)}, RealView{std::span<double>(ends)},
+                             flags, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::vector<double> first(disloa.begin(), disloa.begin() + 12);
     ASSERT_EQ(first.size(), 12U);

@@ -338,17 +338,17 @@ TEST_F(SizingTest, SuperelementNodes) {
     std::vector<double> nodes{1, 2, 3, 4};
     std::int64_t nwords = 7, nmat = 0;
     int ierr = 0;
-    GEKEY1(RealView(nodes), 8, count, nwords, nmat, kPrint, ierr);
+    count_superelement_element_nodes(RealView(nodes), 8, count, nwords, nmat, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(nwords, 11);
     EXPECT_EQ(count, (std::vector<std::int32_t>{1, 1, 1, 1, 0}));
-    GEKEY1(RealView(nodes), 4, count, nwords, nmat, kPrint, ierr);
+    count_superelement_element_nodes(RealView(nodes), 4, count, nwords, nmat, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN GEKEY1 ***", "", "",
                                          "   Too few parameters given for substructure element "}));
     nodes[2] = 0;
     ierr = 0;
-    GEKEY1(RealView(nodes), 8, count, nwords, nmat, kPrint, ierr);
+    count_superelement_element_nodes(RealView(nodes), 8, count, nwords, nmat, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint).back(), "   Illegal node number for substructure element ");
 }

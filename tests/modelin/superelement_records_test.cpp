@@ -66,7 +66,7 @@ TEST(SuperelementRecords, NodesArePlacedAndChecked) {
         std::vector<double> x(12, 9.990000098173686e20);
         std::int64_t count = 0;
         int ierr = 0;
-        SUBNO1(f.w, 4, mnpex, std::span<double>(x), count, kPrint, ierr);
+        read_superelement_nodes(f.w, 4, mnpex, std::span<double>(x), count, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(count, 2);
         EXPECT_EQ(mnpex, (std::vector<Word>{0, 300007, 300009, 0}));
@@ -83,7 +83,7 @@ TEST(SuperelementRecords, NodesArePlacedAndChecked) {
         std::vector<double> x(6, 9.990000098173686e20);
         std::int64_t count = 0;
         int ierr = 0;
-        SUBNO1(f.w, 2, mnpex, std::span<double>(x), count, kPrint, ierr);
+        read_superelement_nodes(f.w, 2, mnpex, std::span<double>(x), count, kPrint, ierr);
         EXPECT_EQ(x, (std::vector<double>{0, -1, 0, 2, 0, 0}));
     }
     struct Bad {
@@ -115,7 +115,7 @@ TEST(SuperelementRecords, NodesArePlacedAndChecked) {
         std::vector<double> x(12, 9.990000098173686e20);
         std::int64_t count = 0;
         int ierr = 0;
-        SUBNO1(f.w, 4, mnpex, std::span<double>(x), count, kPrint, ierr);
+        read_superelement_nodes(f.w, 4, mnpex, std::span<double>(x), count, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), b.lines) << b.text;
     }
@@ -132,7 +132,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     std::vector<double> tmapa(3 * 8, -1.0);
     std::int64_t count = 0;
     int ierr = 0;
-    SUBMA1(f.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 1, count, kPrint, ierr);
+    read_superelement_materials(f.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 1, count, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(mexmat, (std::vector<Word>{0, 300007, 300008}));
@@ -148,7 +148,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // over; the other one is kept.
     std::vector<Word> mexgeo(3, 0), mgetyp(3, 0);
     std::vector<double> tcrgeo(3 * 11, 0.0);
-    SUBGE1(f.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
+    read_superelement_geometries(f.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(mexgeo, (std::vector<Word>{300004, 300005, 0}));
@@ -159,7 +159,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // A pipe whose wall reaches its radius, refused at reading.
     OneFile thick(card("GPIPE", {4, 0.0, 0.6, 0.3}), 3);
     thick.narrow({"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"});
-    SUBGE1(thick.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
+    read_superelement_geometries(thick.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "", " * ERROR   IN ROUTINE SUBGE1 * ", "", "",
@@ -171,7 +171,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // A material given twice in one file.
     OneFile twice(card("MISOSEL", {7, 1, 0.3, 1}) + card("MISOSEL", {7, 1, 0.3, 1}), 1);
     twice.narrow({"MISOSEL"});
-    SUBMA1(twice.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 0, count, kPrint, ierr);
+    read_superelement_materials(twice.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 0, count, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "", "   Error during read of  MISOSEL - input: ",
@@ -198,7 +198,7 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
     ElementsRead read;
     int ierr = 0;
     const ElementArrays elements{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
-    SUBEL1(f.w, 3, elements, nboun, 3, 8, read, kPrint, ierr);
+    read_superelement_elements(f.w, 3, elements, nboun, 3, 8, read, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_EQ(read.count, 2);
     EXPECT_EQ(read.three_node_beams, 1);
@@ -213,7 +213,7 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
     EXPECT_EQ(std::vector<Word>(melecc.begin(), melecc.begin() + 2), (std::vector<Word>{0, 200002}));
     EXPECT_EQ(melloc, (std::vector<Word>{0, 200009, 0}));
     EXPECT_EQ(std::vector<Word>(nboun.begin() + 72, nboun.begin() + 78), (std::vector<Word>{5, 5, 5, 5, 5, 5}));
-    SUBBO1(f.w, 3, nboun, kPrint, ierr);
+    read_superelement_boundary_codes(f.w, 3, nboun, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<Word>(nboun.begin() + 72, nboun.begin() + 78), (std::vector<Word>{5, 5, 4, 5, 5, 5}));
 }
@@ -248,7 +248,7 @@ TEST(SuperelementRecords, LoadsAddToTheirCases) {
     a.mnpmrg = mnpmrg;
     a.tcoord = std::span<double>(x);
     int ierr = 0;
-    SUBLO1(f.w, a, kPrint, ierr);
+    read_superelement_loads(f.w, a, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_EQ(mexloa, (std::vector<Word>{5, 6, 0}));
     EXPECT_EQ(std::vector<double>(conloa.begin(), conloa.begin() + 6), (std::vector<double>{1, 2, 3, 4, 5, 6}));
@@ -260,12 +260,12 @@ TEST(SuperelementRecords, LoadsAddToTheirCases) {
     // one cannot be told apart in the flat model.
     OneFile g(card("BGRAV", {6, 0, 0, 0, 0, 0, -9.81}), 2);
     g.narrow({"BGRAV"});
-    SUBLO1(g.w, a, kPrint, ierr);
+    read_superelement_loads(g.w, a, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(volmlo[5], -9.81);
     OneFile h(card("BGRAV", {6, 0, 0, 0, 0, 0, -10}), 3);
     h.narrow({"BGRAV"});
-    SUBLO1(h.w, a, kPrint, ierr);
+    read_superelement_loads(h.w, a, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "", " * ERROR   IN ROUTINE SUBLO1 -                      ",
                                          "   Superelements give different gravity      ",
@@ -273,7 +273,7 @@ TEST(SuperelementRecords, LoadsAddToTheirCases) {
     OneFile u(card("BEUSLO", {7, 3, 0, 0, 1, 4, 0, 0, 1, 1, 1, 1}), 3);
     u.narrow({"BEUSLO"});
     ierr = 0;
-    SUBLO1(u.w, a, kPrint, ierr);
+    read_superelement_loads(u.w, a, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "", " * ERROR   IN ROUTINE SUBLO1 -                      ", std::string(47, ' '), "", "",
@@ -291,13 +291,14 @@ TEST(SuperelementRecords, BoundaryPlanes) {
     std::vector<Word> nboun(18, 9);
     std::vector<double> x = {5, 5, 0.005, 0, 0, 0.02, -3, 2, -0.0099};
     int ierr = 0;
-    SUBBO2(store.recs(), store.mfirst(), store.mlast(), 3, nboun, std::span<double>(x), kPrint, ierr);
+    apply_subbound_planes(store.recs(), store.mfirst(), store.mlast(), 3, nboun, std::span<double>(x), kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(nboun, (std::vector<Word>{1, 1, 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 1, 1, 1, 0, 0, 0}));
 
     SesamStore short_one;
     ASSERT_EQ(short_one.read(card("SUBBOUND", {1, 1, 1, 0, 0, 0, 0.01, 0, 0, 0, 1, 0, 0, 0, 1})), 0);
-    SUBBO2(short_one.recs(), short_one.mfirst(), short_one.mlast(), 3, nboun, std::span<double>(x), kPrint, ierr);
+    apply_subbound_planes(short_one.recs(), short_one.mfirst(), short_one.mlast(), 3, nboun, std::span<double>(x),
+                          kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN SUBBO2 ***", "", "",
                                          "   Error during read of *SUBBOUND*  input: ",
