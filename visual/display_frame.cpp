@@ -361,7 +361,7 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         mpart[static_cast<std::size_t>(2 * (npart - 1))] = static_cast<Word>(dm.npoly);
         const int code = static_cast<int>(std::lround(call.c(1)));
         const std::int64_t before = dm.npoly;
-        MOVEX1(dm, call, st);
+        append_element_shape(dm, call, st);
         if (st != 0) return failed();
         if (dm.npoly == before && !removed) {
             if (code == 21) {
