@@ -41,8 +41,8 @@ std::int64_t used(ConstIntArray ids, std::int64_t n) {
 
 }  // namespace
 
-void Pro_ChgModel_2(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel, std::int64_t nnp,
-                    GeneratedData& out, int lpu, int& ierr) {
+void apply_connect_records(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel,
+                           std::int64_t nnp, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     const IdPositionIndex nodes(m.mnpex, std::min(nnp, ssize_of(m.mnpex)));
@@ -161,7 +161,7 @@ void connections_step(StepContext& c, int& st) {
     cm.at = &at;
 
     GeneratedData out;
-    Pro_ChgModel_2({c.recs, c.mfirst, c.mlast}, cm, n, n.nel, nnp, out, c.lpu, st);
+    apply_connect_records({c.recs, c.mfirst, c.mlast}, cm, n, n.nel, nnp, out, c.lpu, st);
     if (st != 0) return;
 
     // The hub springs join the model.

@@ -33,9 +33,9 @@ inline constexpr const char* kConnectSuffix = "_connect.fem";
 
 // Reads the CONNECT records and carries them out on the model M (whose
 // counters N start at the counts in use); OUT receives the connection
-// models.
-void Pro_ChgModel_2(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel, std::int64_t nnp,
-                    GeneratedData& out, int lpu, int& ierr);
+// models. Prints as Pro_ChgModel_2.
+void apply_connect_records(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel,
+                           std::int64_t nnp, GeneratedData& out, int lpu, int& ierr);
 
 // Step 70.
 void connections_step(StepContext& c, int& st);

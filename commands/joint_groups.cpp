@@ -14,7 +14,8 @@ int ONEGRP(ConstIntArray list, std::int64_t n, ConstIntArray map1, ConstIntArray
     return 1;
 }
 
-void STJNT5(std::int64_t i, std::int64_t n, const std::array<Word, 5>& row, IntArray table, int lpu, int& ierr) {
+void store_joint_row(std::int64_t i, std::int64_t n, const std::array<Word, 5>& row, IntArray table, int lpu,
+                     int& ierr) {
     if (i < 1 || i > n || n > ssize_of(table) / 5) return fail(lpu, "STJNT5", ierr);
     for (std::int64_t j = 1; j <= 5; ++j) iw_at(table, i + (j - 1) * n) = row[static_cast<std::size_t>(j - 1)];
 }

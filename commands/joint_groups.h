@@ -22,7 +22,8 @@ int ONEGRP(ConstIntArray list, std::int64_t n, ConstIntArray map1, ConstIntArray
 // columns. A row outside 1..N, or a table of fewer than 5·N words:
 // "*** ERROR IN STJNT5 ***" after an empty line, IERR decremented, the
 // table unchanged.
-// STJNT5: store a joint row of five values.
-void STJNT5(std::int64_t i, std::int64_t n, const std::array<Word, 5>& row, IntArray table, int lpu, int& ierr);
+// Stores one row of the joint table (prints as STJNT5).
+void store_joint_row(std::int64_t i, std::int64_t n, const std::array<Word, 5>& row, IntArray table, int lpu,
+                     int& ierr);
 
 }  // namespace korvane

@@ -135,7 +135,7 @@ void JNTWRICH(std::int64_t njoint, ConstIntArray joints, std::int64_t nnp, IntAr
             if (oerr != 0) return fail_set(lpu, kName, ierr);
         }
         int st = 0;
-        STJNT5(k, njoint, {static_cast<Word>(i), c1, c2, -1, -1}, mjntda, lpu, st);
+        store_joint_row(k, njoint, {static_cast<Word>(i), c1, c2, -1, -1}, mjntda, lpu, st);
         if (st != 0) {
             unit_close(kJointListUnit);
             return fail_set(lpu, kName, ierr);

@@ -208,8 +208,8 @@ void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     LoadCombination c;
     c.id = id;
     for (const std::int64_t k : list) c.terms.push_back({k, {1, 1, 1, 1, 1, 1}});
-    CMBLO2(c, a, lpu, st);
-    if (st == 0) MRGLO1(nldcs, id, list, a, lpu, st);
+    check_combined_load_kinds(c, a, lpu, st);
+    if (st == 0) merge_load_cases_into_first(nldcs, id, list, a, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
@@ -219,7 +219,7 @@ void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     std::vector<LoadCombination> combos;
     if (!combinations_read("SCALELOA", kRoutine, 7, {recs, mfirst, mlast}, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
-    SCALO1(combos, nldcs, a, lpu, st);
+    build_scaled_load_cases(combos, nldcs, a, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
@@ -229,7 +229,7 @@ void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     std::vector<LoadCombination> combos;
     if (!combinations_read("COMBLOAD", kRoutine, 2, {recs, mfirst, mlast}, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
-    CMBLO1(combos, nldcs, a, lpu, st);
+    build_load_combinations(combos, nldcs, a, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     nldcs = static_cast<std::int64_t>(combos.size());
 }

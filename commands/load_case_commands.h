@@ -20,8 +20,8 @@ namespace korvane {
 // MERGLOAD new-id [case-id ...]: the listed cases (all when none is listed)
 // are added into one case, the only one left, numbered new-id; NLDCS := 1.
 // Only the first record is used: each further one gets a warning line on
-// the print file. The kinds are checked (CMBLO2) and carried over as by
-// COMBLOAD. Without load cases nothing is done.
+// the print file. The kinds are checked (check_combined_load_kinds) and
+// carried over as by COMBLOAD. Without load cases nothing is done.
 // MRGLOA: merge load cases.
 void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr);
@@ -34,9 +34,9 @@ void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
 // COMBLOAD new-id, then pairs case-id factor. Reads and checks every record
 // (failures: "  *** ERROR IN CMBLOA ***" and the input-error lines, or the
-// lines of CMBLO2 followed by the routine line), then builds the new cases
-// (CMBLO1); NLDCS := the number of records. IERR = -1 on failure, and the
-// load cases are then as they were.
+// lines of check_combined_load_kinds followed by the routine line), then
+// builds the new cases (build_load_combinations); NLDCS := the number of
+// records. IERR = -1 on failure, and the load cases are then as they were.
 // CMBLOA: combine load cases.
 void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr);

@@ -225,8 +225,9 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
         mlotyp = IntArray(pressures);
     }
     if (!m.ok()) return;
-    LDCON1({nel, mnpc, mpmnpc, melecc, tcoord, ecc}, {.nnp = nnp, .nldcs = nldcs, .tcoord = tcoord, .conloa = conloa},
-           {surloa, mlotyp}, meltyp, c.lpu, st);
+    spread_surface_loads_to_nodes({nel, mnpc, mpmnpc, melecc, tcoord, ecc},
+                                  {.nnp = nnp, .nldcs = nldcs, .tcoord = tcoord, .conloa = conloa}, {surloa, mlotyp},
+                                  meltyp, c.lpu, st);
 }
 
 }  // namespace korvane

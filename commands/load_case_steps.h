@@ -2,7 +2,7 @@
 // loads, moving node loads between node sets and generating loads (the
 // merging, combining and scaling of load cases are in
 // commands/load_case_commands.h).
-//   23  SURF2CON or RM_2D_EL  LDCON1
+//   23  SURF2CON or RM_2D_EL  spread_surface_loads_to_nodes
 //   30  MOVELOAD  Pro_MovLoa
 //   49  MAKELOAD  Pro_MakeLoad  the loads to "<result prefix>_makeload.fem"
 #pragma once

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::int64_t kMaxNodes = 20;
 
-void ldcon1_fails(int lpu, int& ierr) {
+// The routine line of the surface-load spread (LDCON1); IERR := -1.
+void fail_surface_load_spread(int lpu, int& ierr) {
     ierr = 0;
     fail(lpu, "LDCON1", ierr);
     ierr = -1;
@@ -25,8 +26,8 @@ void ldcon1_fails(int lpu, int& ierr) {
 
 }  // namespace
 
-void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
-            ConstIntArray flags, int lpu, int& ierr) {
+void spread_surface_loads_to_nodes(const ElementPlacement& el, const NodeLoadCases& loads,
+                                   const SurfaceLoadCases& surface, ConstIntArray flags, int lpu, int& ierr) {
     const std::int64_t nel = std::max<std::int64_t>(el.nel, 0);
     const std::int64_t nldcs = std::max<std::int64_t>(loads.nldcs, 0);
     const std::int64_t nnp = loads.nnp;
@@ -54,9 +55,9 @@ void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const Surfac
             int st = 0;
             std::int64_t nn = 0;
             GTELNP(i, mnpc, mpmnpc, nn, IntArray(nodes, kMaxNodes), kMaxNodes, lpu, st);
-            if (st != 0 || nn < 1) return ldcon1_fails(lpu, ierr);
+            if (st != 0 || nn < 1) return fail_surface_load_spread(lpu, ierr);
             QTRANS(i, el, tv, RealView(std::span<double>(xl, 3 * nn)), lpu, st);
-            if (st != 0) return ldcon1_fails(lpu, ierr);
+            if (st != 0) return fail_surface_load_spread(lpu, ierr);
             const double area = POLARE(nn, RealView(std::span<double>(xl, 3 * nn)));
             const double share = area / static_cast<double>(nn);
             const bool pressure = iw_at(mlotyp, (k - 1) * nel + i) != 0;
@@ -67,7 +68,7 @@ void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const Surfac
                     f[1] = 0.0;
                     f[2] = j <= 6 ? share * surloa[s + j] : 0.0;
                     VECTRA(tv, fv, yv, 3, 3, 1, 2, lpu, st);
-                    if (st != 0) return ldcon1_fails(lpu, ierr);
+                    if (st != 0) return fail_surface_load_spread(lpu, ierr);
                 } else {
                     f[0] = share * surloa[s + 1];
                     f[1] = share * surloa[s + 2];
@@ -105,7 +106,7 @@ void transfer_removed_loads(const ElementPlacement& el, const NodeLoadCases& loa
         if (beam) ++count;
     }
     int st = 0;
-    LDTNOD_2(placed, meltyp, work, count, loads, 0, lpu, st);
+    beam_line_loads_to_end_nodes(placed, meltyp, work, count, loads, 0, lpu, st);
     if (st != 0) return failed();
     // 3.-4. The surface loads of the removed shells and membranes.
     for (std::int64_t i = 1; i <= nel0; ++i) {
@@ -115,7 +116,7 @@ void transfer_removed_loads(const ElementPlacement& el, const NodeLoadCases& loa
                 ? elt::kMembrane
                 : 0;
     }
-    LDCON1(placed, loads, surface, work, lpu, st);
+    spread_surface_loads_to_nodes(placed, loads, surface, work, lpu, st);
     if (st != 0) return failed();
     // 5. The loads of the removed nodes to the nearest kept ones.
     move_loads_to_nearest_kept(loads, parts.nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);

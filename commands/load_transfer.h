@@ -2,9 +2,10 @@
 // model, the distributed loads of the removed beams and the surface loads
 // of the removed shells and membranes become nodal loads, and every nodal
 // load of a removed node moves, with the moment of its offset, to the
-// nearest kept node (transfer_removed_loads, reported by PRSKLD). The conversion of
-// surface loads into nodal loads (LDCON1) is also a command step of its
-// own (SURF2CON).
+// nearest kept node (transfer_removed_loads, reported by PRSKLD). The
+// conversion of surface loads into nodal loads
+// (spread_surface_loads_to_nodes) is also a command step of its own
+// (SURF2CON).
 //
 // Load arrays per load case (the rows of case k after those of case k-1):
 // CONLOA six reals per node, DISLOA and SURLOA six reals per element, MLOTYP
@@ -46,16 +47,18 @@ struct RemovedParts {
 // after the failing routine's lines, IERR = -1.
 // Reads of EL its count and all its arrays, of LOADS all but TCOORD and
 // DISLOA.
-// LDCON1: load conversion, part 1 (loads of removed elements to nodes).
-void LDCON1(const ElementPlacement& el, const NodeLoadCases& loads, const SurfaceLoadCases& surface,
-            ConstIntArray flags, int lpu, int& ierr);
+// Spreads the surface loads of the flagged shells and membranes to their
+// nodes (prints as LDCON1).
+void spread_surface_loads_to_nodes(const ElementPlacement& el, const NodeLoadCases& loads,
+                                   const SurfaceLoadCases& surface, ConstIntArray flags, int lpu, int& ierr);
 
 // The transfer, all arrays in the numbering before the removal (NEL0 = the
 // count of EL, NNP0 = that of LOADS; NODEKEEP and ELEMKEEP of PARTS 1 for
 // what stays): the line loads of the removed beams to their end nodes
-// (LDTNOD_2), the surface loads of the removed shells and membranes to
-// their nodes (LDCON1), then the loads of every removed node to the nearest
-// kept node (move_loads_to_nearest_kept). The WORK of PARTS holds NEL0
+// (beam_line_loads_to_end_nodes), the surface loads of the removed shells
+// and membranes to their nodes (spread_surface_loads_to_nodes), then the
+// loads of every removed node to the nearest kept node
+// (move_loads_to_nearest_kept). The WORK of PARTS holds NEL0
 // words. NPAIR and MSN2KN are the transfer pairs: built when NPAIR is 0 on
 // entry, repeated as they stand otherwise. A failure: the failing routine's
 // lines, then "*** ERROR IN LdCon00 ***", IERR = -1.

@@ -566,15 +566,15 @@ bool ModelLimit::element_loads_as_forces(const Removed& removed, std::vector<dou
     };
     if (a.disloa.size() >= rows) {
         auto [beams, dis] = choose([](Word t) { return t == elt::kBeam; }, 1, a.disloa, 6);
-        LDTNOD_2(placement0(), meltyp0, IntArray(flags), beams,
-                 {nnp0, nldcs, tscra, movedv, RealView(std::span<double>(dis))}, 0, lpu, st);
+        beam_line_loads_to_end_nodes(placement0(), meltyp0, IntArray(flags), beams,
+                                     {nnp0, nldcs, tscra, movedv, RealView(std::span<double>(dis))}, 0, lpu, st);
         if (st != 0) return false;
     }
     if (surloa.size() >= rows && ssize_of(mlotyp) >= nel0 * nldcs) {
         const auto surface = [](Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; };
         std::vector<double> sur = choose(surface, elt::kMembrane, surloa, 4).second;
-        LDCON1(placement0(), {.nnp = nnp0, .nldcs = nldcs, .tcoord = tscra, .conloa = movedv},
-               {RealView(std::span<double>(sur)), mlotyp}, IntArray(flags), lpu, st);
+        spread_surface_loads_to_nodes(placement0(), {.nnp = nnp0, .nldcs = nldcs, .tcoord = tscra, .conloa = movedv},
+                                      {RealView(std::span<double>(sur)), mlotyp}, IntArray(flags), lpu, st);
         if (st != 0) return false;
     }
     return true;

@@ -42,8 +42,8 @@ struct Search {
     const FindNearModel& m;
     IntArray list;
     int lpu;
-    bool kind1_head = false;
-    bool kind2_head = false;
+    bool beam_ends_head_written = false;
+    bool nearest_beam_head_written = false;
     bool files_open = false;
     std::optional<NearestSegments> beams;
     std::optional<NearestPoints> nodes;
@@ -103,8 +103,8 @@ bool beam_ends(Search& s, const StoredRecord& r, int& ierr) {
             fail_set(s.lpu, kRoutine, ierr);
             return false;
         }
-        if (!s.kind1_head) {
-            s.kind1_head = true;
+        if (!s.beam_ends_head_written) {
+            s.beam_ends_head_written = true;
             unit_write_line(s.lpu, "'");
             unit_write_line(s.lpu, std::string("'         Key        ElemID       X     ") + "     Y           Z ");
         }
@@ -150,8 +150,8 @@ bool nearest_beam(Search& s, const StoredRecord& r, int& ierr) {
         fail_set(s.lpu, kRoutine, ierr);
         return false;
     }
-    if (!s.kind2_head) {
-        s.kind2_head = true;
+    if (!s.nearest_beam_head_written) {
+        s.nearest_beam_head_written = true;
         unit_write_line(s.lpu, "'");
         unit_write_line(s.lpu, std::string("'  NewElem     OldElem    dX1      dY1      dZ1") + "      dX2      dY2      dZ2 ");
     }

@@ -59,8 +59,8 @@ std::vector<Word> soil_layer_materials(RealView recs, ConstIntArray mfirst, Cons
     return out;
 }
 
-void MKSKP2(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, std::int64_t& count, int /*lpu*/,
-            int& /*ierr*/) {
+void mark_unreferenced_items(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, std::int64_t& count,
+                             int /*lpu*/, int& /*ierr*/) {
     m = std::max<std::int64_t>(m, 0);
     if (n <= 0) {
         count = m;
@@ -129,7 +129,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     // Geometries.
     if (nge > 0) {
         std::int64_t count = 0;
-        MKSKP2(melgeo, nel, nge, skip_of(nge), count, lpu, st);
+        mark_unreferenced_items(melgeo, nel, nge, skip_of(nge), count, lpu, st);
         if (count < nge && nel > 0) {
             const Table t{m.array(arr::MEXGEO), m.array(arr::MGETYP), m.array(arr::TCRGEO), mxgepr};
             if (!m.ok()) return failed();
@@ -152,7 +152,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     // are made, and those that a used reference material names.
     if (nma > 0 && nel > 0) {
         std::int64_t count = 0;
-        MKSKP2(melmat, nel, nma, skip_of(nma), count, lpu, st);
+        mark_unreferenced_items(melmat, nel, nma, skip_of(nma), count, lpu, st);
         const IntArray mexmat = m.array(arr::MEXMAT);
         const IntArray matyp = m.array(arr::MATYP);
         const RealView tmapa = m.array(arr::TMAPA);
@@ -206,7 +206,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     if (necc > 0 && nwords > 0) {
         require_elements("SHRIPROP", nwords, ssize_of(melecc));
         std::int64_t count = 0;
-        MKSKP2(melecc, nwords, necc, skip_of(necc), count, lpu, st);
+        mark_unreferenced_items(melecc, nwords, necc, skip_of(necc), count, lpu, st);
         if (count < necc) {
             const Table t{m.array(arr::MEXECC), {}, m.array(arr::ECC), 9};
             if (!m.ok()) return failed();
@@ -228,7 +228,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         for (std::int64_t e = 1; e <= nel; ++e)
             if ((iw_at(meltyp, e) == elt::kSpringToGround) == springs) refs.push_back(iw_at(melloc, e));
         std::int64_t count = 0;
-        MKSKP2(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip_of(n), count, lpu, st);
+        mark_unreferenced_items(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip_of(n), count, lpu, st);
         if (refs.empty() || count == n) return true;
         const Table t{m.array(ids), {}, m.array(rows), width};
         if (!m.ok() || !pack(t, n, skip, lpu, st)) return false;

@@ -29,9 +29,9 @@ namespace korvane {
 // SKIP(1..M) := 0 for every item 1..M that some reference of LIST(1..N)
 // names, 1 for the others; COUNT := the items named. Nothing (COUNT = M,
 // SKIP untouched) when N = 0.
-// MKSKP2: make the skip list, variant 2 (items no reference names).
-void MKSKP2(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, std::int64_t& count, int lpu,
-            int& ierr);
+// Marks the items no reference names (prints as MKSKP2).
+void mark_unreferenced_items(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, std::int64_t& count,
+                             int lpu, int& ierr);
 
 // Every reference r of LIST(1..N) in 1..M becomes the number of named items
 // (SKIP 0) among 1..r; a reference <= 0 becomes 0; one above M is left as

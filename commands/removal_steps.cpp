@@ -33,7 +33,7 @@ void free_nodes_removed(StepContext& c, int& st) {
     }
     // The counts as the element node lists stand now.
     GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -c.lpu);
-    FIXFR2(nnp, mnelnp, nboun);
+    mark_free_nodes_removed(nnp, mnelnp, nboun);
     LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);
     drop_removed_node_masses(nnp, tnmass, nboun, c.lpu);
 }

@@ -194,7 +194,8 @@ bool SkidRun::generate(const StoredRecord& r, std::int64_t kind, std::int64_t a,
         banner_f("   Fric Coefficient          :", r.v(8));
         banner_f("   Tolerance Line - Node     :", r.v(9));
         comment("  --------------------------------------------------");
-        SKIDFR2(a, sm, {ends[0], ends[1], ends[2], ends[3], r.v(9)}, r.v(7), r.v(8), out, c.lpu, gst);
+        skid_friction_on_model_nodes(a, sm, {ends[0], ends[1], ends[2], ends[3], r.v(9)}, r.v(7), r.v(8), out, c.lpu,
+                                     gst);
     } else {
         const SkidContact contact{{r.v(6), r.v(7), r.v(8), r.v(9)}, r.i64(5), r.v(3), r.v(4)};
         SKIDCT(a, sm, contact, list, handled, marks, out, c.lpu, gst);

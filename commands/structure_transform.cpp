@@ -122,8 +122,8 @@ private:
         std::array<double, 6> ends{p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]};
         const Word none[1] = {0};
         int st = 0;
-        BTRAN1(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)), RealView(std::span<double>(tb)),
-               lpu_, st);
+        beam_axes_from_ends(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)),
+                            RealView(std::span<double>(tb)), lpu_, st);
         if (st == 0) return true;
         routine_failed(kCooTrans, lpu_, ierr_);
         return false;

@@ -130,8 +130,8 @@ void converted_units(const Model& m, const UnitRatios& r, int lpu) {
 
 }  // namespace
 
-void PROUN1(const UnitRatios& r, const NodeArrays& node_view, const GeometryArrays& geo_view, std::int64_t necc,
-            RealView ecc, int lpu, int& ierr) {
+void convert_model_lengths(const UnitRatios& r, const NodeArrays& node_view, const GeometryArrays& geo_view,
+                           std::int64_t necc, RealView ecc, int lpu, int& ierr) {
     const std::int64_t nnp = node_view.nnp, nge = geo_view.nge, mxgepr = geo_view.mxgepr;
     const ConstIntArray mgetyp = geo_view.mgetyp;
     const RealView tcrgeo = geo_view.tcrgeo, tcoord = node_view.tcoord;
@@ -168,8 +168,8 @@ void PROUN1(const UnitRatios& r, const NodeArrays& node_view, const GeometryArra
     }
 }
 
-void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel, std::int64_t nma,
-            std::int64_t mxmapr, RealView tmapa, const ForceArrays& a) {
+void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel,
+                                     std::int64_t nma, std::int64_t mxmapr, RealView tmapa, const ForceArrays& a) {
     const double l = r.length, f = r.force, m = r.mass;
     const double stress = f / (l * l), line = f / l, moment = f * l, density = m / (l * l * l);
 
@@ -331,10 +331,11 @@ void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
                      {.nma = n(nma), .mxmapr = n(mxmapr), .mexmat = mexmat, .matyp = matyp, .tmapa = tmapa}, lpu, ierr))
         return;
     int s1 = 0;
-    PROUN1(r, {.nnp = n(nnp), .tcoord = tcoord},
-           {.nge = n(nge), .mxgepr = n(mxgepr), .mgetyp = mgetyp, .tcrgeo = tcrgeo}, n(necc), ecc, lpu, s1);
+    convert_model_lengths(r, {.nnp = n(nnp), .tcoord = tcoord},
+                          {.nge = n(nge), .mxgepr = n(mxgepr), .mgetyp = mgetyp, .tcrgeo = tcrgeo}, n(necc), ecc, lpu,
+                          s1);
     if (s1 != 0) return fail_old_spaced(lpu, "PROUNI", ierr);
-    PROUN2(r, matyp, n(nnp), n(nel), n(nma), n(mxmapr), tmapa, a);
+    convert_model_forces_and_masses(r, matyp, n(nnp), n(nel), n(nma), n(mxmapr), tmapa, a);
     converted_units(m, r, lpu);
     if (!m.ok()) return fail_old_spaced(lpu, "PROUNI", ierr);
 }

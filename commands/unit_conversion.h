@@ -4,8 +4,9 @@
 // CONVUNIT record counts; three ratios all strictly between 0.99 and 1.01
 // (single precision) change nothing.
 //
-// PROUN1 does the part that carries lengths only: coordinates and
-// eccentricities (x L) and the geometry rows by section type:
+// convert_model_lengths does the part that carries lengths only:
+// coordinates and eccentricities (x L) and the geometry rows by section
+// type:
 //   1 pipe          words 1, 2, 3, 6 (diameters, wall)     L
 //   2 I/H profile   words 1-6                              L
 //   3 box           words 1-5                              L
@@ -13,7 +14,8 @@
 //  10 plate         every word                             L
 //   4 general beam  area L^2, Ix Iy Iz Iyz L^4, Wxmin Wymin Wzmin L^3,
 //                   shear areas L^2, shear centre L
-// PROUN2 the part with forces and masses: the material rows by type
+// convert_model_forces_and_masses the part with forces and masses: the
+// material rows by type
 //   10 elastic      word 1 F/L^2, word 4 (density) M/L^3
 //    1 elastic-plastic  words 1 and 3 F/L^2, word 4 M/L^3
 //    2 curve        k = word 8 points (word 9, 10), (11, 12), ...: the
@@ -79,14 +81,15 @@ void PROUNI(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 // type outside the table: " * ERROR   IN ROUTINE PROUN1 * ", IERR
 // decremented; the coordinates, eccentricities and geometries before it are
 // converted.
-// PROUN1: process the unit conversion, part 1 (lengths).
-void PROUN1(const UnitRatios& r, const NodeArrays& node_view, const GeometryArrays& geo_view, std::int64_t necc,
-            RealView ecc, int lpu, int& ierr);
+// Converts the lengths of the model (prints as PROUN1).
+void convert_model_lengths(const UnitRatios& r, const NodeArrays& node_view, const GeometryArrays& geo_view,
+                           std::int64_t necc, RealView ecc, int lpu, int& ierr);
 
-// What PROUN2 converts besides the materials: the NLDCS load cases (CONLOA
-// per node, DISLOA and SURLOA per element, VOLMLO per case), the node masses
-// TNMASS, the element masses X_ELMASS and the prescribed motions
-// (MPMPPD/MPPRDI/PREDIS; empty views when there are none).
+// What convert_model_forces_and_masses converts besides the materials: the
+// NLDCS load cases (CONLOA per node, DISLOA and SURLOA per element, VOLMLO
+// per case), the node masses TNMASS, the element masses X_ELMASS and the
+// prescribed motions (MPMPPD/MPPRDI/PREDIS; empty views when there are
+// none).
 struct ForceArrays {
     std::int64_t nldcs = 0;
     RealView conloa, disloa, surloa, volmlo, tnmass, x_elmass;
@@ -97,8 +100,9 @@ struct ForceArrays {
 // Force and mass scaling of the NMA material rows of TMAPA (MXMAPR reals
 // each) by MATYP and of the arrays A. Materials of types outside the table
 // are left as they are (PROUNI refuses a model holding one first).
-// PROUN2: process the unit conversion, part 2 (forces and masses).
-void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel, std::int64_t nma,
-            std::int64_t mxmapr, RealView tmapa, const ForceArrays& a);
+// Converts the forces and masses of the model; a refusal before it names
+// it as PROUN2.
+void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel,
+                                     std::int64_t nma, std::int64_t mxmapr, RealView tmapa, const ForceArrays& a);
 
 }  // namespace korvane

@@ -147,8 +147,8 @@ double GTXHIT(RealView a, RealView b, RealView p) {
     double tb[12];
     Word none[1] = {0};
     int ierr = 0;
-    BTRAN1(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)),
-           RealView(std::span<double>(tb)), 6, ierr);
+    beam_axes_from_ends(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)),
+                        RealView(std::span<double>(tb)), 6, ierr);
     if (ierr != 0) {
         fail(kTerminalOut, "GTXHIT", ierr);
         return -9.99e30;
@@ -255,8 +255,8 @@ void TRAN3P(RealView p1, RealView p2, RealView p3, RealView t, int lpu, int& ier
     if (ierr != 0) fail_set(lpu, "TRAN3P", ierr);
 }
 
-void BTRAN1(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend, RealView tb,
-            int lpu, int& ierr) {
+void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend, RealView tb, int lpu,
+                         int& ierr) {
     if (iel < 1 || iel > static_cast<std::int64_t>(melloc.size())) {
         fail_set(lpu, "BTRAN1", ierr);
         return;

@@ -73,9 +73,9 @@ void TRAN3P(RealView p1, RealView p2, RealView p3, RealView t, int lpu, int& ier
 // Beam axis record TB (12 reals: T, then end 1) of element IEL from its end
 // coordinates XEND (two points), with its local-axis vector
 // ZLOC(·, MELLOC(IEL)) when it has one; IERR = -1 on failure.
-// BTRAN1: beam transformation, 1.
-void BTRAN1(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend, RealView tb,
-            int lpu, int& ierr);
+// The axes of a beam from its end points (prints as BTRAN1).
+void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend, RealView tb, int lpu,
+                         int& ierr);
 // V = unit vector of (P2 - P1) × (P3 - P1); on coincident or collinear points
 // the error lines go to unit 6 and V keeps the unnormalised product.
 void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v);

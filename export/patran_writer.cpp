@@ -116,7 +116,7 @@ bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu, WrittenLo
                 // gives it (global Z; global Y for a vertical beam).
                 static constexpr Word kNoAxis[] = {0};
                 std::array<double, 12> axes{};
-                BTRAN1(1, ConstIntArray(kNoAxis), v.zloc, x, RealView(std::span<double>(axes)), lpu, st);
+                beam_axes_from_ends(1, ConstIntArray(kNoAxis), v.zloc, x, RealView(std::span<double>(axes)), lpu, st);
                 if (st != 0) {
                     fail_old_spaced(lpu, "WPAELM", st);
                     return false;

@@ -177,7 +177,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
                st);
         if (st != 0) return failed_for(e);
         if (DIST3D(xend, xend.from(4)) < kShortest) continue;
-        BTRAN1(e, melloc, zloc, xend, tb, lpu, st);
+        beam_axes_from_ends(e, melloc, zloc, xend, tb, lpu, st);
         if (st != 0) return failed_for(e);
 
         StraightMember member;

@@ -86,7 +86,7 @@ bool load_arrays_hold(const LoadCaseArrays& a, std::int64_t nldcs) {
            (a.mlotyp.empty() || ssize_of(a.mlotyp) >= a.nel * nldcs);
 }
 
-void CMBLO2(const LoadCombination& c, const LoadCaseArrays& a, int lpu, int& ierr) {
+void check_combined_load_kinds(const LoadCombination& c, const LoadCaseArrays& a, int lpu, int& ierr) {
     if (a.mlotyp.empty()) return;
     for (std::int64_t e = 1; e <= a.nel; ++e) {
         std::int64_t first = 0;
@@ -229,7 +229,7 @@ void read_load_combinations(const CombinationRecords& records, const RecordStore
             t.k = k;
             t.f = f;
         }
-        CMBLO2(c, a, lpu, st);
+        check_combined_load_kinds(c, a, lpu, st);
         if (st != 0) {
             fail_set(lpu, routine, st);
             return false;
@@ -240,8 +240,8 @@ void read_load_combinations(const CombinationRecords& records, const RecordStore
     if (st != 0) ierr = -1;
 }
 
-void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
-            const LoadCaseArrays& a, int lpu, int& ierr) {
+void merge_load_cases_into_first(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
+                                 const LoadCaseArrays& a, int lpu, int& ierr) {
     if (nldcs < 1 || !load_arrays_hold(a, nldcs)) return fail_set(lpu, "MRGLO1", ierr);
     for (const std::int64_t c : list)
         if (c < 1 || c > nldcs) return fail_set(lpu, "MRGLO1", ierr);
@@ -288,8 +288,8 @@ void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
     nldcs = 1;
 }
 
-void SCALO1(std::span<const LoadCombination> combos, std::int64_t& nldcs, const LoadCaseArrays& a,
-            int lpu, int& ierr) {
+void build_scaled_load_cases(std::span<const LoadCombination> combos, std::int64_t& nldcs, const LoadCaseArrays& a,
+                             int lpu, int& ierr) {
     if (static_cast<std::int64_t>(combos.size()) > nldcs || !load_arrays_hold(a, nldcs))
         return fail_set(lpu, "SCALO1", ierr);
     for (const LoadCombination& c : combos)

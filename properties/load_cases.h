@@ -91,8 +91,8 @@ bool load_arrays_hold(const LoadCaseArrays& a, std::int64_t nldcs);
 //   "   Different load types. Check Load Case : " I10 (the later case),
 //   "                          and  Load Case : " I10 (the first case)
 // and IERR = -1. Nothing is checked without kinds.
-// CMBLO2: combine loads, step 2 (surface-load check).
-void CMBLO2(const LoadCombination& c, const LoadCaseArrays& a, int lpu, int& ierr);
+// Checks the surface-load kinds of one combination (prints as CMBLO2).
+void check_combined_load_kinds(const LoadCombination& c, const LoadCaseArrays& a, int lpu, int& ierr);
 
 // The m = COMBOS.size() new cases (m <= NLDCS) built in place: new case j =
 // the sum over its terms of the factors times the old case, in term order,
@@ -110,11 +110,11 @@ struct CombinationRecords {
     int item = 0;              // the values of one term: its case and the factors
 };
 
-// The records of RECORDS.KEYWORD in RS read as combinations, each checked by
-// CMBLO2 before the next is read: new-id, then items of ITEM values (case-id
-// and ITEM - 1 factors; one factor stands for all six). A case that does not
-// exist, or one named twice in a record (its factors then added to the
-// first naming), gives the warning line
+// The records of RECORDS.KEYWORD in RS read as combinations, each checked
+// by check_combined_load_kinds before the next is read: new-id, then items
+// of ITEM values (case-id and ITEM - 1 factors; one factor stands for all
+// six). A case that does not exist, or one named twice in a record (its
+// factors then added to the first naming), gives the warning line
 //   "  Warning !  Loadcase" I10 " does not exist" / " specified more than once "
 // on the terminal and the print file, and the term is skipped. Errors of
 // ROUTINE: more records than NLDCS, fewer than 3 values, a new id or case id
@@ -128,15 +128,15 @@ void read_load_combinations(const CombinationRecords& records, const RecordStore
 // listed); the other cases cleared; MEXLOA(1) := ID, the rest 0; NLDCS := 1.
 // A number in LIST below 1 or above NLDCS: "*** ERROR IN MRGLO1 ***",
 // IERR = -1, nothing changed.
-// MRGLO1: merge loads, step 1.
-void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
-            const LoadCaseArrays& a, int lpu, int& ierr);
+// Merges the listed cases into case 1 (prints as MRGLO1).
+void merge_load_cases_into_first(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
+                                 const LoadCaseArrays& a, int lpu, int& ierr);
 
 // The new cases of SCALOA built (combine_load_cases); NLDCS := their
 // number. A term whose case number is below 0 or above NLDCS:
 // "*** ERROR IN SCALO1 ***", IERR = -1, nothing changed.
-// SCALO1: scale loads, step 1.
-void SCALO1(std::span<const LoadCombination> combos, std::int64_t& nldcs, const LoadCaseArrays& a,
-            int lpu, int& ierr);
+// Checks the terms, then builds the SCALELOA cases (prints as SCALO1).
+void build_scaled_load_cases(std::span<const LoadCombination> combos, std::int64_t& nldcs, const LoadCaseArrays& a,
+                             int lpu, int& ierr);
 
 }  // namespace korvane

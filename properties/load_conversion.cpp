@@ -136,8 +136,9 @@ void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, Rea
     if (iecc2 != 0) eccentric(e2, 6);
 }
 
-void LDTNOD_2(const ElementPlacement& el, ConstIntArray meltyp, ConstIntArray iflag, std::int64_t nflag,
-              const NodeLoadCases& loads, std::int64_t iskip, int lpu, int& ierr) {
+void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray meltyp, ConstIntArray iflag,
+                                  std::int64_t nflag, const NodeLoadCases& loads, std::int64_t iskip, int lpu,
+                                  int& ierr) {
     std::int64_t nel = el.nel, nnp = loads.nnp, nldcs = loads.nldcs;
     const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
     const RealView tcoord = el.tcoord, ecc = el.ecc, disloa = loads.disloa, conloa = loads.conloa;

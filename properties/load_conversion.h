@@ -54,10 +54,13 @@ void LDCOMP(RealView e, int kind, double& ex, double& ey, double& ez);
 // case after the first ISKIP blocks; their DISLOA rows are cleared. Nothing
 // when NFLAG is 0. A number of such beams other than NFLAG: the numbered
 // message "ILLEGAL NO. OF NONSTRU ELEMENTS " of LDTNOD_2, IERR = -1.
-// LDTNOD_2: load to nodes. Reads of EL the count NEL, MNPC, MPMNPC, MELECC
-// and ECC (rows of nine reals); of LOADS all but TCOORD, which is EL's.
-void LDTNOD_2(const ElementPlacement& el, ConstIntArray meltyp, ConstIntArray iflag, std::int64_t nflag,
-              const NodeLoadCases& loads, std::int64_t iskip, int lpu, int& ierr);
+// Reads of EL the count NEL, MNPC, MPMNPC, MELECC and ECC (rows of nine
+// reals); of LOADS all but TCOORD, which is EL's.
+// Moves the line loads of the flagged beams to their end nodes (prints as
+// LDTNOD_2).
+void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray meltyp, ConstIntArray iflag,
+                                  std::int64_t nflag, const NodeLoadCases& loads, std::int64_t iskip, int lpu,
+                                  int& ierr);
 
 // Moves the nodal loads of every node whose NODFLG is not 1 to the nearest
 // node with a non-zero flag (the lowest number among equally near ones),

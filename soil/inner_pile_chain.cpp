@@ -192,7 +192,7 @@ void make_inner_pile_tail(std::int64_t start, std::int64_t tip, ConstIntArray ro
     }
     std::array<double, 12> tb{};
     const Word one_loc[] = {static_cast<Word>(loc)};
-    BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
+    beam_axes_from_ends(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     const std::int64_t itrans = m.add_transformation(RealView(tb).first(9), st);
     if (itrans == 0) return fail_message(lpu, kRoutine, ierr);

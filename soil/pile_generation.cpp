@@ -662,7 +662,7 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
         a.ends[static_cast<std::size_t>(c + 3)] = pt[c + 1];
     }
     const Word one_loc[] = {static_cast<Word>(a.loc)};
-    BTRAN1(1, one_loc, m.zloc, RealView(a.ends), RealView(a.tb), lpu, st);
+    beam_axes_from_ends(1, one_loc, m.zloc, RealView(a.ends), RealView(a.tb), lpu, st);
     if (st != 0) return r.failed();
     a.itrans = m.add_transformation(RealView(a.tb), st);
     if (a.itrans == 0) return r.failed();

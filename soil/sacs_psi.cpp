@@ -284,7 +284,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
         std::array<double, 12> tb{};
         const Word one_loc[] = {s.pile(p, mpile::kLocalAxis)};
         int st = 0;
-        BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
+        beam_axes_from_ends(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
         std::array<double, 3> dir = {-100.0, 0.0, 0.0};
         std::array<double, 3> work{};
         if (st == 0) VECTRA(RealView(tb).first(9), RealView(dir), RealView(work), 3, 3, 1, 2, lpu, st);

@@ -253,7 +253,7 @@ void COMPOS(DisplayMesh& dm, ShapeCall& call, int& ierr) {
         ShapeCall part = call;
         part.cro = RealView(std::span<double>(rows[k]));
         const std::int64_t from = dm.node;
-        MOVEX1(dm, part, st);
+        append_element_shape(dm, part, st);
         if (st != 0) return box_failure(call, ierr);
         for (std::int64_t n = from; n < dm.node; ++n) {
             const RealView slot = dm.vrtxpr.from(dm.mxvxpr * (n - 1) + 1);

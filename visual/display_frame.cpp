@@ -347,8 +347,8 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
                 mppoly[static_cast<std::size_t>(i)] = static_cast<Word>(dm.npoly);
                 continue;
             }
-            BTRAN1(i, melloc, zloc, RealView(std::span<double>(call.xe)).first(6), RealView(std::span<double>(t)),
-                   lpu, st);
+            beam_axes_from_ends(i, melloc, zloc, RealView(std::span<double>(call.xe)).first(6),
+                                RealView(std::span<double>(t)), lpu, st);
             if (st != 0) {
                 tell(lpu, "   Element " + std::to_string(label) + ": its local axis lies along the member");
                 return failed();
@@ -361,7 +361,7 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         mpart[static_cast<std::size_t>(2 * (npart - 1))] = static_cast<Word>(dm.npoly);
         const int code = static_cast<int>(std::lround(call.c(1)));
         const std::int64_t before = dm.npoly;
-        MOVEX1(dm, call, st);
+        append_element_shape(dm, call, st);
         if (st != 0) return failed();
         if (dm.npoly == before && !removed) {
             if (code == 21) {

@@ -90,7 +90,7 @@ void IDPACK(double& r, std::int64_t& id, std::int64_t& a, std::int64_t& b, int m
     }
 }
 
-void SETSQ3(IntArray list, std::int64_t n) {
+void fill_sequence(IntArray list, std::int64_t n) {
     for (std::int64_t i = 1; i <= n; ++i) list[static_cast<std::size_t>(i - 1)] = static_cast<Word>(i);
 }
 

@@ -38,8 +38,8 @@ void ARBOPN_STO(int mode, std::int64_t m1in, std::int64_t& m1out, std::int64_t& 
 void IDPACK(double& r, std::int64_t& id, std::int64_t& a, std::int64_t& b, int mode);
 
 // LIST(i) = i for i = 1 .. N.
-// SETSQ3: set sequence.
-void SETSQ3(IntArray list, std::int64_t n);
+// Fills a list with 1, 2, ..., N.
+void fill_sequence(IntArray list, std::int64_t n);
 
 // D(i) = S(i), i = 1 .. N, S holding single-precision reals word by word;
 // nothing when N <= 0.

@@ -288,7 +288,7 @@ void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr) {
         std::string line;
         for (int k = 17; k <= 20; ++k) line += fmt::fixed_field(call.c(k), 10, 2);
         unit_write_line(kTerminalOut, line);
-        LSMesh1(dm, call, nr, n, st);
+        ls_tube_mesh(dm, call, nr, n, st);
     } else if (call.mesh[4] == -99) {
         Cone_IP(dm, call, e1, e2, nr, n, st);
     } else if (nr >= 10 && call.c(17) > 1e-10 && call.c(18) <= 1.0) {
@@ -538,7 +538,7 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     }
 }
 
-void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
+void append_element_shape(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     const int code = code_of(call);
     if (const Defaults* d = defaults_of(code)) {
         for (int k = 0; k < 4; ++k)
@@ -618,8 +618,8 @@ void Line(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     for (std::int64_t i = 1; i < n; ++i) add_polygon(dm, {first + i - 1, first + i});
 }
 
-void MOVSH1(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 12>& p, const DisplayPatch& patch,
-            int& ierr) {
+void place_display_patch(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 12>& p,
+                         const DisplayPatch& patch, int& ierr) {
     const std::int64_t np = patch.np, nn = patch.nn;
     const std::span<const Word> patch_list = patch.list, patch_ptr = patch.ptr;
     const std::span<const double> patch_xyz = patch.xyz, patch_data = patch.data;

@@ -108,8 +108,8 @@ void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr);
 
 // The dispatch: defaults into the mesh row, then the generator of the
 // display code NINT(CRO(1)). A code without a shape draws nothing.
-// MOVEX1: MOVIE expansion, one element.
-void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr);
+// Appends the display shape of one element (prints as MOVEX1).
+void append_element_shape(DisplayMesh& dm, ShapeCall& call, int& ierr);
 
 // The straight line of a member from end 1 to end 2 in MESH(1) intervals.
 void Line(DisplayMesh& dm, const ShapeCall& call, int& ierr);
@@ -123,13 +123,13 @@ struct DisplayPatch {
     std::span<const double> xyz{}, data{};
 };
 
-// MOVSH1: MOVIE shape, a patch placed.
+// Places a patch in the display mesh (prints as MOVSH1).
 // Places a patch of NP polygons over NN nodes, given in the local axes of
 // the placement P (3 x 3 column by column, then the origin), into the display
 // mesh: polygons first (PATCH_LIST / PATCH_PTR in local node numbers), then
 // the nodes with ETA and YZLOC from PATCH_DATA (3 per node), MASTEL = IEL and
 // VRTXPR = 3.0.
-void MOVSH1(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 12>& p, const DisplayPatch& patch,
-            int& ierr);
+void place_display_patch(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 12>& p,
+                         const DisplayPatch& patch, int& ierr);
 
 }  // namespace korvane

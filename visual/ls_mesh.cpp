@@ -137,8 +137,8 @@ void lenpla(std::span<double> x, double x0, double length, std::int64_t nl, std:
     }
 }
 
-void LSMesh_A1(std::int64_t& nr, std::int64_t& n, std::int64_t nc, double w, double phi, double psi,
-               LsLayout& layout, int lpu, int& status) {
+void ls_mesh_layout(std::int64_t& nr, std::int64_t& n, std::int64_t nc, double w, double phi, double psi,
+                    LsLayout& layout, int lpu, int& status) {
     if (n < nc || nc < 1) {
         std::string text = "*** ERROR IN LSMesh_A1 ***\n*** Illegal Mesh Param ***";
         text.resize(72, ' ');
@@ -213,14 +213,14 @@ void LSMesh_A1(std::int64_t& nr, std::int64_t& n, std::int64_t nc, double w, dou
     if (layout.positions[0] < 0.0) layout.positions[0] = 0.0;
 }
 
-void LSMesh1(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64_t n, int& ierr) {
+void ls_tube_mesh(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64_t n, int& ierr) {
     double len = 0.0;
     for (int k = 1; k <= 3; ++k) len += (call.x(2, k) - call.x(1, k)) * (call.x(2, k) - call.x(1, k));
     len = std::sqrt(len);
     const double w = len > 0.0 ? call.c(4) / len : 0.0;
     LsLayout layout;
     int st = 0;
-    LSMesh_A1(nr, n, std::lround(call.c(20)), w, call.c(17), call.c(18), layout, call.lpu, st);
+    ls_mesh_layout(nr, n, std::lround(call.c(20)), w, call.c(17), call.c(18), layout, call.lpu, st);
     if (st != 0) {
         ierr = st;
         return;

@@ -31,11 +31,13 @@ struct LsLayout {
     std::vector<double> positions, angles;
     std::vector<int> ring_flags, node_flags;
 };
-void LSMesh_A1(std::int64_t& nr, std::int64_t& n, std::int64_t nc, double w, double phi, double psi,
-               LsLayout& layout, int lpu, int& status);
+// Lays out the rings and nodes of the LS mesh (prints as LSMesh_A1).
+void ls_mesh_layout(std::int64_t& nr, std::int64_t& n, std::int64_t nc, double w, double phi, double psi,
+                    LsLayout& layout, int lpu, int& status);
 
-// The LS mesh of the member of CALL: NR rings of N nodes asked for.
-void LSMesh1(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64_t n, int& ierr);
+// The LS mesh of the member of CALL: NR rings of N nodes asked for. Prints
+// as LSMesh1.
+void ls_tube_mesh(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64_t n, int& ierr);
 
 // The file of the LS trace of this run, and its close at the writer's end.
 void set_ls_trace_file(std::string path);

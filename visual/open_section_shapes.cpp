@@ -100,7 +100,7 @@ ShapeSize open_section_size(const std::array<std::int64_t, 5>& m, const ShapeCal
 }
 
 void ARBOPN(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
-    if (call.mesh[4] == -99) return ARBOPN2(dm, call, ierr);
+    if (call.mesh[4] == -99) return open_section_at_stations(dm, call, ierr);
     Outline o;
     std::array<Word, kMaxOutline> counts{};
     int st = 0;
@@ -131,8 +131,8 @@ void ARBOPN(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     std::int64_t poly = first;
     for (std::int64_t j = 1; j < nr; ++j)
         for (std::int64_t s = 1; s <= o.ns; ++s) {
-            Q4MSH1(poly++, dm.npoly, dm.node, counts[static_cast<std::size_t>(s - 1)], 1, quad_arrays(dm), call.lpu,
-                   st);
+            subdivide_quad_element(poly++, dm.npoly, dm.node, counts[static_cast<std::size_t>(s - 1)], 1,
+                                   quad_arrays(dm), call.lpu, st);
             if (st != 0) {
                 fail(call.lpu, "ARBOPN ", ierr);
                 return;
@@ -140,7 +140,7 @@ void ARBOPN(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
         }
 }
 
-void ARBOPN2(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
+void open_section_at_stations(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     Outline o;
     const std::int64_t nr = call.mesh[0] + 1;
     if (nr < 2 || !fetch(call, o)) {

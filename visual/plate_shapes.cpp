@@ -82,7 +82,7 @@ int stations(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::size_
     int st = 0;
     for (std::int64_t j = 1; j < nr; ++j)
         for (const Strip& s : strips) {
-            Q4MSH1(poly++, dm.npoly, dm.node, s.n1, 1, quad_arrays(dm), call.lpu, st);
+            subdivide_quad_element(poly++, dm.npoly, dm.node, s.n1, 1, quad_arrays(dm), call.lpu, st);
             if (st != 0) return st;
         }
     return 0;
@@ -204,7 +204,7 @@ void LSECT(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     if (!has_room(dm, call, plate_shape_size(6, m), "LSECT ", ierr)) return;
     const double theta = call.c(9);
     std::array<double, 9> r{};
-    ROTRA2(theta, 0.0, 0.0, r);
+    direction_cosines_of_angles(theta, 0.0, 0.0, r);
     const double p = call.c(6), q = call.c(7), s = call.c(8), u = call.c(10);
     auto points = [&](std::int64_t j) {
         const double a = call.c(2) + static_cast<double>(j - 1) * (call.c(4) - call.c(2)) / static_cast<double>(nr - 1);
@@ -221,7 +221,7 @@ void LSECT(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     if (st != 0) ierr = st;
 }
 
-void ROTRA2(double a, double b, double c, std::array<double, 9>& r) {
+void direction_cosines_of_angles(double a, double b, double c, std::array<double, 9>& r) {
     constexpr double p = 1.570796325;
     r = {std::cos(b - c), std::cos(c + p), std::cos(b - p), std::cos(p - c), std::cos(a + c),
          std::cos(a + p), std::cos(b + p), std::cos(p - a), std::cos(b - a)};

@@ -2,9 +2,9 @@
 // station positions), the I-profile (IPROF) and the L-section (LSECT). Each
 // places its section points at equally spaced stations along the member and
 // joins matching points of consecutive stations by one quadrilateral per
-// plate strip; a strip may then be divided across its width (Q4MSH1). The
-// shape dispatch calls all of them; the pontoon generator of the model
-// workers calls BOX with rows of its own.
+// plate strip; a strip may then be divided across its width
+// (subdivide_quad_element). The shape dispatch calls all of them; the
+// pontoon generator of the model workers calls BOX with rows of its own.
 #pragma once
 
 #include <array>
@@ -31,8 +31,8 @@ void IPROF(DisplayMesh& dm, const ShapeCall& call, int& ierr);
 void LSECT(DisplayMesh& dm, const ShapeCall& call, int& ierr);
 
 // Direction cosines of the angles A, B, C (radians), column by column.
-// ROTRA2: rotation matrix, form 2.
-void ROTRA2(double a, double b, double c, std::array<double, 9>& r);
+// The turn of a section by its angles, as a 3 x 3 matrix.
+void direction_cosines_of_angles(double a, double b, double c, std::array<double, 9>& r);
 
 // The nodes and polygons of the plate shapes for the mesh row M (defaults
 // applied): code 3 box, 2 I-profile, 6 L-section.

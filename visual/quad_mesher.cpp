@@ -93,8 +93,8 @@ void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray point
         }
 }
 
-void Q4MSH1(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n1, std::int64_t n2,
-            const QuadMeshArrays& mesh, int lpu, int& ierr) {
+void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n1, std::int64_t n2,
+                            const QuadMeshArrays& mesh, int lpu, int& ierr) {
     const IntArray mnpc = mesh.mnpc, mpmnpc = mesh.mpmnpc, tag = mesh.tag;
     const RealView x = mesh.x, value = mesh.value, uv = mesh.uv, table = mesh.table;
     const std::int64_t ld = mesh.ld;
@@ -227,7 +227,7 @@ void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, Real
     if (n2 < 1) n2 = 1;
     if (n1 == 1 && n2 == 1) return;
     int st = 0;
-    Q4MSH1(iel, ne, nn, n1, n2, mesh, lpu, st);
+    subdivide_quad_element(iel, ne, nn, n1, n2, mesh, lpu, st);
     if (st != 0) {
         fail(lpu, "MEMBRN", ierr);
         return;

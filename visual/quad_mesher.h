@@ -1,10 +1,10 @@
 // The four-corner quad mesher: a four-cornered region turned into a regular
 // grid of four-node quadrilaterals. Q4MESH computes the grid points and the
-// connectivity of an N1 x N2 grid in local numbering; Q4MSH1 subdivides an
-// existing four-node element of a caller's set of arrays into N1 x N2
-// elements (new nodes and elements appended, the first sub-element taking
-// the place of the subdivided one); MEMBRN first makes the four corner nodes
-// and the element from four corner points, then subdivides it.
+// connectivity of an N1 x N2 grid in local numbering; subdivide_quad_element
+// subdivides an existing four-node element of a caller's set of arrays into
+// N1 x N2 elements (new nodes and elements appended, the first sub-element
+// taking the place of the subdivided one); MEMBRN first makes the four corner
+// nodes and the element from four corner points, then subdivides it.
 //
 // The routines work on plain arrays handed in by the caller, so the same
 // code serves the quad-shell refinement (a local mesh of one shell) and the
@@ -52,7 +52,7 @@ struct QuadMeshArrays {
     std::int64_t ld = 0;
 };
 
-// Q4MSH1: quad (four-node) mesh, one element.
+// Subdivides one four-node element into a grid (prints as Q4MSH1).
 // Subdivides element IEL (its first four nodes are corners 1-4) into N1 x N2
 // elements, N1 along side 1-2 and N2 along side 1-4; nothing when
 // N1 + N2 <= 2. Sub-element 1 (at corner 1) overwrites IEL's node list; the
@@ -61,16 +61,17 @@ struct QuadMeshArrays {
 // interpolated value and uv of the corners, the tag and the first table
 // entry of corner 4. NE grows by N1 N2 - 1, NN by (N1+1)(N2+1) - 4.
 // IERR = -1 on failure ("*** ERROR IN Q4MSH1 ***").
-void Q4MSH1(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n1, std::int64_t n2,
-            const QuadMeshArrays& mesh, int lpu, int& ierr);
+void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n1, std::int64_t n2,
+                            const QuadMeshArrays& mesh, int lpu, int& ierr);
 
 // MEMBRN: membrane, one quad made and meshed.
 // Makes nodes NN .. NN+3 at the four corners of CORNERS (4 x 3 reals) with
 // tag IVAL, values 1.0 .. 4.0 and uv 0, the element NE of those four nodes,
-// and subdivides it into N1 x N2 elements with Q4MSH1 (N1 and N2 below 1
-// become 1, written back). The nodes the subdivision adds have value 0.0.
-// On a failure of Q4MSH1: "*** ERROR IN MEMBRN ***" and IERR decremented;
-// the corners and the element stay.
+// and subdivides it into N1 x N2 elements with subdivide_quad_element (N1 and
+// N2 below 1 become 1, written back). The nodes the subdivision adds have
+// value 0.0. On a failure of subdivide_quad_element:
+// "*** ERROR IN MEMBRN ***" and IERR decremented; the corners and the
+// element stay.
 void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, RealView corners, std::int64_t ival,
             std::int64_t& n1, std::int64_t& n2, int lpu, int& ierr);
 

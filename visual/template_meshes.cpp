@@ -124,7 +124,7 @@ TemplateMesh cylinder() {
 }
 
 // Vessel form 1: the box hull with a pointed bow and a mast.
-TemplateMesh vessel_form1() {
+TemplateMesh box_hull_vessel() {
     TemplateMesh t;
     const double n[14][3] = {{-100, -20, -10}, {70, -20, -10}, {95, 0, -10}, {-100, 20, -10}, {70, 20, -10},
                              {-100, -20, 10},  {70, -20, 10},  {105, 0, 10}, {-100, 20, 10},  {70, 20, 10},
@@ -309,7 +309,7 @@ TemplateMesh skid_package() {
 }  // namespace
 
 TemplateMesh vessel_template_mesh(int form) {
-    TemplateMesh t = form == 1 ? vessel_form1() : form == 2 ? container_ship() : semi_submersible();
+    TemplateMesh t = form == 1 ? box_hull_vessel() : form == 2 ? container_ship() : semi_submersible();
     static constexpr std::int64_t kSizes[3][3] = {{205000, 40000, 130000}, {298000, 50600, 62400}, {140000, 129000, 84000}};
     const auto& d = kSizes[std::clamp(form, 1, 3) - 1];
     t.length = d[0];

@@ -113,7 +113,7 @@ void draw(DisplayMesh& dm, const ShapeCall& call, int code, std::string_view out
     }
     const std::int64_t first = dm.node;
     int st = 0;
-    MOVSH1(dm, call, p, {t->polygons(), t->nodes(), t->list, t->ptr, xyz, xyz}, st);
+    place_display_patch(dm, call, p, {t->polygons(), t->nodes(), t->list, t->ptr, xyz, xyz}, st);
     if (st != 0) {
         message(call.lpu, name);
         message(call.lpu, outer);

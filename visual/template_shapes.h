@@ -1,6 +1,6 @@
 // Vessels and equipment, drawn from built-in template meshes rather than
 // from a cross-section: the template of the element's form is scaled,
-// placed and appended to the display mesh with MOVSH1.
+// placed and appended to the display mesh with place_display_patch.
 //
 // The templates, their sizes and shapes: visual/template_meshes.h.
 #pragma once

@@ -106,7 +106,7 @@ void wing(DisplayMesh& dm, const ShapeCall& call, bool tapered, int& ierr) {
     int st = 0;
     for (std::int64_t j = 1; j < nr; ++j)
         for (int k = 1; k <= 16; ++k) {
-            Q4MSH1(poly++, dm.npoly, dm.node, div, 1, quad_arrays(dm), call.lpu, st);
+            subdivide_quad_element(poly++, dm.npoly, dm.node, div, 1, quad_arrays(dm), call.lpu, st);
             if (st != 0) {
                 message(call.lpu, tapered ? "*** ERROR IN Wing_2         ***" : "*** ERROR IN Wing_1         ***");
                 --ierr;

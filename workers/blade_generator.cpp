@@ -268,8 +268,8 @@ void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, c
                st);
         if (st != 0) return failed();
         std::array<double, 12> tb{};
-        BTRAN1(iel, a.melloc, b.zloc, RealView(std::span<double>(ends).first(6)), RealView(std::span<double>(tb)),
-               lpu, st);
+        beam_axes_from_ends(iel, a.melloc, b.zloc, RealView(std::span<double>(ends).first(6)),
+                            RealView(std::span<double>(tb)), lpu, st);
         if (st != 0) return failed();
         const std::span<const double> tax(tb.data(), 9);
         const Point x2{ends[3], ends[4], ends[5]};

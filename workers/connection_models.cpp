@@ -262,8 +262,8 @@ void axes_between_points(const Point& a, const Point& b, Axes& t, int lpu, int& 
     std::array<double, 6> x{a[0], a[1], a[2], b[0], b[1], b[2]};
     const Word no_axis[1] = {0};
     int st = 0;
-    BTRAN1(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)), RealView(std::span<double>(t)), lpu,
-           st);
+    beam_axes_from_ends(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)),
+                        RealView(std::span<double>(t)), lpu, st);
     if (st != 0) ierr = st;
 }
 

@@ -94,7 +94,8 @@ struct HubSpring {
 void CONHUB(ConnectCounters& n, const HubSpring& spring, ConnectModel& m, BearingMaterials& bearings, int lpu,
             int& ierr);
 
-// Axes of an element running from A to B (BTRAN1 with no local-axis vector).
+// Axes of an element running from A to B (beam_axes_from_ends with no
+// local-axis vector).
 void axes_between_points(const std::array<double, 3>& a, const std::array<double, 3>& b, std::array<double, 12>& t,
                          int lpu, int& ierr);
 

@@ -136,7 +136,9 @@ std::int64_t GTMXNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, 
 
 void FIXFRN(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun) { mark_free(nnp, mnelnp, nboun, 1); }
 
-void FIXFR2(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun) { mark_free(nnp, mnelnp, nboun, 9); }
+void mark_free_nodes_removed(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun) {
+    mark_free(nnp, mnelnp, nboun, 9);
+}
 
 void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     int st = 0;

@@ -40,12 +40,13 @@ std::int64_t GTMXNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, 
                     IntArray mnelnp, int lpus);
 
 // Every node whose MNELNP entry is 0 or less gets boundary code 1 on all six
-// degrees of freedom (FIXFRN) or 9 (FIXFR2: the node is removed). MNELNP
-// must be current.
+// degrees of freedom (FIXFRN) or 9 (mark_free_nodes_removed: the node is
+// removed). MNELNP must be current.
 // FIXFRN: fix free nodes.
 void FIXFRN(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun);
-// FIXFR2: fix free nodes, form 2.
-void FIXFR2(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun);
+// Marks the nodes without elements for removal (code 9); the step table
+// names it FIXFR2.
+void mark_free_nodes_removed(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun);
 
 // Rebuilds the elements-per-node lists MNELNP/MELNP of the model in IW
 // after a step that changed the element node lists. A node with more

@@ -70,12 +70,12 @@ void write_node_equipment(std::int64_t node, const EquipmentModel& m, std::int64
         const std::int64_t e = at[k];
         elements.push_back(e);
         std::int64_t corner = far_node(e, node, m);
-        const std::int64_t e2 = NODEL2(e, corner, *m.index);
+        const std::int64_t e2 = other_element_at_node(e, corner, *m.index);
         const std::int64_t far2 = e2 != 0 ? far_node(e2, corner, m) : 0;
         if (e2 != 0 && far2 != 0 && geometry_type(e2, m) == geometry_type(e, m)) {
             elements.push_back(e2);
             corner = far2;
-            const std::int64_t e3 = NODEL2(e2, far2, *m.index);
+            const std::int64_t e3 = other_element_at_node(e2, far2, *m.index);
             const std::int64_t far3 = e3 != 0 ? far_node(e3, far2, m) : 0;
             if (e3 != 0) {
                 put(kTerminalOut, "      Searching further for end-node...");

@@ -21,8 +21,8 @@ double arc_radius(double amp, double len) { return amp < 0.5 * len ? 0.501 * len
 
 }  // namespace
 
-void IMPCO2(int itype, double amp, double len, double x, double& w, double& slope, double& u,
-            int lpu, int& ierr) {
+void imperfection_offset_and_slope(int itype, double amp, double len, double x, double& w, double& slope, double& u,
+                                   int lpu, int& ierr) {
     w = slope = u = 0.0;
     switch (itype) {
     case 0:
@@ -68,7 +68,7 @@ void IMPSHP(const ImperfectionShape& shape, double x, RealView d, double& rot1, 
     const double angle = shape.angle, amp = shape.amp, len = shape.len;
     double w = 0.0, slope = 0.0, u = 0.0;
     int st = 0;
-    IMPCO2(itype, amp, len, x, w, slope, u, 0, st);  // another type: no offset
+    imperfection_offset_and_slope(itype, amp, len, x, w, slope, u, 0, st);  // another type: no offset
     const double phi = (angle - 180.0) * kPi / 180.0;
     rot1 = std::sin(phi);
     rot2 = std::cos(phi);
@@ -97,9 +97,9 @@ double IMPAMP(int itype, double amp, double len, double s1, double s2, double lr
     double w1 = 0.0, w2 = 0.0, wm = 0.0, slope = 0.0, u = 0.0;
     int st = 0;
     const double sm = 0.5 * (s1 + s2);
-    IMPCO2(itype, amp, len, s1 / len, w1, slope, u, lpu, st);
-    if (st == 0) IMPCO2(itype, amp, len, s2 / len, w2, slope, u, lpu, st);
-    if (st == 0) IMPCO2(itype, amp, len, sm / len, wm, slope, u, lpu, st);
+    imperfection_offset_and_slope(itype, amp, len, s1 / len, w1, slope, u, lpu, st);
+    if (st == 0) imperfection_offset_and_slope(itype, amp, len, s2 / len, w2, slope, u, lpu, st);
+    if (st == 0) imperfection_offset_and_slope(itype, amp, len, sm / len, wm, slope, u, lpu, st);
     if (st != 0) {
         fail_set(lpu, "IMPAMP", ierr);
         return 0.0;

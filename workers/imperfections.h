@@ -15,9 +15,10 @@ namespace korvane {
 // axial shift U of shape ITYPE with amplitude AMP at the relative position X
 // of a member of length L. A type not in the table: "*** ERROR IN IMPCO2
 // ***" after an empty line on LPU, W, SLOPE and U 0 and IERR := -1.
-// IMPCO2: imperfection coordinates, form 2.
-void IMPCO2(int itype, double amp, double len, double x, double& w, double& slope, double& u,
-            int lpu, int& ierr);
+// The offset and slope of an imperfection shape at a point (prints as
+// IMPCO2).
+void imperfection_offset_and_slope(int itype, double amp, double len, double x, double& w, double& slope, double& u,
+                                   int lpu, int& ierr);
 
 // The offset D (axial, local y, local z) of shape ITYPE at X, turned about
 // the member axis by ANGLE (180 puts it along local z, 90 along local y).
@@ -44,8 +45,9 @@ void IMPCOO(int itype, double angle, double amp, double len, double x, RealView 
 
 // The bow of the part S1..S2 (distances from end 1) of a member of length L
 // with shape ITYPE and amplitude AMP: the offset at the middle of the part
-// minus the chord value there, divided by LREF. A shape IMPCO2 refuses:
-// "*** ERROR IN IMPAMP ***" after an empty line, result 0, IERR := -1.
+// minus the chord value there, divided by LREF. A shape
+// imperfection_offset_and_slope refuses: "*** ERROR IN IMPAMP ***" after an
+// empty line, result 0, IERR := -1.
 // IMPAMP: imperfection amplitude.
 double IMPAMP(int itype, double amp, double len, double s1, double s2, double lref, int lpu,
               int& ierr);

@@ -11,7 +11,7 @@ namespace korvane {
 
 std::int64_t NXTCNT(std::int64_t iel, std::int64_t inode, ConstIntArray mnpc, ConstIntArray mpmnpc,
                     const NodeElementIndex& index) {
-    const std::int64_t other = NODEL2(iel, inode, index);
+    const std::int64_t other = other_element_at_node(iel, inode, index);
     if (other == 0) return 0;
     const std::int64_t p = iw_at(mpmnpc, other);
     const std::int64_t count = iw_at(mpmnpc, other + 1) - p;

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-void CMBLO1(std::span<const LoadCombination> combos, std::int64_t nldcs, const LoadCaseArrays& a,
-            int lpu, int& ierr) {
+void build_load_combinations(std::span<const LoadCombination> combos, std::int64_t nldcs, const LoadCaseArrays& a,
+                             int lpu, int& ierr) {
     if (static_cast<std::int64_t>(combos.size()) > nldcs || !load_arrays_hold(a, nldcs))
         return fail_set(lpu, "CMBLO1", ierr);
     for (const LoadCombination& c : combos)

@@ -16,8 +16,8 @@ namespace korvane {
 
 // Builds the new cases in place; a term whose case is below 0 or above
 // NLDCS: "  *** ERROR IN CMBLO1 ***", IERR = -1, nothing changed.
-// CMBLO1: combine loads, step 1.
-void CMBLO1(std::span<const LoadCombination> combos, std::int64_t nldcs, const LoadCaseArrays& a,
-            int lpu, int& ierr);
+// Checks the terms, then builds the COMBLOAD cases (prints as CMBLO1).
+void build_load_combinations(std::span<const LoadCombination> combos, std::int64_t nldcs, const LoadCaseArrays& a,
+                             int lpu, int& ierr);
 
 }  // namespace korvane

@@ -121,8 +121,8 @@ void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, Cons
     const Word none[1] = {0};
     double tb[12] = {};
     int st = 0;
-    BTRAN1(1, ConstIntArray(none), RealView(), RealView(std::span<double>(xend)), RealView(std::span<double>(tb)),
-           lpu, st);
+    beam_axes_from_ends(1, ConstIntArray(none), RealView(), RealView(std::span<double>(xend)),
+                        RealView(std::span<double>(tb)), lpu, st);
     double g[3] = {f, 0.0, 0.0}, work[3] = {};
     if (st == 0)
         VECTRA(RealView(std::span<double>(tb, 9)), RealView(std::span<double>(g)), RealView(std::span<double>(work)),

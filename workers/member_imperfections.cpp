@@ -127,7 +127,8 @@ void impose_member_imperfection(std::span<const Word> members, const MemberImper
     if (len < 0.001) return;
     double xend[6] = {xa[0], xa[1], xa[2], xb[0], xb[1], xb[2]};
     double tb[12] = {};
-    BTRAN1(ea, m.melloc, m.zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu, st);
+    beam_axes_from_ends(ea, m.melloc, m.zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu,
+                        st);
     if (st != 0) return failed();
     for (const Word n : nodes) {
         if (n == a || n == b || iw_at(mark, n) != 0) continue;

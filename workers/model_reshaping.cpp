@@ -196,8 +196,8 @@ void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double 
     }
     std::array<double, 12> tb{};
     const Word no_axis[1] = {0};
-    BTRAN1(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)), RealView(std::span<double>(tb)),
-           lpu, st);
+    beam_axes_from_ends(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)),
+                        RealView(std::span<double>(tb)), lpu, st);
     if (st != 0) {
         give_reason(why, "The element's axes cannot be formed (its length is too small for them)", lpu);
         return fail_message(lpu, kRoutine, ierr);

@@ -87,13 +87,13 @@ struct LocalAxisTables {
 };
 
 // Option 8/81: for a two-node element IEL, not vertical (horizontal
-// projection 1e-9 or more), the local z axis of its default axes (BTRAN1,
-// positions with eccentricities) turned about the element axis by ANGLE
-// degrees towards its local y axis; an equal vector is reused, else a new
-// one (id IDADD + its number) is appended; MELLOC(IEL) refers to it. An
-// element without length, no room for the vector or its id beyond 32 bits:
-// the reason (into WHY or on LPU, workers/refusal_reasons.h) and
-// "*** ERROR IN MOD_0162 ***".
+// projection 1e-9 or more), the local z axis of its default axes
+// (beam_axes_from_ends, positions with eccentricities) turned about the
+// element axis by ANGLE degrees towards its local y axis; an equal vector is
+// reused, else a new one (id IDADD + its number) is appended; MELLOC(IEL)
+// refers to it. An element without length, no room for the vector or its id
+// beyond 32 bits: the reason (into WHY or on LPU, workers/refusal_reasons.h)
+// and "*** ERROR IN MOD_0162 ***".
 // Reads MNPC, MPMNPC, MELECC, TCOORD and ECC (rows of nine reals) of EL.
 void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
                            int& ierr, std::string* why = nullptr);

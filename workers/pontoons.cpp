@@ -115,7 +115,7 @@ void generate_pontoons(std::span<const std::int64_t> geos, const PontoonSettings
             if (!(DIST3D(xv.first(3), xv.from(4)) >= 1.0e-6)) continue;
             std::array<double, 12> tb{};
             const Word no_axis[1] = {0};
-            BTRAN1(1, ConstIntArray(no_axis), RealView(), xv, RealView(std::span<double>(tb)), lpu, st);
+            beam_axes_from_ends(1, ConstIntArray(no_axis), RealView(), xv, RealView(std::span<double>(tb)), lpu, st);
             if (st != 0) {
                 give_reason(why, "The axes of box beam " + std::to_string(iw_at(m.melex, e)) +
                                      " cannot be formed (its length is too small for them)",

@@ -11,10 +11,11 @@
 // counted on over all geometries.
 //
 // The panel corners of a beam: with its axes from the two end positions
-// (eccentricities included) and the default reference (BTRAN1), and Height
-// and Width the first and fifth value of the box geometry, P1 = end 1 +
-// local (0, -Width/2, Height/2), P4 = end 1 + local (0, Width/2, Height/2),
-// P2 and P3 the same at end 2. A beam shorter than 1e-6 gets no pontoon.
+// (eccentricities included) and the default reference (beam_axes_from_ends),
+// and Height and Width the first and fifth value of the box geometry, P1 =
+// end 1 + local (0, -Width/2, Height/2), P4 = end 1 + local (0, Width/2,
+// Height/2), P2 and P3 the same at end 2. A beam shorter than 1e-6 gets no
+// pontoon.
 #pragma once
 
 #include <array>

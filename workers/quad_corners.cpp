@@ -21,7 +21,7 @@ RealView node_point(RealView tcoord, std::int64_t n) { return tcoord.from(3 * (n
 
 }  // namespace
 
-std::int64_t NODEL2(std::int64_t iel, std::int64_t inode, const NodeElementIndex& index) {
+std::int64_t other_element_at_node(std::int64_t iel, std::int64_t inode, const NodeElementIndex& index) {
     const std::span<const Word> at_node = index.at(inode);
     if (at_node.size() != 2) return 0;
     if (at_node[0] == iel) return at_node[1];

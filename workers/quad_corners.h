@@ -1,7 +1,8 @@
 // Queries on the elements at a node and on four-node quadrilaterals that the
 // equipment masses and the workers share: the other element at a node where
-// exactly two meet (NODEL2), the twist test of a quadrilateral (QDNORM) and
-// the order of its corners (QDORDR). None of them fails.
+// exactly two meet (other_element_at_node), the twist test of a
+// quadrilateral (QDNORM) and the order of its corners (QDORDR). None of
+// them fails.
 #pragma once
 
 #include <array>
@@ -14,8 +15,8 @@ namespace korvane {
 
 // When exactly two element positions hold node INODE: the element of the
 // two that is not IEL (0 when neither is IEL); otherwise 0.
-// NODEL2: node of two elements.
-std::int64_t NODEL2(std::int64_t iel, std::int64_t inode, const NodeElementIndex& index);
+// The other element at a node where exactly two meet.
+std::int64_t other_element_at_node(std::int64_t iel, std::int64_t inode, const NodeElementIndex& index);
 
 // The twist test of the quadrilateral P1 P2 P3 P4 by its corner normals
 // A = (P1 - P4) × (P2 - P1), B = (P2 - P1) × (P3 - P2), C = (P3 - P2) ×

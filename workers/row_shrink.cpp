@@ -209,7 +209,7 @@ void first_equal_sorted(const Rows& r, double tol, FirstRows first) {
     }
 }
 
-// The marks of the rows R (see MKSKP3), found in MARK itself.
+// The marks of the rows R (see mark_duplicate_rows), found in MARK itself.
 void mark_rows(const Rows& r, double tol, IntArray mark, std::span<const char> keep) {
     std::fill(mark.begin(), mark.begin() + r.n, Word{0});
     if (tol < 1.0)
@@ -273,8 +273,8 @@ void mark_equal_rows(std::span<const std::pair<RealView, std::int64_t>> tables,
     mark_rows(rows_of(tables, keys, n), tol, mark, {});
 }
 
-void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray mark, int lpu, int& ierr,
-            ConstIntArray ityp, std::span<const char> keep) {
+void mark_duplicate_rows(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray mark, int lpu, int& ierr,
+                         ConstIntArray ityp, std::span<const char> keep) {
     if (!(tol > 0.0)) {
         ierr = 0;
         fail(lpu, "MKSKP3", ierr);
@@ -316,7 +316,7 @@ void shrink_table_rows(const RowTable& table, std::int64_t& n, double tol, std::
     const std::int64_t mxpr = table.mxpr;
     const IntArray ityp = table.ityp, iext = table.iext, mark = marks.mark, map = marks.map;
     int st = 0;
-    MKSKP3(t, mxpr, n, tol, mark, lpu, st, ityp, keep);
+    mark_duplicate_rows(t, mxpr, n, tol, mark, lpu, st, ityp, keep);
     if (st != 0) return fail_old_spaced(lpu, "ShriPrp01", ierr);
     const std::int64_t n0 = std::max<std::int64_t>(n, 0);
     if (lpu > 0 && !any_marked(mark, n0)) return;

@@ -3,7 +3,8 @@
 // is renumbered (the SHRIPROP command step merges the model's materials,
 // geometries, eccentricities and local axes with it, the STAAD reader its
 // materials and local axes). shrink_table_rows is the general table shrinker;
-// MKSKP3 marks the duplicates, renumber_row_references renumbers the references.
+// mark_duplicate_rows marks the duplicates, renumber_row_references
+// renumbers the references.
 //
 // Rows of different type codes never merge: an elastic material and a
 // spring material with equal numbers stay two (the eccentricities and
@@ -32,9 +33,9 @@ namespace korvane {
 // pair in order; the search sorts and hashes instead. TOL <= 0 (or no
 // number): "*** ERROR IN MKSKP3 ***" after an empty line, IERR = -1, MARK
 // untouched.
-// MKSKP3: make skip marks over the rows of a table.
-void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray mark, int lpu, int& ierr,
-            ConstIntArray ityp = {}, std::span<const char> keep = {});
+// Marks the rows of a table that equal an earlier row (prints as MKSKP3).
+void mark_duplicate_rows(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray mark, int lpu, int& ierr,
+                         ConstIntArray ityp = {}, std::span<const char> keep = {});
 
 // MAP(1..N) := the new row numbers (the unmarked rows 1, 2, ... in order,
 // a marked row the number of the row its chain ends at), then every
@@ -55,24 +56,26 @@ struct RowTable {
 
 // The scratch of a shrink, N integers each: the marks and the new numbers.
 struct RowMarks {
-    IntArray mark{};  // the marks MKSKP3 sets
+    IntArray mark{};  // the marks mark_duplicate_rows sets
     IntArray map{};   // the new number of every old row
 };
 
-// Shrinks the table T of N rows of MXPR reals: MKSKP3 (types ITYP), and
-// unless LPU > 0 and no row is marked, renumber_row_references on the NREF references
-// IREF, the external ids IEXT, then the types ITYP, then T compacted to the
-// unmarked rows in order (the freed rows cleared); N returns the rows kept.
-// MARK and MAP hold at least N integers; on return MARK holds the marks and
-// MAP the new number of every old row. A failed marking: its lines, two
-// empty lines and " * ERROR   IN ROUTINE ShriPrp01 *", IERR decremented,
-// nothing changed. KEEP as for MKSKP3.
+// Shrinks the table T of N rows of MXPR reals: mark_duplicate_rows (types
+// ITYP), and unless LPU > 0 and no row is marked, renumber_row_references on
+// the NREF references IREF, the external ids IEXT, then the types ITYP, then
+// T compacted to the unmarked rows in order (the freed rows cleared); N
+// returns the rows kept. MARK and MAP hold at least N integers; on return
+// MARK holds the marks and MAP the new number of every old row. A failed
+// marking: its lines, two empty lines and
+// " * ERROR   IN ROUTINE ShriPrp01 *", IERR decremented, nothing changed.
+// KEEP as for mark_duplicate_rows.
 void shrink_table_rows(const RowTable& table, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
                        const RowMarks& marks, int lpu, int& ierr, std::span<const char> keep = {});
 
 // MARK(1..N) for the rows made of the tables TABLES side by side (each N
 // rows of its width), rows whose combination of KEYS entries differs never
-// equal (no keys: all rows of one type); the marks as MKSKP3 sets them.
+// equal (no keys: all rows of one type); the marks as mark_duplicate_rows
+// sets them.
 void mark_equal_rows(std::span<const std::pair<RealView, std::int64_t>> tables,
                      std::span<const ConstIntArray> keys, std::int64_t n, double tol, IntArray mark);
 

@@ -115,8 +115,8 @@ void SKIDFR(const SkidBeams& b, std::int64_t a, double h, double k, double mu, G
             if (!w.beam(id++, a + 1001 + i, a + 2001 + j, n, n)) return;
 }
 
-void SKIDFR2(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu, GeneratedData& out,
-             int lpu, int& ierr) {
+void skid_friction_on_model_nodes(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu,
+                                  GeneratedData& out, int lpu, int& ierr) {
     const ConstIntArray mnpex = m.mnpex;
     const std::int64_t nnp = m.nnp;
     const RealView tcoord = m.tcoord;

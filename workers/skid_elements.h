@@ -1,9 +1,10 @@
 // Skidding: generated model data that lets a structure (the skid) slide on
 // a barge. SKIDFR makes new barge and skid beam lines between the end
 // points of two main beams with friction elements between all their nodes;
-// SKIDFR2 puts friction elements between the model's own nodes on a barge
-// line and a skid line; SKIDCT makes contact elements from the nodes of a
-// list of skid elements to every model node in a search box around each.
+// skid_friction_on_model_nodes puts friction elements between the model's
+// own nodes on a barge line and a skid line; SKIDCT makes contact elements
+// from the nodes of a list of skid elements to every model node in a search
+// box around each.
 // Ids from the record's id offset A (see each routine). Records that do not
 // fit their fields fail naming the record.
 #pragma once
@@ -51,9 +52,10 @@ struct SkidLines {
 // The model nodes within T of the barge line B1-B2 (their feet on it) and
 // of the skid line S1-S2, friction elements between every pair; friction
 // geometry and material A + 3001. Reads MNPEX, NNP and TCOORD of M.
-// SKIDFR2: skid friction, form 2.
-void SKIDFR2(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu, GeneratedData& out,
-             int lpu, int& ierr);
+// Friction elements between the model's nodes along a barge line and a skid
+// line, from a form-2 record (prints as SKIDFR2).
+void skid_friction_on_model_nodes(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu,
+                                  GeneratedData& out, int lpu, int& ierr);
 
 // The contact a kind-3 record asks for.
 struct SkidContact {

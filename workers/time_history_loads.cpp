@@ -70,7 +70,7 @@ bool element_axes(std::int64_t iel, const HistoryModel& m, double (&tb)[12], int
         for (int a = 1; a <= 3; ++a) xend[3 * k + a - 1] = tcoord[3 * (n - 1) + a];
     }
     int st = 0;
-    BTRAN1(iel, melloc, zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu, st);
+    beam_axes_from_ends(iel, melloc, zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu, st);
     return st == 0;
 }
 

@@ -19,7 +19,8 @@ void member_load_to_global(std::int64_t iel, std::span<double, 6> f, const Membe
     COOELM(iel, RealView(std::span<double>(x)),
            {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord, .ecc = t.ecc}, 9, 10, lpu, st);
     if (st == 0)
-        BTRAN1(iel, t.melloc, t.zloc, RealView(std::span<double>(x)), RealView(std::span<double>(tb)), lpu, st);
+        beam_axes_from_ends(iel, t.melloc, t.zloc, RealView(std::span<double>(x)), RealView(std::span<double>(tb)), lpu,
+                            st);
     for (std::size_t e = 0; e < 2 && st == 0; ++e) {
         std::array<double, 3> v{f[3 * e], f[3 * e + 1], f[3 * e + 2]};
         std::array<double, 3> y{};

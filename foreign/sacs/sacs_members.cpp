@@ -107,8 +107,8 @@ bool member_axes(const Vec& p1, const Vec& p2, const Vec* v, std::array<double, 
     std::array<double, 3> z = v != nullptr ? *v : Vec{0, 0, 0};
     std::array<double, 6> xe{p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]};
     int st = 0;
-    BTRAN1(1, ConstIntArray(ml), RealView(std::span<double>(z)), RealView(std::span<double>(xe)),
-           RealView(std::span<double>(tb)), lpu, st);
+    beam_axes_from_ends(1, ConstIntArray(ml), RealView(std::span<double>(z)), RealView(std::span<double>(xe)),
+                        RealView(std::span<double>(tb)), lpu, st);
     return st == 0;
 }
 

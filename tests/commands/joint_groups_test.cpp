@@ -48,8 +48,8 @@ TEST(JointTableRow, StoresTheFiveValuesByColumns) {
     unit_capture(kPrint);
     std::vector<Word> table(15, 0);
     int ierr = 0;
-    STJNT5(2, 3, {11, 12, 13, 14, 15}, table, kPrint, ierr);
-    STJNT5(3, 3, {21, 22, 23, 24, 25}, table, kPrint, ierr);
+    store_joint_row(2, 3, {11, 12, 13, 14, 15}, table, kPrint, ierr);
+    store_joint_row(3, 3, {21, 22, 23, 24, 25}, table, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(table, (std::vector<Word>{0, 11, 21, 0, 12, 22, 0, 13, 23, 0, 14, 24, 0, 15, 25}));
     EXPECT_EQ(unit_take(kPrint), "");
@@ -64,7 +64,7 @@ TEST(JointTableRow, ARowOutsideTheTableIsRefused) {
     for (const Case c : {Case{0, 3, 15}, Case{4, 3, 15}, Case{-1, 3, 15}, Case{3, 3, 14}}) {
         std::vector<Word> table(c.words, 7);
         int ierr = -2;
-        STJNT5(c.i, c.n, {1, 2, 3, 4, 5}, table, kPrint, ierr);
+        store_joint_row(c.i, c.n, {1, 2, 3, 4, 5}, table, kPrint, ierr);
         EXPECT_EQ(ierr, -3) << c.i << " of " << c.n;
         EXPECT_EQ(table, std::vector<Word>(c.words, 7));
         EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN STJNT5 ***"}));

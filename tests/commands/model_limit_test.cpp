@@ -427,7 +427,7 @@ TEST(ModelCompaction, TablesPackedToTheirKeptColumns) {
     // References counted over the named items.
     std::vector<Word> refs{4, 0, 2, 4, -1}, skip(5, 0);
     std::int64_t count = 0;
-    MKSKP2(refs, 5, 5, skip, count, kPrint, ierr);
+    mark_unreferenced_items(refs, 5, 5, skip, count, kPrint, ierr);
     EXPECT_EQ(skip, (std::vector<Word>{1, 0, 1, 0, 1}));
     EXPECT_EQ(count, 2);
     CNTZERO(refs, 5, 5, skip, count);

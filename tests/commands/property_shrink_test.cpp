@@ -150,7 +150,7 @@ TEST(DuplicateRows, TheSearchGivesThePairwiseMarks) {
             const std::vector<Word> expect = pairwise_marks(t, w, n, tol, types);
             std::vector<Word> mark(static_cast<std::size_t>(n));
             int ierr = 0;
-            MKSKP3(shrink_view(t), w, n, tol, mark, kPrint, ierr, types);
+            mark_duplicate_rows(shrink_view(t), w, n, tol, mark, kPrint, ierr, types);
             EXPECT_EQ(ierr, 0);
             ASSERT_EQ(mark, expect) << "tolerance " << tol << ", round " << round;
             for (std::int64_t j = 1; j <= n; ++j) {
@@ -195,7 +195,7 @@ TEST(DuplicateRows, LargeTables) {
         for (const double v : {0.0, 0.001 * d, -0.002 * d, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) ecc.push_back(v);
     }
     std::vector<Word> emark(static_cast<std::size_t>(m));
-    MKSKP3(shrink_view(ecc), 9, m, 1.0e-6, emark, kPrint, ierr);
+    mark_duplicate_rows(shrink_view(ecc), 9, m, 1.0e-6, emark, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     for (std::int64_t k = 0; k < m; ++k)
         ASSERT_EQ(emark[static_cast<std::size_t>(k)], k < 100000 ? 0 : k - 100000 + 1) << k;
@@ -206,7 +206,7 @@ TEST(DuplicateRows, ARowKeptIsNeverMarked) {
     std::vector<Word> mark(3);
     const std::vector<char> keep{0, 1, 0};
     int ierr = 0;
-    MKSKP3(shrink_view(t), 1, 3, 1.0e-6, mark, kPrint, ierr, {}, keep);
+    mark_duplicate_rows(shrink_view(t), 1, 3, 1.0e-6, mark, kPrint, ierr, {}, keep);
     EXPECT_EQ(mark, (std::vector<Word>{0, 0, 1}));
 }
 

@@ -48,9 +48,9 @@ TEST(Convunit, EveryQuantityByItsDimension) {
 
     const UnitRatios r{L, F, M};
     int ierr = 0;
-    PROUN1(r, {.nnp = 1, .tcoord = testing::view(tcoord)},
-           {.nge = 6, .mxgepr = kGeo, .mgetyp = mgetyp, .tcrgeo = testing::view(tcrgeo)}, 1, testing::view(ecc), kPrint,
-           ierr);
+    convert_model_lengths(r, {.nnp = 1, .tcoord = testing::view(tcoord)},
+                          {.nge = 6, .mxgepr = kGeo, .mgetyp = mgetyp, .tcrgeo = testing::view(tcrgeo)}, 1,
+                          testing::view(ecc), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     ForceArrays a{1,
                   testing::view(conloa),
@@ -62,7 +62,7 @@ TEST(Convunit, EveryQuantityByItsDimension) {
                   mpmppd,
                   mpprdi,
                   testing::view(predis)};
-    PROUN2(r, matyp, 1, 1, 7, kMat, testing::view(tmapa), a);
+    convert_model_forces_and_masses(r, matyp, 1, 1, 7, kMat, testing::view(tmapa), a);
 
     std::vector<Quantity> q;
     for (std::int64_t k = 1; k <= 3; ++k) q.push_back({"coordinate", &tcoord, k, L});
@@ -174,8 +174,9 @@ TEST(Convunit, RatiosNearOneChangeNothingAndOnlyTheFirstRecordCounts) {
 
 // Every refusal shows the record and what is wrong on the print file and
 // the terminal alike (TOLD); the routine lines go to the print file alone,
-// before (a refused record) or after (a refused model, as PROUN1 and
-// PROUN2 write them). Nothing is converted.
+// before (a refused record) or after (a refused model: the routine line
+// PROUN1 of the lengths or PROUN2 of the forces and masses, then PROUNI).
+// Nothing is converted.
 TEST(Convunit, Refusals) {
     struct Case {
         std::vector<Word> geometries, materials;

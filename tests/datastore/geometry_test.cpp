@@ -111,25 +111,25 @@ TEST_F(GeometryLines, BeamAxes) {
     Reals tb(12);
     int ierr = 0;
     Reals horiz{0, 0, 0, 10, 0, 0};
-    BTRAN1(1, melloc, zloc, horiz, tb, kPrint, ierr);
+    beam_axes_from_ends(1, melloc, zloc, horiz, tb, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(tb, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    BTRAN1(2, melloc, zloc, horiz, tb, kPrint, ierr);
+    beam_axes_from_ends(2, melloc, zloc, horiz, tb, kPrint, ierr);
     expect_rows(tb, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     Reals vert{0, 0, 0, 0, 0, 10};
-    BTRAN1(1, melloc, zloc, vert, tb, kPrint, ierr);
+    beam_axes_from_ends(1, melloc, zloc, vert, tb, kPrint, ierr);
     expect_rows(tb, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
     // Local-axis vector (0, 1, 0) on a beam along x: z becomes y.
     Reals shifted{5, 6, 7, 15, 6, 7};
-    BTRAN1(3, melloc, zloc, shifted, tb, kPrint, ierr);
+    beam_axes_from_ends(3, melloc, zloc, shifted, tb, kPrint, ierr);
     expect_rows(tb, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
     EXPECT_EQ(tb.v[9], 5.0);
     EXPECT_EQ(tb.v[11], 7.0);
     EXPECT_TRUE(unit_take(kPrint).empty());
 
-    // A local-axis vector along the beam leaves no frame: BTRAN1 fails.
+    // A local-axis vector along the beam leaves no frame: the axes fail.
     Reals along{0, 0, 0, 0, 1, 0};
-    BTRAN1(3, melloc, zloc, along, tb, kPrint, ierr);
+    beam_axes_from_ends(3, melloc, zloc, along, tb, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint),
               "\n          **** ERROR IN NODTRA ****\n"

@@ -74,9 +74,9 @@ TEST(LoadCases, KindsCarriedOverAndChecked) {
     l.surface(3, 2, {0, 0, 5}, 0);            // a shell load on element 2
     const LoadCaseArrays a = l.arrays();
     int ierr = 0;
-    CMBLO2(combination(1, {{1, 1.0}, {3, 1.0}}), a, kPrint, ierr);
+    check_combined_load_kinds(combination(1, {{1, 1.0}, {3, 1.0}}), a, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    CMBLO2(combination(1, {{3, 1.0}, {1, 1.0}, {2, 1.0}}), a, kPrint, ierr);
+    check_combined_load_kinds(combination(1, {{3, 1.0}, {1, 1.0}, {2, 1.0}}), a, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "  *** ERROR IN CMBLO2 ***", "", "", "   Error during merging loads",
@@ -106,7 +106,7 @@ TEST(LoadCases, MergeWithAndWithoutTheFirstCase) {
         int ierr = 0;
         const std::vector<std::int64_t> list = first ? std::vector<std::int64_t>{3, 1, 1}
                                                      : std::vector<std::int64_t>{3, 2, 3};
-        MRGLO1(nldcs, 99, list, l.arrays(), kPrint, ierr);
+        merge_load_cases_into_first(nldcs, 99, list, l.arrays(), kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(nldcs, 1);
         EXPECT_EQ(l.mexloa, (std::vector<Word>{99, 0, 0}));
@@ -123,7 +123,7 @@ TEST(LoadCases, MergeWithAndWithoutTheFirstCase) {
     std::int64_t nldcs = 2;
     int ierr = 0;
     const std::vector<std::int64_t> bad{1, 3};
-    MRGLO1(nldcs, 99, bad, l.arrays(), kPrint, ierr);
+    merge_load_cases_into_first(nldcs, 99, bad, l.arrays(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(nldcs, 2);
     EXPECT_EQ(l.mexloa, (std::vector<Word>{10, 20}));

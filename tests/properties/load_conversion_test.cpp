@@ -84,9 +84,9 @@ TEST(LoadConversion, LineLoadsOfFlaggedBeamsGoToTheirEnds) {
     std::vector<double> disloa{0, 0, -1, 0, 0, -1, 0, 0, -2, 0, 0, -2};
     std::vector<double> conloa(18, 0.0);
     int ierr = 0;
-    LDTNOD_2({2, mnpc, mpmnpc, melecc, conversion_view(x), conversion_view(ecc)}, meltyp, iflag, 1,
-             {3, 1, conversion_view(x), conversion_view(conloa), conversion_view(disloa)}, 0,
-             kPrint, ierr);
+    beam_line_loads_to_end_nodes({2, mnpc, mpmnpc, melecc, conversion_view(x), conversion_view(ecc)}, meltyp, iflag, 1,
+                                 {3, 1, conversion_view(x), conversion_view(conloa), conversion_view(disloa)}, 0,
+                                 kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<double>(disloa.begin(), disloa.begin() + 6), std::vector<double>(6, 0.0));
     EXPECT_EQ(disloa[8], -2.0);
@@ -97,9 +97,9 @@ TEST(LoadConversion, LineLoadsOfFlaggedBeamsGoToTheirEnds) {
     EXPECT_EQ(conloa[14], 0.0);
 
     // A count other than the flagged beams found.
-    LDTNOD_2({2, mnpc, mpmnpc, melecc, conversion_view(x), conversion_view(ecc)}, meltyp, iflag, 2,
-             {3, 1, conversion_view(x), conversion_view(conloa), conversion_view(disloa)}, 0,
-             kPrint, ierr);
+    beam_line_loads_to_end_nodes({2, mnpc, mpmnpc, melecc, conversion_view(x), conversion_view(ecc)}, meltyp, iflag, 2,
+                                 {3, 1, conversion_view(x), conversion_view(conloa), conversion_view(disloa)}, 0,
+                                 kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     // The printer does not know the number -1 and says so.
     EXPECT_EQ(take_lines(kPrint), (Lines{"", " *** ERROR FROM THE   P E L I X - A M ***", "",

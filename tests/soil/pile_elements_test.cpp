@@ -56,7 +56,7 @@ protected:
         for (int k = 0; k < 4; ++k) f.s.geo_column(1).set(k + 1, geo[k]);
         pend = {0, 0, head, 0, 0, -25};
         const Word no_axis[] = {0};
-        BTRAN1(1, no_axis, f.m.zloc, RealView(pend), RealView(axes), kPrint, st);
+        beam_axes_from_ends(1, no_axis, f.m.zloc, RealView(pend), RealView(axes), kPrint, st);
         pile_spring_levels(f.s.mxsoil, f.s.soil_column(1), RealView(pend), lev, kPrint, st);
         if (st != 0) return st;
         rq.p1 = RealView(pend).first(3);

@@ -86,7 +86,7 @@ TEST_F(DisplayPacking, VertexIdPacksAndUnpacks) {
 
 TEST_F(DisplayPacking, SequenceAndSingleToDouble) {
     std::vector<Word> list(5, 0);
-    SETSQ3(list, 4);
+    fill_sequence(list, 4);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 4, 0}));
     const std::vector<Word> s = {std::bit_cast<Word>(1.25f), std::bit_cast<Word>(0.1f)};
     std::vector<double> d(3, -1.0);

@@ -157,7 +157,7 @@ TEST_F(DisplayShapes, EveryShapeFitsItsSizeAndReadsBackThroughVtk) {
         const ShapeSize size = shape_size(static_cast<int>(cro[0]), stored, call);
         Mesh m(size.nodes, size.polygons, size.entries);
         int ierr = 0;
-        MOVEX1(m.dm, call, ierr);
+        append_element_shape(m.dm, call, ierr);
         ASSERT_EQ(ierr, 0) << unit_take(kPrint);
         EXPECT_EQ(m.dm.node - 1, c.nodes);
         EXPECT_EQ(m.dm.npoly - 1, c.polygons);
@@ -185,7 +185,7 @@ TEST_F(DisplayShapes, PipeRingsAndBoxCornersAsTheSectionPlacesThem) {
     ShapeCall call = element(cro, mesh);
     Mesh m(100, 100, 400);
     int ierr = 0;
-    MOVEX1(m.dm, call, ierr);
+    append_element_shape(m.dm, call, ierr);
     EXPECT_EQ(m.eta[8], static_cast<double>(0.499f));
     EXPECT_EQ(m.eta[16], static_cast<double>(0.501f));
     EXPECT_EQ(m.expcoo[3 * 8], m.expcoo[3 * 16]);   // same x of both mid rings
@@ -196,7 +196,7 @@ TEST_F(DisplayShapes, PipeRingsAndBoxCornersAsTheSectionPlacesThem) {
     std::vector<Word> bm = {0, 0, 0, 0, 0};
     ShapeCall bc = element(box, bm);
     Mesh b(100, 100, 400);
-    MOVEX1(b.dm, bc, ierr);
+    append_element_shape(b.dm, bc, ierr);
     ASSERT_EQ(ierr, 0);
     const auto z = [&](int node) { return b.expcoo[static_cast<std::size_t>(3 * (node - 1) + 2)]; };
     const auto y = [&](int node) { return b.expcoo[static_cast<std::size_t>(3 * (node - 1) + 1)]; };
@@ -225,7 +225,7 @@ TEST_F(DisplayShapes, VesselsAndEquipmentScaleAndPlaceTheirTemplates) {
         ShapeCall call = element(cro, mesh);
         Mesh m(50, 50, 200);
         int ierr = 0;
-        MOVEX1(m.dm, call, ierr);
+        append_element_shape(m.dm, call, ierr);
         const double f = length > 0 ? 0.5 : 1.0;
         EXPECT_EQ(extent(m, 14, 0), (std::pair<double, double>{-100 * f, 105 * f}));
         EXPECT_EQ(extent(m, 14, 2), (std::pair<double, double>{-10, 120}));
@@ -240,14 +240,14 @@ TEST_F(DisplayShapes, VesselsAndEquipmentScaleAndPlaceTheirTemplates) {
     call.t = {0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};  // a placement the equipment ignores
     Mesh m(200, 200, 800);
     int ierr = 0;
-    MOVEX1(m.dm, call, ierr);
+    append_element_shape(m.dm, call, ierr);
     EXPECT_EQ(extent(m, 146, 2), (std::pair<double, double>{0.0, 2.5}));
     EXPECT_NEAR(extent(m, 146, 0).second, 1.0, 1e-12);
     // Two-node equipment with CRO(4) = 3 sits 3 above the midpoint.
     std::vector<double> two = row({{1, 152}, {4, 3}});
     ShapeCall tc = element(two, mesh);
     Mesh t(200, 200, 800);
-    MOVEX1(t.dm, tc, ierr);
+    append_element_shape(t.dm, tc, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_NEAR(extent(t, 146, 0).first, 0.0, 1e-12);
     EXPECT_NEAR(extent(t, 146, 0).second, 1.0, 1e-12);
@@ -279,7 +279,7 @@ TEST_F(DisplayShapes, LsMeshGradesRingsAndSectorNodes) {
     ShapeCall call = element(cro, mesh);
     Mesh m(200, 200, 800);
     int ierr = 0;
-    MOVEX1(m.dm, call, ierr);
+    append_element_shape(m.dm, call, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.dm.node - 1, 32);
     EXPECT_EQ(m.eta[0], 0.4);
@@ -288,7 +288,7 @@ TEST_F(DisplayShapes, LsMeshGradesRingsAndSectorNodes) {
     // Fewer nodes than sector intervals.
     std::vector<Word> few = {2, 3, 0, 0, 0};
     ShapeCall bad = element(cro, few);
-    MOVEX1(m.dm, bad, ierr);
+    append_element_shape(m.dm, bad, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LSMesh_A1 ***", "*** Illegal Mesh Param ***", "",
                                          "  *** ERROR IN  CONE  ***", "", "  *** ERROR IN MOVEX1 ***"}));
@@ -301,7 +301,7 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
     ShapeCall call = element(cro, mesh);
     Mesh m(1000, 1000, 4000);
     int ierr = 0;
-    MOVEX1(m.dm, call, ierr);
+    append_element_shape(m.dm, call, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN -IPROF-  ***", "", "", "   Too Refined Mesh.                   ",
                                          "   MXNOD has to be increased           ", "", "  *** ERROR IN MOVEX1 ***"}));
@@ -310,7 +310,7 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
     std::vector<Word> sm = {49, 50, 0, 0, 0};
     ShapeCall sc = element(sphere, sm);
     ierr = 0;
-    MOVEX1(m.dm, sc, ierr);
+    append_element_shape(m.dm, sc, ierr);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN  SPHERE***", "", "  Max Nodes Exceeded, MXNODE & actual:  2000  2500",
                                          "", "  *** ERROR IN MOVEX1 ***"}));
     // Three pieces asked for with 8 nodes per ring: at least 9 are needed.
@@ -318,7 +318,7 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
     std::vector<Word> tm = {9, 8, 0, 0, 0};
     ShapeCall tc = element(three, tm);
     ierr = 0;
-    MOVEX1(m.dm, tc, ierr);
+    append_element_shape(m.dm, tc, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN Cone_3Part     ***", "", "  *** ERROR IN  CONE  ***", "",
                                          "  *** ERROR IN MOVEX1 ***"}));
@@ -328,7 +328,7 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
     ShapeCall pc = element(pipe, pm);
     Mesh small(20, 20, 80);
     ierr = 0;
-    MOVEX1(small.dm, pc, ierr);
+    append_element_shape(small.dm, pc, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(small.dm.node, 17);  // the first piece fitted, the second did not
     EXPECT_EQ(take_lines(kPrint), (Lines{"   Display mesh room exceeded by element       101", "", "  *** ERROR IN SUBCON ***",
@@ -354,7 +354,7 @@ TEST_F(DisplayShapes, GeneratorsOutOfRoomNameTheElementAndThemselves) {
         ShapeCall call = element(cro, mesh);
         Mesh tiny(2, 1, 2);
         int ierr = 0;
-        MOVEX1(tiny.dm, call, ierr);
+        append_element_shape(tiny.dm, call, ierr);
         EXPECT_EQ(ierr, -1) << c.code;
         EXPECT_EQ(tiny.dm.node, 1) << c.code;
         EXPECT_EQ(take_lines(kPrint), (Lines{"   Display mesh room exceeded by element       101", "", c.line, "",

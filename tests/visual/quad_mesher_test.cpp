@@ -97,10 +97,11 @@ TEST_F(QuadMesher, Q4msh1InterpolatesCornerValuesAndCopiesCorner4TagAndTable) {
     m.uv[6] = 1.0;
     m.tag[3] = 42;
     m.table[3] = 0.5;
-    Q4MSH1(1, m.ne, m.nn, 2, 1, {m.mnpc, m.mpmnpc, RealView(std::span<double>(m.x)), m.tag,
-            RealView(std::span<double>(m.value)), RealView(std::span<double>(m.uv)),
-            RealView(std::span<double>(m.table)), 1},
-           kPrint, ierr);
+    subdivide_quad_element(
+        1, m.ne, m.nn, 2, 1,
+        {m.mnpc, m.mpmnpc, RealView(std::span<double>(m.x)), m.tag, RealView(std::span<double>(m.value)),
+         RealView(std::span<double>(m.uv)), RealView(std::span<double>(m.table)), 1},
+        kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nn, 7);
     EXPECT_EQ(m.ne, 3);
@@ -122,10 +123,11 @@ TEST_F(QuadMesher, Q4msh1DoesNothingForTwoDivisionsOrFewer) {
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);
     const QuadMesh before = m;
-    Q4MSH1(1, m.ne, m.nn, 2, 0, {m.mnpc, m.mpmnpc, RealView(std::span<double>(m.x)), m.tag,
-            RealView(std::span<double>(m.value)), RealView(std::span<double>(m.uv)),
-            RealView(std::span<double>(m.table)), 1},
-           kPrint, ierr);
+    subdivide_quad_element(
+        1, m.ne, m.nn, 2, 0,
+        {m.mnpc, m.mpmnpc, RealView(std::span<double>(m.x)), m.tag, RealView(std::span<double>(m.value)),
+         RealView(std::span<double>(m.uv)), RealView(std::span<double>(m.table)), 1},
+        kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(m.nn, before.nn);
     EXPECT_EQ(m.mnpc, before.mnpc);

@@ -52,7 +52,7 @@ TEST(ElementsPerNode, FreeNodesAreFixedOrRemoved) {
         std::vector<Word> nboun(24, 0);
         nboun[0] = 3;
         if (code == 1) FIXFRN(4, count, nboun);
-        else FIXFR2(4, count, nboun);
+        else mark_free_nodes_removed(4, count, nboun);
         std::vector<Word> expect(24, 0);
         expect[0] = 3;
         for (int d = 0; d < 6; ++d) expect[6 + d] = expect[18 + d] = code;

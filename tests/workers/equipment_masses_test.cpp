@@ -38,11 +38,11 @@ TEST(QuadCorners, TwistOrderAndTheOtherElement) {
     // three, node 1 one.
     const std::vector<Word> mnpc{1, 2, 2, 3, 3, 4, 3, 5}, mpmnpc{1, 3, 5, 7, 9};
     const NodeElementIndex index(mnpc, mpmnpc, 4, 5);
-    EXPECT_EQ(NODEL2(1, 2, index), 2);
-    EXPECT_EQ(NODEL2(2, 2, index), 1);
-    EXPECT_EQ(NODEL2(3, 2, index), 0);
-    EXPECT_EQ(NODEL2(2, 3, index), 0);
-    EXPECT_EQ(NODEL2(1, 1, index), 0);
+    EXPECT_EQ(other_element_at_node(1, 2, index), 2);
+    EXPECT_EQ(other_element_at_node(2, 2, index), 1);
+    EXPECT_EQ(other_element_at_node(3, 2, index), 0);
+    EXPECT_EQ(other_element_at_node(2, 3, index), 0);
+    EXPECT_EQ(other_element_at_node(1, 1, index), 0);
 }
 
 // A cross of four arms of BEAMS beams each, 5 long, around node 1 (id 1000).

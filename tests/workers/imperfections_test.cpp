@@ -48,18 +48,18 @@ TEST(ImperfectionsTest, ShapesAndArcs) {
     int ierr = 0;
     double w = 0, slope = 0, u = 0;
     // Shapes 1 and 2 at a quarter: sin(π/4) ∓ sin(π/2).
-    IMPCO2(1, 0.001, 10.0, 0.25, w, slope, u, kPrint, ierr);
+    imperfection_offset_and_slope(1, 0.001, 10.0, 0.25, w, slope, u, kPrint, ierr);
     EXPECT_NEAR(w, 0.01 * (std::sin(kPi / 4) - std::sin(2 * kPi / 4)), 1e-15);
-    IMPCO2(2, 0.001, 10.0, 0.25, w, slope, u, kPrint, ierr);
+    imperfection_offset_and_slope(2, 0.001, 10.0, 0.25, w, slope, u, kPrint, ierr);
     EXPECT_NEAR(w, 0.01 * (std::sin(kPi / 4) + std::sin(2 * kPi / 4)), 1e-15);
     // Shape 10 with a radius below half the length takes 0.501 times the
     // length: the arc height at mid-span.
     const double r = 0.501 * 10.0;
-    IMPCO2(10, 1.0, 10.0, 0.5, w, slope, u, kPrint, ierr);
+    imperfection_offset_and_slope(10, 1.0, 10.0, 0.5, w, slope, u, kPrint, ierr);
     EXPECT_NEAR(w, r - std::sqrt(r * r - 25.0), 1e-12);
     EXPECT_EQ(u, 0.0);
     // Shape 11 at the ends: no offset, no shift.
-    IMPCO2(11, 20.0, 10.0, 0.0, w, slope, u, kPrint, ierr);
+    imperfection_offset_and_slope(11, 20.0, 10.0, 0.0, w, slope, u, kPrint, ierr);
     EXPECT_NEAR(w, 0.0, 1e-12);
     EXPECT_NEAR(u, 0.0, 1e-12);
     EXPECT_EQ(ierr, 0);
@@ -74,7 +74,7 @@ TEST(ImperfectionsTest, Shape11SpacesThePointsEvenlyAlongTheArc) {
     double w = 0, slope = 0, u = 0;
     // Radius 20 over a chord of 10, a quarter along, worked by hand:
     // α = asin(0.25), q = 20·sin(-α/2) = -2.5200858, w = √(400 - q²) - √375.
-    IMPCO2(11, 20.0, 10.0, 0.25, w, slope, u, kPrint, ierr);
+    imperfection_offset_and_slope(11, 20.0, 10.0, 0.25, w, slope, u, kPrint, ierr);
     EXPECT_NEAR(w, 0.4756771943, 1e-9);
     EXPECT_NEAR(u, -0.0200858497, 1e-9);
     EXPECT_NEAR(slope, 0.1270166538, 1e-9);
@@ -87,7 +87,7 @@ TEST(ImperfectionsTest, Shape11SpacesThePointsEvenlyAlongTheArc) {
         const double alpha = std::asin(5.0 / c.radius);             // half the arc's angle
         for (double x : {0.1, 0.25, 0.5, 0.8, 1.0}) {
             SCOPED_TRACE(::testing::Message() << "amplitude " << c.amp << " at " << x);
-            IMPCO2(11, c.amp, len, x, w, slope, u, kPrint, ierr);
+            imperfection_offset_and_slope(11, c.amp, len, x, w, slope, u, kPrint, ierr);
             const double across = x * len + u - 0.5 * len;  // from the chord's middle
             const double up = w + base;                     // from the centre
             EXPECT_NEAR(std::hypot(across, up), c.radius, 1e-12);
@@ -97,8 +97,8 @@ TEST(ImperfectionsTest, Shape11SpacesThePointsEvenlyAlongTheArc) {
         }
         // At mid-span the arc of shape 10 and that of shape 11 meet, unshifted.
         double w10 = 0, w11 = 0;
-        IMPCO2(10, c.amp, len, 0.5, w10, slope, u, kPrint, ierr);
-        IMPCO2(11, c.amp, len, 0.5, w11, slope, u, kPrint, ierr);
+        imperfection_offset_and_slope(10, c.amp, len, 0.5, w10, slope, u, kPrint, ierr);
+        imperfection_offset_and_slope(11, c.amp, len, 0.5, w11, slope, u, kPrint, ierr);
         EXPECT_NEAR(w11, w10, 1e-12);
         EXPECT_NEAR(u, 0.0, 1e-12);
     }

@@ -126,9 +126,9 @@ std::vector<RowSet> row_sets() {
     return sets;
 }
 
-// The marks of MKSKP3 are the rule's, and shrink_table_rows keeps the unmarked rows
-// in order, renumbers the references through the chains and compacts the
-// ids and types, writing nothing.
+// The marks of mark_duplicate_rows are the rule's, and shrink_table_rows
+// keeps the unmarked rows in order, renumbers the references through the
+// chains and compacts the ids and types, writing nothing.
 TEST(RowShrink, TheFastPathGivesThePlainResult) {
     unit_capture(kPrint);
     for (const RowSet& c : row_sets()) {
@@ -139,7 +139,7 @@ TEST(RowShrink, TheFastPathGivesThePlainResult) {
         std::vector<Word> mark(static_cast<std::size_t>(n), -9);
         std::vector<double> t = c.t;
         int ierr = 0;
-        MKSKP3(view(t), c.width, n, kTol, mark, kPrint, ierr, types, c.keep);
+        mark_duplicate_rows(view(t), c.width, n, kTol, mark, kPrint, ierr, types, c.keep);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(mark, c.marks);
 

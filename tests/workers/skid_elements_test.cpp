@@ -57,7 +57,8 @@ TEST(SkidFriction, NodesOnALineWithinItsEnds) {
     GeneratedData out;
     int ierr = 0;
     const SkidModel m{ids, 5, {}, {}, RealView(std::span<double>(xyz))};
-    SKIDFR2(10000, m, {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0.1}, 1.0E8, 0.1, out, kSkidPrint, ierr);
+    skid_friction_on_model_nodes(10000, m, {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0.1}, 1.0E8, 0.1, out,
+                                 kSkidPrint, ierr);
     ASSERT_EQ(ierr, 0);
     std::vector<std::string> beams;
     for (const std::string& l : out.lines)
