@@ -334,6 +334,7 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
         "JOINT   12      0.     0.    10.\n";
     const std::string group = "GRUP T01           100.   2.5\n";
     const std::string member = "MEMBER   11  12 T01\n";
+    const std::string joint13 = "JOINT   13      0.    10.    10.\n";
     struct Case {
         std::string deck;
         std::string line;
@@ -363,14 +364,21 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
          "soil alone and would leave the structure out; give them in files of their own"},
         {joints + group + "MEMBER   11  12 T01             3        0011\n",
          "   A release digit is 0, 1, 2 or blank; columns 29-34 :     3 "},
-        {joints + group + member + "PGRUP P01    0.0\nPLATE P1     11  12  11    P01\n",
+        {joints + joint13 + group + member + "PGRUP P01    0.0\nPLATE P1     11  12  13    P01\n",
          "   Illegal Thickness.           .   T              :        0.000"},
-        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P02\n",
+        {joints + joint13 + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  13    P02\n",
          "   Grup  Undefined      : P02"},
-        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P01\nPLATE P1     11  12  11    P01\n",
+        {joints + joint13 + group + member +
+             "PGRUP P01    1.0\nPLATE P1     11  12  13    P01\nPLATE P1     11  12  13    P01\n",
          "   PLATE doubly defined : P1  "},
-        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11\n",
+        {joints + joint13 + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  13\n",
          "   Plate properties on the PLATE card are not read: give a plate group : P1  "},
+        // A joint twice among the corners, as a triangle or a quadrilateral:
+        // a shell of no area, which the structure file would refuse.
+        {joints + joint13 + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P01\n",
+         "   Plate P1 names joint 11 twice: a plate needs distinct corners (a triangle leaves columns 24-27 blank)"},
+        {joints + joint13 + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  13  13P01\n",
+         "   Plate P1 names joint 13 twice: a plate needs distinct corners (a triangle leaves columns 24-27 blank)"},
         {joints + group + member + "JTWGT   77       1.5\n", "   Illegal joint Number :    77"},
         {joints + group + member + "LOADCN   0\nLOAD     12                      -5.0                       GLOB JOIN\n",
          "   Illegal Loadcase Number   :         0"},
