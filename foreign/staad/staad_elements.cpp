@@ -159,6 +159,19 @@ bool generate_row(const Record& r, Elements& s) {
             }
             internal[static_cast<std::size_t>(k)] = static_cast<Word>(node);
         }
+        // A plate with a joint twice among its corners has no area to solve,
+        // and the structure file written from it would refuse it.
+        for (int k = 1; type != elt::kBeam && k < nn; ++k) {
+            for (int i = 0; i < k; ++i) {
+                if (internal[static_cast<std::size_t>(k)] != internal[static_cast<std::size_t>(i)]) continue;
+                head();
+                stad::line(s.rd, s.lpu, "   Element " + std::to_string(id) + " (line " + std::to_string(r.line) +
+                                          ") names joint " +
+                                          std::to_string(r.nodes[static_cast<std::size_t>(k)] + j * r.ji) +
+                                          " twice: a plate needs distinct corners (a triangle gives three joints)");
+                return false;
+            }
+        }
         s.seen.insert(id);
         s.rows.push_back({id, type, nn, internal, r.line});
         s.node_words += nn;

@@ -444,6 +444,15 @@ TEST_F(StaadReader, IncidenceRefusals) {
          with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
                      "   Element number 0 generated from line 4 is outside 1..999999999 (the largest id the written "
                      "files hold)"})},
+        // A plate with a joint twice among its corners has no area.
+        {"1 1 2\n", "5 1 2 3 3\n",
+         with_chain({"", "  *** ERROR IN Stad_Elem05 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Element 5 (line 6) names joint 3 twice: a plate needs distinct corners (a triangle gives "
+                     "three joints)"})},
+        {"1 1 2\n", "5 4 2 4\n",
+         with_chain({"", "  *** ERROR IN Stad_Elem04 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Element 5 (line 6) names joint 4 twice: a plate needs distinct corners (a triangle gives "
+                     "three joints)"})},
         {"REPEAT 2 1 1\n1 1 2\n", "", {"", "  *** ERROR IN Stad_Elem01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
         {"", "", {"", "  *** No Element data found ***", ""}},
     };
