@@ -87,6 +87,9 @@ void KWrGrup(const ElementGroups& groups, const ListedElements& elements, IntArr
 
         const auto list = qor::members(mpmegr, g, ssize(megr));
         if (!list) return fail_set(lunit, "KWrGrup", ierr);
+        // A list may name an element more than once: it fits the scratch
+        // or the run stops, never writing past it.
+        require_elements("KWrGrup", list->count(), ssize(ids));
         std::int64_t n = 0;
         r.clear();
         for (std::int64_t p = list->first; p <= list->last; ++p) {

@@ -443,7 +443,8 @@ bool QorRun::groups(std::int64_t nelgrp) {
     const IntArray meltyp = m_.array(arr::MELTYP);
     const IntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
-    return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
+    // A group may list an element more than once: room for its whole list.
+    return with_scratch(std::max<std::int64_t>(c_.nel, ssize(megr)), [&](IntArray scr, int& wst) {
         KWrGrup({nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c_.mxicegpr}, {c_.nel, meltyp, melex}, scr, lunit_, wst);
     });
 }

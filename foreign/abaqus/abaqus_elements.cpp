@@ -247,6 +247,28 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
     return true;
 }
 
+// A set is a set: an element that several lines (or "*ELEMENT, ELSET=" and
+// an "*ELSET" of the same name) give twice is held once, in the place it
+// was first given. A group listing an element twice would write it twice.
+void hold_each_member_once(ElementSets& sets, std::int64_t nel) {
+    std::vector<char> seen(static_cast<std::size_t>(std::max<std::int64_t>(nel, 0) + 1), 0);
+    for (std::vector<Word>& set : sets.members) {
+        std::size_t kept = 0;
+        for (const Word e : set) {
+            const auto i = static_cast<std::size_t>(e);
+            if (i < seen.size() && seen[i] != 0) continue;
+            if (i < seen.size()) seen[i] = 1;
+            set[kept++] = e;
+        }
+        for (std::size_t k = 0; k < kept; ++k) {
+            const auto i = static_cast<std::size_t>(set[k]);
+            if (i < seen.size()) seen[i] = 0;
+        }
+        sets.used -= static_cast<std::int64_t>(set.size() - kept);
+        set.resize(kept);
+    }
+}
+
 // ---- Element pass scratch ----
 
 // The element data of the pass, kept in the scratch array MSCRA (room for
@@ -907,6 +929,7 @@ void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& 
     }
 
     const auto ngroups = static_cast<std::int64_t>(sets.names.size());
+    hold_each_member_once(sets, nel);
     std::int64_t nwords = 0;
     for (const std::vector<Word>& g : sets.members) nwords += static_cast<std::int64_t>(g.size());
     for (std::int64_t g = 1; g <= ngroups; ++g) {

@@ -352,7 +352,9 @@ TEST_F(AbaqusElements, SetsOfTheElementBlocksAndOfTheLevels) {
     EXPECT_EQ(group(2), (std::vector<Word>{3}));        // P
     EXPECT_EQ(group(3), (std::vector<Word>{1}));        // SET-1 of the part
     EXPECT_EQ(group(4), (std::vector<Word>{2, 3}));     // ASSEMBLY.SET-1
-    EXPECT_EQ(group(5), (std::vector<Word>{1, 1, 2, 3}));  // ASSEMBLY.BOTH: the part's sets
+    // ASSEMBLY.BOTH: the part's sets, element 1 (in both) held once, as a
+    // set holds its members; twice, the structure file would list it twice.
+    EXPECT_EQ(group(5), (std::vector<Word>{1, 2, 3}));
     const std::vector<Word> icegr = ints(arr::ICEGR);
     ASSERT_EQ(icegr.size(), 200u);
     std::string name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,24 @@ TEST_F(QorGroups, GroupsNamesListsAndRemovedMembers) {
     KWrGrup({4, mpmgrp, mmgrup, mpmegr, megr, icegr, 0}, {9, meltyp, melex}, ids, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), text({"", "  *** ERROR IN KWrGrup ***"}));
+}
+
+// A list that names an element more often than the model has elements
+// (as GROUPDEF 7 1 101 101 102 101 makes) is written whole from a scratch of
+// its length; one of the model's length only is refused, never overrun.
+TEST_F(QorGroups, AListNamingAnElementTwiceNeedsRoomForItsLength) {
+    std::vector<Word> melex{101, 102}, meltyp{15, 15};
+    std::vector<Word> mmgrup{7}, mpmgrp{1, 2}, megr{1, 1, 2, 1}, mpmegr{1, 5};
+    std::vector<Word> icegr = chars("", 16, 32);
+    std::vector<Word> ids(4);
+    int ierr = 0;
+    KWrGrup({1, mpmgrp, mmgrup, mpmegr, megr, icegr, 16}, {2, meltyp, melex}, ids, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"", "", " GroupDef            7  Elem ",
+                           blanks(12) + "       101       101       102       101"}));
+    std::vector<Word> short_ids(2);
+    EXPECT_THROW(KWrGrup({1, mpmgrp, mmgrup, mpmegr, megr, icegr, 16}, {2, meltyp, melex}, short_ids, kOut, ierr),
+                 std::out_of_range);
 }
 
 // Node 4 (id 14) is removed (all codes 9) and left out of the lists, the
