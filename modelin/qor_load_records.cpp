@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
@@ -15,6 +18,7 @@
 #include "modelin/motion_cases.h"
 #include "modelin/qor_records.h"
 #include "modelin/refusal_lines.h"
+#include "properties/refused_records.h"
 #include "workers/hydrostatic.h"
 #include "workers/id_lookup.h"
 
@@ -72,6 +76,10 @@ struct Loads {
     std::int64_t columns = 0;
     LazyIdIndex nodes{mnpex, nnploa}, elements{melex, nelloa}, materials{mexmat, nma}, geometries{mexgeo, nge};
     std::optional<ShellsBy> by_material{}, by_geometry{};
+    // Elements a shell load's element list names that are no three- or
+    // four-node shells: passed over, counted, the first named.
+    std::int64_t not_shells = 0, first_not_shell = 0, first_not_shell_case = 0;
+    std::string_view first_not_shell_record{};
 
     // Element e's word k (1..6) of a real array of column c.
     std::int64_t at(std::int64_t c, std::int64_t e, std::int64_t k) const {
@@ -142,7 +150,13 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
         if (kind == 1) {
             const std::int64_t e = element_of(r, k, name, l, lpu, ierr);
             if (e == 0) return false;
-            if (type_facts(iw_at(l.meltyp, e)).flat_shell) fn(e);
+            if (type_facts(iw_at(l.meltyp, e)).flat_shell) {
+                fn(e);
+            } else if (l.not_shells++ == 0) {
+                l.first_not_shell = r.i64(k);
+                l.first_not_shell_case = r.i64(1);
+                l.first_not_shell_record = name;
+            }
         } else if (kind == 2) {
             const std::int64_t m =
                 lookup(r, k, l.materials, name, "   Illegal Material ID number : ",
@@ -416,6 +430,12 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
         });
         if (!ok) return;
     }
+    if (l.not_shells > 0)
+        tell_warning("Shell loads on elements that are no three- or four-node shells, passed over:" +
+                         fmt::int_field(l.not_shells, 10) + " (the first " + std::string(l.first_not_shell_record) +
+                         " of case " + std::to_string(l.first_not_shell_case) + " on element " +
+                         std::to_string(l.first_not_shell) + ")",
+                     lpu);
     // The load fields (which define cases of their own), then the cases
     // that only prescribed motions name.
     int st = 0;

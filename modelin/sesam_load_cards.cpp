@@ -13,6 +13,7 @@
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "modelin/motion_cases.h"
 #include "modelin/refusal_lines.h"
@@ -46,6 +47,9 @@ struct Loads {
     std::unordered_map<std::int64_t, std::int64_t> slot_of;
     std::int64_t used = 0;
     std::int64_t beyond_beam = 0;  // BELOAD1 loads reaching beyond their beam, skipped
+    // BEUSLO pressures on elements that are no shells or membranes (a
+    // spring, a beam): skipped, counted, the first named.
+    std::int64_t not_surfaces = 0, first_not_surface = 0, first_not_surface_case = 0;
 
     // Too few values, with the case and the node or element.
     void too_few(std::string_view name, const StoredRecord& r, std::string_view what,
@@ -260,6 +264,13 @@ bool Loads::beuslo() {
             refusal_lines(lpu, fmt::Record(kLines).item(type).item(r.i64(1)).item(iw_at(melex, el)).item(el).lines());
             return false;
         }
+        if (const Word t = iw_at(meltyp, el); !type_facts(t).shell && t != elt::kMembrane) {
+            if (not_surfaces++ == 0) {
+                first_not_surface = iw_at(melex, el);
+                first_not_surface_case = r.i64(1);
+            }
+            return true;
+        }
         // The pressures at the (corner) nodes and the last value they need.
         std::array<std::int64_t, 4> at{0, 0, 0, 0};
         bool mean = false;
@@ -425,12 +436,18 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
 
     Loads l{recs,   mfirst, mlast,  nldcs,  mexloa, islot, conloa, disloa, surloa, volmlo,
             templo, nnpt,   nelt,   nnp,    nel,    mxtpel, mlotyp, melex, mnpc,   mpmnpc,
-            meltyp, melecc, tcoord, ecc,    necw,   lpu,    ierr,   {},    0,     0};
+            meltyp, melecc, tcoord, ecc,    necw,   lpu,    ierr,   {},    0,     0, 0, 0, 0};
     if (!l.bnload() || !l.beload1() || !l.bgrav() || !l.beuslo() || !l.bnwalo() ||
         !l.bewalo1() || !l.beiste())
         return;
     if (l.beyond_beam > 0)
         tell_warning("BELOAD1 line loads reaching beyond their beam, not read:" + fmt::int_field(l.beyond_beam, 10),
+                     lpu);
+    if (l.not_surfaces > 0)
+        tell_warning("BEUSLO pressures on elements that are no shells or membranes, not read:" +
+                         fmt::int_field(l.not_surfaces, 10) + " (the first of case " +
+                         std::to_string(l.first_not_surface_case) + " on element " +
+                         std::to_string(l.first_not_surface) + ")",
                      lpu);
     // The cases that only prescribed motions (BNDISPL) name.
     if (!for_each_motion_record(recs, mfirst, mlast, [&](std::string_view name, const StoredRecord& r) {

@@ -275,6 +275,18 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
     }
 }
 
+// An element list of a shell load naming a beam (1) and a membrane (3)
+// beside a shell (2): the shell takes its load, the others are passed over
+// with a count naming the first (they were passed over without a word).
+TEST_F(QorMassesLoadsTest, ShellLoadListsNamingOtherElementsAreCounted) {
+    LoadModel l(1);
+    ASSERT_EQ(l.read("SHELPRES 1 CONS 10 1 1 2 3\n"), 0);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"  Warning !  Shell loads on elements that are no three- or four-node "
+                                         "shells, passed over:         2 (the first SHELPRES of case 1 on element 1)"}));
+    EXPECT_EQ(l.row(l.surloa, 1, 2, 3), (std::vector<double>{10, 10, 10, 10, 0, 0}));
+    EXPECT_EQ(l.row(l.surloa, 1, 3, 3), (std::vector<double>(6, 0.0)));
+}
+
 // Node loads on every eighth node of a large model in one case and on one
 // node in another: the reader asks for large pages under every whole large
 // page of the case written on every page and leaves those of the other case

@@ -107,5 +107,20 @@ TEST_F(SesamLoadsTest, SurfaceLoadKinds) {
     EXPECT_EQ(iw_at(sm.m.ints("MEXLOA"), 2), 2);
 }
 
+// A pressure on a beam has no surface to act on: it is not read, with a
+// count that names the first (it was held, then written as a shell
+// pressure that no reader takes back).
+TEST_F(SesamLoadsTest, SurfaceLoadOnABeamIsNotRead) {
+    ASSERT_EQ(build(card("BEUSLO", {1, 1, 0, 0, 2, 4, 0, 0, 1, 2, 3, 4}) +
+                    card("BEUSLO", {1, 1, 0, 0, 1, 4, 0, 0, 1, 2, 3, 4})),
+              0);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"  Warning !  BEUSLO pressures on elements that are no shells or membranes, "
+                                         "not read:         2 (the first of case 1 on element 2)"}));
+    const RealView sur = sm.m.reals("SURLOA");
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(sur[k], 0.0) << k;
+    EXPECT_EQ(iw_at(sm.m.ints("MLOTYP"), 1), 0);
+    EXPECT_EQ(iw_at(sm.m.ints("MLOTYP"), 2), 0);
+}
+
 }  // namespace
 }  // namespace korvane
