@@ -228,9 +228,9 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
         if (never_written.untouched(b + 1, 6) || all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
-        double sum = 0.0;
-        for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
-        if (!(sum > 1.0e-10)) continue;
+        // Every node that holds a mass is written: a signed sum would drop a
+        // mass of 5 beside an inertia of -1000, or +1 in x beside -1 in y.
+        if (!(abs_sum(tnmass, b + 1, 6) > 1.0e-10)) continue;
         if (removed(node)) {
             ++on_removed;
             continue;

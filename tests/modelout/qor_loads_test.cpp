@@ -46,6 +46,9 @@ TEST_F(QorLoads, MassesByIdInTheirForms) {
     EXPECT_EQ(out(), text({
         "'", "'            Node ID                             M A S S                ",
         " NODEMASS          1          " "    2.00000E+00",
+        // Node 4's masses sum to 0, yet it holds them: written as held.
+        " NODEMASS          4          " "    1.00000E+00   -1.00000E+00    0.00000E+00",
+        blanks(30) + zeros,
         " NODEMASS          6          " "    2.00000E+00    2.00000E+00    2.00000E+00",
         blanks(30) + "    5.00000E-01   -5.00000E-01    0.00000E+00",
         " NODEMASS          8          " "    2.00000E+00    2.00000E+00    3.00000E+00",
