@@ -194,6 +194,22 @@ void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nld
 
 }  // namespace
 
+namespace {
+
+// Two masses a node's one-value form may join: equal within 1.0E-9 of
+// their size, or written alike in E15.5 (5 and 5.00000001 are both
+// 5.00000E+00; the three-value form would read back as the one-value form).
+bool same_printed_mass(double a, double b) {
+    if (RELEQ(a, b, 1.0e-9) == 1) return true;
+    char ta[15], tb[15];
+    bool over_a = false, over_b = false;
+    fmt::put_exp(ta, a, 15, 5, 1, 'E', &over_a);
+    fmt::put_exp(tb, b, 15, 5, 1, 'E', &over_b);
+    return !over_a && !over_b && std::string_view(ta, 15) == std::string_view(tb, 15);
+}
+
+}  // namespace
+
 void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
     const std::int64_t nnp = std::max<std::int64_t>(masses.nnp, 0);
     const std::int64_t nel = std::max<std::int64_t>(masses.nel, 0);
@@ -236,8 +252,8 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
             continue;
         }
         const double m1 = tnmass[b + 1];
-        const bool one = RELEQ(tnmass[b + 2], m1, 1.0e-9) == 1 &&
-                         RELEQ(tnmass[b + 3], m1, 1.0e-9) == 1 && abs_sum(tnmass, b + 4, 3) < 1.0e-9;
+        const bool one = same_printed_mass(tnmass[b + 2], m1) && same_printed_mass(tnmass[b + 3], m1) &&
+                         abs_sum(tnmass, b + 4, 3) < 1.0e-9;
         const std::int64_t id = iw_at(mnpex, node);
         r.clear();
         r.text(" NODEMASS ").i(id, 10).x(10);

@@ -30,7 +30,9 @@ constexpr std::string_view kGravity =
 TEST_F(QorLoads, MassesByIdInTheirForms) {
     std::vector<Word> node_ids{1, 8, 4, 6, -3};
     Reals tnmass(30);
-    const double masses[5][6] = {{2, 2, 2, 0, 0, 0},      {2, 2, 3, 0, 0, 0},
+    // Node 1's y mass differs from its x mass below the written digits:
+    // the one-value form, as its reading back would write it.
+    const double masses[5][6] = {{2, 2.00000001, 2, 0, 0, 0},      {2, 2, 3, 0, 0, 0},
                                  {1, -1, 0, 0, 0, 0},     {2, 2, 2, 0.5, -0.5, 0},
                                  {1, 1, 1, 0, 0, 0}};
     for (int n = 0; n < 5; ++n)
