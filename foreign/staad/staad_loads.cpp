@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
+#include "datastore/model_codes.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/status.h"
@@ -172,7 +174,18 @@ bool book_load_arrays(const Model& model, LoadModel& m, std::int64_t nc, int& st
 bool start_case(LoadPass& p, const stad::Line& l) {
     CaseState& c = p.c;
     ++c.ilc;
-    c.lcid = std::llround(l.value(2));
+    // A case number is a whole number the written files hold as an id: a
+    // LOAD -1 was taken as it stood (a fraction rounded) and the file
+    // written from it refused.
+    const double number = l.value(2);
+    if (!(number >= 1.0 && number <= static_cast<double>(ids::kLargestId)) || number != std::floor(number)) {
+        char written[32];
+        std::snprintf(written, sizeof written, "%.15g", number);
+        pass_detail(p.rd, p.lpu, "   Load case number on line " + std::to_string(l.lineno) + " is not a whole number from 1 to " +
+                                     std::to_string(ids::kLargestId) + ": " + written);
+        return false;
+    }
+    c.lcid = static_cast<std::int64_t>(number);
     if (!p.numbers.insert(c.lcid).second) {
         pass_detail(p.rd, p.lpu, "   Load case number given twice: " + std::to_string(c.lcid));
         return false;
