@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "commands/input_errors.h"
 #include "commands/name_records.h"
@@ -193,6 +194,14 @@ void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         return true;
     };
     if (!reread_records(icfile, lrufem, "TDSETNAM", 6, kSixteenCharacters, kName, each, lpu, ierr)) return;
+    // A set named twice would become two groups of one id, which the
+    // structure file written from them refuses.
+    std::unordered_set<Word> refs;
+    for (const SesamSet& s : table) {
+        if (refs.insert(s.ref).second) continue;
+        input_error(kName, "TDSETNAM", 8, "   Set reference given twice          : ", s.ref, lpu, ierr);
+        return;
+    }
 
     // The GSETMEMB records by set reference, in store order.
     int id = 0;

@@ -184,6 +184,11 @@ TEST(Groups, Refusals) {
         {"TDSETNAM 4 3 107 0\n  Deck\nGSETMEMB 5 3 1 2\n",
          {"   Too few parameters specified          :          3"}, "   Error during read of \"GSETMEMB\" input ",
          "Pro_SesSet"},
+        // A set named twice became two groups of one id, which the
+        // structure file written from them refused.
+        {"TDSETNAM 4 3 107 0\n  Deck\nTDSETNAM 4 3 107 0\n  Top\nGSETMEMB 6 3 1 2 0 1\n",
+         {"   Set reference given twice          :          3"}, "   Error during read of \"TDSETNAM\" input ",
+         "Pro_SesSet"},
         {"TDSETNAM 4 3 107 0\n  Deck\nGSETMEMB 8 3 1 2 0 1 6 2\n",
          {"   Element outside the model, Set / Elem :          3         6"},
          "   Error during read of \"GSETMEMB\" input ", "Pro_SesSet"},
