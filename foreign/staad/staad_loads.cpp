@@ -177,15 +177,12 @@ bool start_case(LoadPass& p, const stad::Line& l) {
     // A case number is a whole number the written files hold as an id: a
     // LOAD -1 was taken as it stood (a fraction rounded) and the file
     // written from it refused.
-    const double number = l.value(2);
-    if (!(number >= 1.0 && number <= static_cast<double>(ids::kLargestId)) || number != std::floor(number)) {
+    if (const std::string why = stad::id_item(l, 2, 1, c.lcid); !why.empty()) {
         char written[32];
-        std::snprintf(written, sizeof written, "%.15g", number);
-        pass_detail(p.rd, p.lpu, "   Load case number on line " + std::to_string(l.lineno) + " is not a whole number from 1 to " +
-                                     std::to_string(ids::kLargestId) + ": " + written);
+        std::snprintf(written, sizeof written, "%.15g", l.value(2));
+        pass_detail(p.rd, p.lpu, stad::on_line(l, "Load case number") + " " + why + ": " + written);
         return false;
     }
-    c.lcid = static_cast<std::int64_t>(number);
     if (!p.numbers.insert(c.lcid).second) {
         pass_detail(p.rd, p.lpu, "   Load case number given twice: " + std::to_string(c.lcid));
         return false;

@@ -1484,7 +1484,7 @@ TEST_F(StaadLoads, CasesTitlesSelfWeightAndRepeats) {
         {"LOADING 1\nLOADING 1\n", "   Load case number given twice: 1", 13},
         // A case number the written files cannot hold was taken as it stood
         // and the structure file written from it refused.
-        {"LOAD -1 DEAD\n", "   Load case number on line 12 is not a whole number from 1 to 999999999: -1", 12},
+        {"LOAD -1 DEAD\n", "   Load case number on line 12 is below 1: -1", 12},
         {"LOADING 1\nSELFWEIGHT -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1", 13},
         {"LOADING 1\nSELFWEIGHT YY -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1", 13},
         // The self-weight of listed members was taken as the whole case's
