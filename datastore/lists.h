@@ -7,13 +7,25 @@
 // LIST(IPTR(i+1) - 1). Positions are 1-based and computed in 64 bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+// The place (from 0) of the first entry of V that repeats an earlier one,
+// -1 when all differ: a shell's corner nodes, which must be distinct.
+template <class T>
+std::ptrdiff_t first_repeated(std::span<const T> v) {
+    for (std::size_t k = 1; k < v.size(); ++k)
+        for (std::size_t i = 0; i < k; ++i)
+            if (v[k] == v[i]) return static_cast<std::ptrdiff_t>(k);
+    return -1;
+}
 
 // Position of the first entry of LIST(1..N) equal to IVAL; 0 if none or N <= 0.
 // LOCINT: locate integer.

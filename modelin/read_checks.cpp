@@ -9,6 +9,7 @@
 
 #include "datastore/element_placement_view.h"
 #include "datastore/geometry.h"
+#include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
@@ -100,11 +101,12 @@ bool distinct_corners(const ReadModel& a, const RecordStoreView& rs, const Recor
         if (!f.shell && f.code != elt::kMembrane) continue;
         const std::int64_t first = iw_at(a.mpmnpc, e);
         const std::int64_t corners = std::min<std::int64_t>(f.corners, iw_at(a.mpmnpc, e + 1) - first);
-        std::int64_t twice = 0;
-        for (std::int64_t i = 0; i < corners && twice == 0; ++i)
-            for (std::int64_t j = i + 1; j < corners && twice == 0; ++j)
-                if (iw_at(a.mnpc, first + i) == iw_at(a.mnpc, first + j)) twice = iw_at(a.mnpc, first + i);
-        if (twice == 0) continue;
+        if (first < 1 || corners < 2 || first - 1 + corners > ssize(a.mnpc)) continue;
+        const ConstIntArray nodes = ConstIntArray(a.mnpc).subspan(static_cast<std::size_t>(first - 1),
+                                                                  static_cast<std::size_t>(corners));
+        const auto k = first_repeated(nodes);
+        if (k < 0) continue;
+        const std::int64_t twice = nodes[static_cast<std::size_t>(k)];
         bad.push_back(e);
         node.push_back(twice);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/lists.h"
 #include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
@@ -362,19 +364,15 @@ bool element_nodes(ElementPass& p, std::string_view keyword, std::int64_t label,
 // refusal (ST stepped).
 bool distinct_corners(ElementPass& p, std::int64_t label, const std::array<std::int64_t, 8>& en, int corners,
                       std::int64_t line, int& st) {
-    for (int a = 0; a < corners; ++a) {
-        for (int b = a + 1; b < corners; ++b) {
-            if (en[static_cast<std::size_t>(a)] != en[static_cast<std::size_t>(b)]) continue;
-            std::int64_t node = 0;
-            whole_word(p.fields[static_cast<std::size_t>(a + 1)].value, node);
-            aba::refuse(p.scan, p.lru, line,
-                        "Shell element " + std::to_string(label) + " names corner node " + std::to_string(node) +
-                            " twice: a shell needs distinct corners (a triangle is an element of a three-node type)",
-                        p.lto, p.lpu, st);
-            return false;
-        }
-    }
-    return true;
+    const auto twice = first_repeated(std::span<const std::int64_t>(en.data(), static_cast<std::size_t>(corners)));
+    if (twice < 0) return true;
+    std::int64_t node = 0;
+    whole_word(p.fields[static_cast<std::size_t>(twice + 1)].value, node);
+    aba::refuse(p.scan, p.lru, line,
+                "Shell element " + std::to_string(label) + " names corner node " + std::to_string(node) +
+                    " twice: a shell needs distinct corners (a triangle is an element of a three-node type)",
+                p.lto, p.lpu, st);
+    return false;
 }
 
 // A beam whose end nodes N1 and N2 (internal) lie at one point is read, and

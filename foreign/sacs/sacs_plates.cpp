@@ -3,11 +3,13 @@
 // four-node shell element with the geometry and material of its plate
 // group's first segment.
 #include <array>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "datastore/fortran_format.h"
+#include "datastore/lists.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
@@ -128,17 +130,16 @@ bool decode_plate(MemberPass& p, const std::string& card, PlateCard& pc, SacsNam
     pc.g = git->second;
     // A shell needs distinct corners: written with a joint twice, it reads
     // back nowhere (the structure file refuses it) and has no area to solve.
-    for (int k = 1; k < pc.ncorner; ++k) {
-        for (int j = 0; j < k; ++j) {
-            if (pc.nn[static_cast<std::size_t>(k)] != pc.nn[static_cast<std::size_t>(j)]) continue;
-            routine_line(p.in, p.lpu, kPlate);
-            plate_error(p.in, p.lpu,
-                        "   Plate " + std::string(trimmed(pname)) + " names joint " +
-                            std::string(trimmed(card_columns(card, 12 + 4 * k, 15 + 4 * k))) +
-                            " twice: a plate needs distinct corners (a triangle leaves columns 24-27 blank)");
-            p.fail();
-            return false;
-        }
+    const auto twice = first_repeated(std::span<const std::int64_t>(pc.nn.data(), static_cast<std::size_t>(pc.ncorner)));
+    if (twice >= 0) {
+        const int k = static_cast<int>(twice);
+        routine_line(p.in, p.lpu, kPlate);
+        plate_error(p.in, p.lpu,
+                    "   Plate " + std::string(trimmed(pname)) + " names joint " +
+                        std::string(trimmed(card_columns(card, 12 + 4 * k, 15 + 4 * k))) +
+                        " twice: a plate needs distinct corners (a triangle leaves columns 24-27 blank)");
+        p.fail();
+        return false;
     }
     if (is_blank(pname)) pc.id = p.el.nel() + 1 + 100000;
     return true;

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "datastore/fortran_format.h"
+#include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
@@ -161,16 +163,16 @@ bool generate_row(const Record& r, Elements& s) {
         }
         // A plate with a joint twice among its corners has no area to solve,
         // and the structure file written from it would refuse it.
-        for (int k = 1; type != elt::kBeam && k < nn; ++k) {
-            for (int i = 0; i < k; ++i) {
-                if (internal[static_cast<std::size_t>(k)] != internal[static_cast<std::size_t>(i)]) continue;
-                head();
-                stad::line(s.rd, s.lpu, "   Element " + std::to_string(id) + " (line " + std::to_string(r.line) +
-                                          ") names joint " +
-                                          std::to_string(r.nodes[static_cast<std::size_t>(k)] + j * r.ji) +
-                                          " twice: a plate needs distinct corners (a triangle gives three joints)");
-                return false;
-            }
+        if (const auto k = type == elt::kBeam ? -1
+                                              : first_repeated(std::span<const Word>(internal.data(),
+                                                                                     static_cast<std::size_t>(nn)));
+            k >= 0) {
+            head();
+            stad::line(s.rd, s.lpu, "   Element " + std::to_string(id) + " (line " + std::to_string(r.line) +
+                                      ") names joint " +
+                                      std::to_string(r.nodes[static_cast<std::size_t>(k)] + j * r.ji) +
+                                      " twice: a plate needs distinct corners (a triangle gives three joints)");
+            return false;
         }
         s.seen.insert(id);
         s.rows.push_back({id, type, nn, internal, r.line});

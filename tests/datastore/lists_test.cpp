@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "datastore/units.h"
@@ -17,6 +18,16 @@ namespace {
 
 using testing::kPrint;
 using testing::view;
+
+// The first entry that repeats an earlier one, by its place; -1 when all
+// differ (the corners of a shell).
+TEST(Lists, FirstRepeatedEntry) {
+    const struct {
+        std::vector<Word> v;
+        std::ptrdiff_t place;
+    } cases[] = {{{}, -1}, {{7}, -1}, {{1, 2, 3, 4}, -1}, {{1, 2, 1}, 2}, {{4, 4, 5}, 1}, {{1, 2, 3, 3}, 3}};
+    for (const auto& c : cases) EXPECT_EQ(first_repeated(std::span<const Word>(c.v)), c.place) << c.v.size();
+}
 
 TEST(Lists, SearchAndSmallEdits) {
     const std::vector<Word> l{3, 7, 7};
