@@ -229,10 +229,10 @@ void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const ModelCounts before = n;
     {
         const GrowthArrays a = growth_arrays(m);
-        b.zloc = m.array(arr::ZLOC);
-        b.mexloc = m.array(arr::MEXLOC);
-        b.bladprop = m.array(arr::BLADPROP);
-        b.bladgen = m.array(arr::BLADGEN);
+        b.zloc = m.writable(arr::ZLOC);
+        b.mexloc = m.writable(arr::MEXLOC);
+        b.bladprop = m.writable(arr::BLADPROP);
+        b.bladgen = m.writable(arr::BLADGEN);
         if (!m.ok()) return failed();
         if (b.bladprop.size() < b.mxbldprp * b.nbldprop * b.nblade || b.bladgen.size() < b.mxbldgen * b.nblade ||
             b.nbldprop < 24 || b.mxbldgen < 4)
@@ -261,10 +261,10 @@ void blades_step(StepContext& c, int& st) {
     const std::int64_t mxbldgen = m.count(prm::MXBLDGEN);
     const std::int64_t nblade = m.count(prm::NBLADE);
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView bladprop = m.array(arr::BLADPROP);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const RealView bladprop = m.writable(arr::BLADPROP);
         if (!m.ok()) return;
         std::int64_t inphub = 0;
         const BladeTables t{.nblade = nblade, .bladprop = bladprop, .mxbldprp = mxbldprp, .nbldprop = nbldprop};
@@ -276,9 +276,9 @@ void blades_step(StepContext& c, int& st) {
     }
     if (c.count("BLADEGEN", st) < 1 || st != 0) return;
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const RealView bladgen = m.array(arr::BLADGEN);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const RealView bladgen = m.writable(arr::BLADGEN);
         if (!m.ok()) return;
         const BladeTables t{.nblade = nblade, .bladgen = bladgen, .mxbldgen = mxbldgen};
         Pro_BladGen({c.recs, c.mfirst, c.mlast}, {.meltyp = meltyp, .melex = melex, .nel = nel}, t, c.lpu, st);

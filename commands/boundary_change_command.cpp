@@ -251,13 +251,13 @@ void boundary_codes_step(StepContext& c, int& st) {
     // With SACS input or in a merge the node sets are not made.
     const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
     const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray nboun = m.writable(arr::NBOUN), mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
     IntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
-        mpmnset = m.array(arr::MPMNSET);
-        mnset = m.array(arr::MNSET);
-        mexnset = m.array(arr::MEXNSET);
+        mpmnset = m.writable(arr::MPMNSET);
+        mnset = m.writable(arr::MNSET);
+        mexnset = m.writable(arr::MEXNSET);
     }
     if (!m.ok()) return;
     std::vector<std::string> hubs;

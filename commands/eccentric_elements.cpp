@@ -119,10 +119,10 @@ void eccentric_elements_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     ModelCounts n = model_counts(m);
     const std::int64_t iaddex = m.count(prm::IADDEX);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     EccRecords r;
     Pro_Ecc2Elm({c.recs, c.mfirst, c.mlast}, {.melex = melex, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = n.nel},

@@ -33,13 +33,13 @@ void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const RealView ecc = m.writable(arr::ECC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray mnpc = m.writable(arr::MNPC);
     if (!m.ok()) {
         --ierr;
         return;

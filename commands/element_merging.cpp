@@ -236,7 +236,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     a.mxgepr = m.count(prm::MXGEPR);
     if (!m.ok()) return failed();
     // The absorbed elements: type 0 or below.
-    const IntArray meltyp_now = m.array(arr::MELTYP);
+    const IntArray meltyp_now = m.writable(arr::MELTYP);
     if (!m.ok()) return failed();
     require_elements("Merge_Elm04", nel0, ssize_of(meltyp_now));
     const auto absorbed = static_cast<std::int64_t>(
@@ -249,9 +249,9 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     scratch.book(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
     scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp0, 1));
     if (!m.ok()) return failed();
-    const RealView volume = m.array(arr::VOLUME);
-    const IntArray mskpel = m.array(arr::MSKPEL);
-    const IntArray mnelnp0 = m.array(arr::MSCRA);
+    const RealView volume = m.writable(arr::VOLUME);
+    const IntArray mskpel = m.writable(arr::MSKPEL);
+    const IntArray mnelnp0 = m.writable(arr::MSCRA);
     take_limit_arrays(m, a, false);
     if (!m.ok()) return failed();
     require_elements("Merge_Elm04", nel0 + 1, ssize_of(a.mpmnpc));
@@ -335,27 +335,27 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
             return !(stop = true);
         }
         std::fill(done.begin(), done.end(), Word{0});
-        a.mnpc = m.array(arr::MNPC);
-        a.mpmnpc = m.array(arr::MPMNPC);
-        a.meltyp = m.array(arr::MELTYP);
-        a.melmat = m.array(arr::MELMAT);
-        a.melgeo = m.array(arr::MELGEO);
-        a.nboun = m.array(arr::NBOUN);
-        a.mnelnp = m.array(arr::MNELNP);
-        a.melnp = m.array(arr::MELNP);
-        a.medc = m.array(arr::MEDC);
-        a.mpmedc = m.array(arr::MPMEDC);
-        a.mlinp = m.array(arr::MLINP);
-        a.mneled = m.array(arr::MNELED);
-        a.meled = m.array(arr::MELED);
-        a.tcoord = m.array(arr::TCOORD);
-        a.mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
-        a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
-        a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
-        a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
-        a.surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
-        a.x_elmass = m.booked(arr::X_ELMASS) ? m.array(arr::X_ELMASS) : RealView{};
-        a.adma = m.booked(arr::ADMA) ? m.array(arr::ADMA) : RealView{};
+        a.mnpc = m.writable(arr::MNPC);
+        a.mpmnpc = m.writable(arr::MPMNPC);
+        a.meltyp = m.writable(arr::MELTYP);
+        a.melmat = m.writable(arr::MELMAT);
+        a.melgeo = m.writable(arr::MELGEO);
+        a.nboun = m.writable(arr::NBOUN);
+        a.mnelnp = m.writable(arr::MNELNP);
+        a.melnp = m.writable(arr::MELNP);
+        a.medc = m.writable(arr::MEDC);
+        a.mpmedc = m.writable(arr::MPMEDC);
+        a.mlinp = m.writable(arr::MLINP);
+        a.mneled = m.writable(arr::MNELED);
+        a.meled = m.writable(arr::MELED);
+        a.tcoord = m.writable(arr::TCOORD);
+        a.mlotyp = m.booked(arr::MLOTYP) ? m.writable(arr::MLOTYP) : IntArray{};
+        a.conloa = m.booked(arr::CONLOA) ? m.writable(arr::CONLOA) : RealView{};
+        a.tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView{};
+        a.disloa = m.booked(arr::DISLOA) ? m.writable(arr::DISLOA) : RealView{};
+        a.surloa = m.booked(arr::SURLOA) ? m.writable(arr::SURLOA) : RealView{};
+        a.x_elmass = m.booked(arr::X_ELMASS) ? m.writable(arr::X_ELMASS) : RealView{};
+        a.adma = m.booked(arr::ADMA) ? m.writable(arr::ADMA) : RealView{};
         if (!m.ok()) {
             failed();
             return !(stop = true);
@@ -383,7 +383,7 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         scratch.release();
         if (st == 0 && !stops.empty()) {
             // Named by their external ids before the removal renumbers them.
-            const ConstIntArray melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+            const ConstIntArray melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
             if (!m.ok()) {
                 failed();
                 return !(stop = true);

@@ -347,8 +347,8 @@ namespace {
 enum class NodeSetFound { Found, Unknown, ModelFailed };
 NodeSetFound find_node_set(const Model& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
                            std::int64_t& count) {
-    const IntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
-    const IntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
+    const IntArray mexnset = nnset > 0 ? m.writable(arr::MEXNSET) : IntArray();
+    const IntArray mpmnset = nnset > 0 ? m.writable(arr::MPMNSET) : IntArray();
     if (!m.ok()) return NodeSetFound::ModelFailed;
     const std::int64_t s = set >= std::numeric_limits<Word>::min() && set <= std::numeric_limits<Word>::max()
                                ? LOCINT(static_cast<Word>(set), mexnset, std::min(nnset, std::ssize(mexnset)))
@@ -392,24 +392,24 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     GTIDEN(RecordId("PRINTELM").name(), id, 0, istat);
     if (!m.ok() || istat != 0 || id <= 0) return failed();
     const auto read_tables = [&] {
-        remove = m.array(arr::REMOVE);
-        marks = m.array(arr::MSKPEL);
-        t.melex = m.array(arr::MELEX);
-        t.melgeo = m.array(arr::MELGEO);
-        t.mexgeo = m.array(arr::MEXGEO);
-        t.mgetyp = m.array(arr::MGETYP);
-        t.melmat = m.array(arr::MELMAT);
-        t.mnpc = m.array(arr::MNPC);
-        t.mpmnpc = m.array(arr::MPMNPC);
-        t.melecc = m.array(arr::MELECC);
-        t.tcrgeo = m.array(arr::TCRGEO);
-        t.tmapa = m.array(arr::TMAPA);
-        t.tcoord = m.array(arr::TCOORD);
-        t.ecc = m.array(arr::ECC);
+        remove = m.writable(arr::REMOVE);
+        marks = m.writable(arr::MSKPEL);
+        t.melex = m.writable(arr::MELEX);
+        t.melgeo = m.writable(arr::MELGEO);
+        t.mexgeo = m.writable(arr::MEXGEO);
+        t.mgetyp = m.writable(arr::MGETYP);
+        t.melmat = m.writable(arr::MELMAT);
+        t.mnpc = m.writable(arr::MNPC);
+        t.mpmnpc = m.writable(arr::MPMNPC);
+        t.melecc = m.writable(arr::MELECC);
+        t.tcrgeo = m.writable(arr::TCRGEO);
+        t.tmapa = m.writable(arr::TMAPA);
+        t.tcoord = m.writable(arr::TCOORD);
+        t.ecc = m.writable(arr::ECC);
         return m.ok() && std::ssize(t.mpmnpc) >= nel + 1 && std::ssize(t.melex) >= nel;
     };
     if (!read_tables()) return failed();
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
     if (!m.ok()) return failed();
     std::optional<IdPositionIndex> element_ids;  // built at the first list of external ids
 
@@ -468,8 +468,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             if (found == NodeSetFound::ModelFailed) return failed();
             if (found == NodeSetFound::Unknown) return input_error("   Illegal Node Set                : ", set);
             scratch.book(arr::MSCRA, std::max<std::int64_t>(count, 1));
-            const IntArray mscra = m.array(arr::MSCRA);
-            const IntArray mnset = m.array(arr::MNSET);
+            const IntArray mscra = m.writable(arr::MSCRA);
+            const IntArray mnset = m.writable(arr::MNSET);
             if (!read_tables() || from < 1 || from - 1 + count > std::ssize(mnset)) return failed();
             std::copy_n(mnset.begin() + (from - 1), count, mscra.begin());
             if (!files.open(kElementPrintUnit1, "Element_Print8")) return failed();

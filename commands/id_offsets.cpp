@@ -50,7 +50,7 @@ bool fits(std::int64_t v) {
 // The array A with at least N words; empty with the status decremented when
 // it is not there or too short.
 IntArray array_of(const Model& m, IntArrayName a, std::int64_t n) {
-    const IntArray all = m.array(a);
+    const IntArray all = m.writable(a);
     if (!m.ok()) return {};
     if (n > static_cast<std::int64_t>(all.size()) || n < 0) {
         --m.status();

@@ -24,12 +24,12 @@ LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t n
     LoadCaseArrays a;
     a.nnp = std::max<std::int64_t>(nnp, 0);
     a.nel = std::max<std::int64_t>(nel, 0);
-    if (m.booked(arr::MEXLOA)) a.mexloa = m.array(arr::MEXLOA);
-    if (m.booked(arr::CONLOA)) a.conloa = m.array(arr::CONLOA);
-    if (m.booked(arr::DISLOA)) a.disloa = m.array(arr::DISLOA);
-    if (m.booked(arr::SURLOA)) a.surloa = m.array(arr::SURLOA);
-    if (m.booked(arr::VOLMLO)) a.volmlo = m.array(arr::VOLMLO);
-    if (m.booked(arr::MLOTYP)) a.mlotyp = m.array(arr::MLOTYP);
+    if (m.booked(arr::MEXLOA)) a.mexloa = m.writable(arr::MEXLOA);
+    if (m.booked(arr::CONLOA)) a.conloa = m.writable(arr::CONLOA);
+    if (m.booked(arr::DISLOA)) a.disloa = m.writable(arr::DISLOA);
+    if (m.booked(arr::SURLOA)) a.surloa = m.writable(arr::SURLOA);
+    if (m.booked(arr::VOLMLO)) a.volmlo = m.writable(arr::VOLMLO);
+    if (m.booked(arr::MLOTYP)) a.mlotyp = m.writable(arr::MLOTYP);
     return a;
 }
 

@@ -155,14 +155,14 @@ void move_loads_step(StepContext& c, int& st) {
     const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
     IntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
-        mpmnset = m.array(arr::MPMNSET);
-        mnset = m.array(arr::MNSET);
-        mexnset = m.array(arr::MEXNSET);
+        mpmnset = m.writable(arr::MPMNSET);
+        mnset = m.writable(arr::MNSET);
+        mexnset = m.writable(arr::MEXNSET);
     }
-    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC), meltyp = m.array(arr::MELTYP);
+    const RealView conloa = nldcs > 0 ? m.writable(arr::CONLOA) : RealView();
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray nboun = m.writable(arr::NBOUN), mnpex = m.writable(arr::MNPEX), mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC), meltyp = m.writable(arr::MELTYP);
     if (!m.ok()) return;
     Pro_MovLoa({c.recs, c.mfirst, c.mlast}, {.nldcs = nldcs, .conloa = conloa}, {nnp, mnpex, tcoord, nboun},
                {nnset, mpmnset, mnset, mexnset}, {.meltyp = meltyp, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel}, c.lpu,
@@ -179,16 +179,16 @@ void make_loads_step(StepContext& c, int& st) {
     ml.nnp = m.count(prm::NNP);
     ml.nel = m.count(prm::NEL);
     ml.mxelnp = m.count(prm::MXELNP);
-    ml.mnpex = m.array(arr::MNPEX);
-    ml.mnelnp = m.array(arr::MNELNP);
-    ml.melnp = m.array(arr::MELNP);
-    ml.melex = m.array(arr::MELEX);
-    ml.meltyp = m.array(arr::MELTYP);
-    ml.mnpc = m.array(arr::MNPC);
-    ml.mpmnpc = m.array(arr::MPMNPC);
-    ml.melloc = m.array(arr::MELLOC);
-    ml.tcoord = m.array(arr::TCOORD);
-    if (m.booked(arr::ZLOC)) ml.zloc = m.array(arr::ZLOC);
+    ml.mnpex = m.writable(arr::MNPEX);
+    ml.mnelnp = m.writable(arr::MNELNP);
+    ml.melnp = m.writable(arr::MELNP);
+    ml.melex = m.writable(arr::MELEX);
+    ml.meltyp = m.writable(arr::MELTYP);
+    ml.mnpc = m.writable(arr::MNPC);
+    ml.mpmnpc = m.writable(arr::MPMNPC);
+    ml.melloc = m.writable(arr::MELLOC);
+    ml.tcoord = m.writable(arr::TCOORD);
+    if (m.booked(arr::ZLOC)) ml.zloc = m.writable(arr::ZLOC);
     ml.ids = id_list_tables(m, std::max<std::int64_t>(ml.nel, 0));
     ml.gravity = units::model_system(m).gravity;
     if (!m.ok()) return;
@@ -208,18 +208,18 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
     const std::int64_t nldcs = m.count(prm::NLDCS);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView surloa = m.array(arr::SURLOA);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView surloa = m.writable(arr::SURLOA);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView ecc = m.writable(arr::ECC);
     std::vector<Word> pressures;
     IntArray mlotyp;
     if (m.booked(arr::MLOTYP)) {
-        mlotyp = m.array(arr::MLOTYP);
+        mlotyp = m.writable(arr::MLOTYP);
     } else {
         pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
         mlotyp = IntArray(pressures);

@@ -43,15 +43,15 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     Scratch scratch(m);
     scratch.book(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
     const RealView tscra = scratch.book(arr::TSCRA, 20 * nel + 10 * nnp + heights);
-    const IntArray mscra = m.array(arr::MSCRA);
+    const IntArray mscra = m.writable(arr::MSCRA);
     const std::string prefix = result_prefix(m);
     BuoyancyArrays a;
     a.nel = nel;
     a.nnp = nnp;
     a.t = mass_tables(m);
-    a.meltyp = m.array(arr::MELTYP);
-    a.melex = m.array(arr::MELEX);
-    a.tnmass = m.array(arr::TNMASS);
+    a.meltyp = m.writable(arr::MELTYP);
+    a.melex = m.writable(arr::MELEX);
+    a.tnmass = m.writable(arr::TNMASS);
     a.u = units::model_system(m);
     if (!m.ok()) return;
     report_buoyancy({c.recs, c.mfirst, c.mlast}, a,
@@ -64,8 +64,8 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
 
 void node_region(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD), tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
     report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
 }
@@ -74,9 +74,9 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const RealView tcoord = m.array(arr::TCOORD), x_elmass = m.array(arr::X_ELMASS), tnmass = m.array(arr::TNMASS);
-    const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
-                   mpmnpc = m.array(arr::MPMNPC);
+    const RealView tcoord = m.writable(arr::TCOORD), x_elmass = m.writable(arr::X_ELMASS), tnmass = m.writable(arr::TNMASS);
+    const IntArray melex = m.writable(arr::MELEX), meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC),
+                   mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     beam_end_masses_to_elements({c.recs, c.mfirst, c.mlast},
                                 {nnp, nel, tcoord, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass}, mscra, c.lpu, st);
@@ -92,15 +92,15 @@ void equipment(StepContext& c, const Model& m, int& st) {
     EquipmentModel e;
     e.nnp = nnp;
     e.nel = nel;
-    e.mnpex = m.array(arr::MNPEX);
-    e.melex = m.array(arr::MELEX);
-    e.meltyp = m.array(arr::MELTYP);
-    e.mnpc = m.array(arr::MNPC);
-    e.mpmnpc = m.array(arr::MPMNPC);
-    e.melgeo = m.array(arr::MELGEO);
-    e.mgetyp = m.array(arr::MGETYP);
-    e.tcoord = m.array(arr::TCOORD);
-    e.tnmass = m.array(arr::TNMASS);
+    e.mnpex = m.writable(arr::MNPEX);
+    e.melex = m.writable(arr::MELEX);
+    e.meltyp = m.writable(arr::MELTYP);
+    e.mnpc = m.writable(arr::MNPC);
+    e.mpmnpc = m.writable(arr::MPMNPC);
+    e.melgeo = m.writable(arr::MELGEO);
+    e.mgetyp = m.writable(arr::MGETYP);
+    e.tcoord = m.writable(arr::TCOORD);
+    e.tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
     const NodeElementIndex index(e.mnpc, e.mpmnpc, nel, nnp);
     e.index = &index;
@@ -114,7 +114,7 @@ void equipment(StepContext& c, const Model& m, int& st) {
 void boundary_labels_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    const IntArray nboun = m.writable(arr::NBOUN), mnpex = m.writable(arr::MNPEX);
     if (!m.ok()) return;
     OPNSTA(kBoundaryLabelFile, kBoundaryLabelUnit, 0, st);
     if (st != 0) {
@@ -132,18 +132,18 @@ void added_masses_step(StepContext& c, int& st) {
     a.mxgepr = m.count(prm::MXGEPR);
     a.mxadpr = m.count(prm::MXADPR);
     a.mxhydp = m.count(prm::MXHYDP);
-    a.adma = m.array(arr::ADMA);
-    a.tcrgeo = m.array(arr::TCRGEO);
-    a.twlhyd = m.array(arr::TWLHYD);
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
-    a.melgeo = m.array(arr::MELGEO);
-    a.mgetyp = m.array(arr::MGETYP);
-    a.melex = m.array(arr::MELEX);
-    a.mnpc = m.array(arr::MNPC);
-    a.mpmnpc = m.array(arr::MPMNPC);
-    a.melecc = m.array(arr::MELECC);
-    a.meltyp = m.array(arr::MELTYP);
+    a.adma = m.writable(arr::ADMA);
+    a.tcrgeo = m.writable(arr::TCRGEO);
+    a.twlhyd = m.writable(arr::TWLHYD);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
+    a.melgeo = m.writable(arr::MELGEO);
+    a.mgetyp = m.writable(arr::MGETYP);
+    a.melex = m.writable(arr::MELEX);
+    a.mnpc = m.writable(arr::MNPC);
+    a.mpmnpc = m.writable(arr::MPMNPC);
+    a.melecc = m.writable(arr::MELECC);
+    a.meltyp = m.writable(arr::MELTYP);
     a.sea_water = units::model_system(m).sea_water;
     if (!m.ok()) return;
     mk_AddMa(c.recs, c.mfirst, c.mlast, c.mstru, a, c.lpu, st);
@@ -221,23 +221,23 @@ void loads_to_masses_step(StepContext& c, int& st) {
     a.nnp = at_least_0(m.count(prm::NNP));
     a.nel = at_least_0(m.count(prm::NEL));
     a.nldcs = at_least_0(m.count(prm::NLDCS));
-    a.tnmass = m.array(arr::TNMASS);
-    a.conloa = m.array(arr::CONLOA);
-    a.disloa = m.array(arr::DISLOA);
-    a.surloa = m.array(arr::SURLOA);
-    a.x_elmass = m.array(arr::X_ELMASS);
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
-    a.mnpc = m.array(arr::MNPC);
-    a.mpmnpc = m.array(arr::MPMNPC);
-    a.melecc = m.array(arr::MELECC);
-    a.meltyp = m.array(arr::MELTYP);
-    a.mexloa = m.array(arr::MEXLOA);
+    a.tnmass = m.writable(arr::TNMASS);
+    a.conloa = m.writable(arr::CONLOA);
+    a.disloa = m.writable(arr::DISLOA);
+    a.surloa = m.writable(arr::SURLOA);
+    a.x_elmass = m.writable(arr::X_ELMASS);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
+    a.mnpc = m.writable(arr::MNPC);
+    a.mpmnpc = m.writable(arr::MPMNPC);
+    a.melecc = m.writable(arr::MELECC);
+    a.meltyp = m.writable(arr::MELTYP);
+    a.mexloa = m.writable(arr::MEXLOA);
     if (!m.ok()) return;
     Lo2Mass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (st != 0) return;
     const MassTables t = mass_tables(m);
-    const IntArray melex = m.array(arr::MELEX);
+    const IntArray melex = m.writable(arr::MELEX);
     if (!m.ok()) return;
     dmass2nod(a.tnmass, a.nel, a.meltyp, melex, t, c.lpu, st);
 }
@@ -250,14 +250,14 @@ void mass_mapping_step(StepContext& c, int& st) {
     Scratch scratch(m);
     scratch.book(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
     scratch.book(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
-    a.tscra = m.array(arr::TSCRA);
-    a.mscra = m.array(arr::MSCRA);
-    a.tnmass = m.array(arr::TNMASS);
-    a.tcoord = m.array(arr::TCOORD);
-    a.meltyp = m.array(arr::MELTYP);
-    a.mnelnp = m.array(arr::MNELNP);
-    a.melnp = m.array(arr::MELNP);
-    a.mnpex = m.array(arr::MNPEX);
+    a.tscra = m.writable(arr::TSCRA);
+    a.mscra = m.writable(arr::MSCRA);
+    a.tnmass = m.writable(arr::TNMASS);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.meltyp = m.writable(arr::MELTYP);
+    a.mnelnp = m.writable(arr::MNELNP);
+    a.melnp = m.writable(arr::MELNP);
+    a.mnpex = m.writable(arr::MNPEX);
     if (!m.ok()) return;
     MapMass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (!m.ok()) return;
@@ -277,13 +277,13 @@ void fire_protection_step(StepContext& c, int& st) {
         Scratch scratch(m);
         scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
         scratch.book(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
-        const IntArray mscra = m.array(arr::MSCRA);
+        const IntArray mscra = m.writable(arr::MSCRA);
         HpaModel h;
         h.mxgepr = m.count(prm::MXGEPR);
         h.ids = id_list_tables(m, nel);
-        h.meltyp = m.array(arr::MELTYP);
-        h.mgetyp = m.array(arr::MGETYP);
-        h.tcrgeo = m.array(arr::TCRGEO);
+        h.meltyp = m.writable(arr::MELTYP);
+        h.mgetyp = m.writable(arr::MGETYP);
+        h.tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return;
         Pro_HpA(c.recs, c.mfirst, c.mlast, h, mscra, c.lpu, st);
         if (!m.ok()) return;
@@ -297,19 +297,19 @@ void fire_protection_step(StepContext& c, int& st) {
     f.nelgrp = at_least_0(m.count(prm::NELGRP));
     f.mxicegpr = at_least_0(m.count(prm::MXICEGPR));
     f.geo_form = static_cast<int>(m.count(prm::iGeoForm));
-    f.mexgeo = m.array(arr::MEXGEO);
-    f.mgetyp = m.array(arr::MGETYP);
-    f.melgeo = m.array(arr::MELGEO);
-    f.mnpc = m.array(arr::MNPC);
-    f.mpmnpc = m.array(arr::MPMNPC);
-    f.tcrgeo = m.array(arr::TCRGEO);
-    f.tcoord = m.array(arr::TCOORD);
+    f.mexgeo = m.writable(arr::MEXGEO);
+    f.mgetyp = m.writable(arr::MGETYP);
+    f.melgeo = m.writable(arr::MELGEO);
+    f.mnpc = m.writable(arr::MNPC);
+    f.mpmnpc = m.writable(arr::MPMNPC);
+    f.tcrgeo = m.writable(arr::TCRGEO);
+    f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
-        f.icegr = m.array(arr::ICEGR);
-        f.mpmegr = m.array(arr::MPMEGR);
-        f.megr = m.array(arr::MEGR);
-        f.mmgrup = m.array(arr::MMGRUP);
-        f.mpmgrp = m.array(arr::MPMGRP);
+        f.icegr = m.writable(arr::ICEGR);
+        f.mpmegr = m.writable(arr::MPMEGR);
+        f.megr = m.writable(arr::MEGR);
+        f.mmgrup = m.writable(arr::MMGRUP);
+        f.mpmgrp = m.writable(arr::MPMGRP);
     }
     if (!m.ok()) return;
     PRIPFP(f, n / 2, c.recs.from(ipos + 2).first(std::max<std::int64_t>(n, 0)), c.lpu, st);

@@ -214,11 +214,11 @@ void mesh_settings_step(StepContext& c, int& st) {
         for (const MeshKeyword& kw : kKeywords) records += c.count(kw.name, st);
         if (records == 0) return;
     }
-    const IntArray meshpr = m.array(arr::MESHPR);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melgeo = m.booked(arr::MELGEO) ? m.array(arr::MELGEO) : IntArray();
-    const IntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
+    const IntArray meshpr = m.writable(arr::MESHPR);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray melgeo = m.booked(arr::MELGEO) ? m.writable(arr::MELGEO) : IntArray();
+    const IntArray mgetyp = m.booked(arr::MGETYP) ? m.writable(arr::MGETYP) : IntArray();
     if (!m.ok()) return;
     const std::int64_t need = 5 * std::max<std::int64_t>(nel, 0);
     if (static_cast<std::int64_t>(meshpr.size()) < need || static_cast<std::int64_t>(melex.size()) < nel ||

@@ -376,7 +376,7 @@ bool ModelLimit::take_snapshot() {
         nvolume = std::max(nvolume, r.n() + 1);
         return true;
     });
-    const IntArray mpmnpc_now = m.array(arr::MPMNPC);
+    const IntArray mpmnpc_now = m.writable(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
     const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);
@@ -391,15 +391,15 @@ bool ModelLimit::take_snapshot() {
     scratch.book(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
     if (!m.ok()) return failed();
     // The views: no array is booked or freed from here to the release.
-    volume = m.array(arr::VOLUME);
-    mskpel = m.array(arr::MSKPEL);
-    mskpnp = m.array(arr::MSKPNP);
-    msn2kn = m.array(arr::MSN2KN);
-    const IntArray mscra = m.array(arr::MSCRA);
-    tscra = m.array(arr::TSCRA);
+    volume = m.writable(arr::VOLUME);
+    mskpel = m.writable(arr::MSKPEL);
+    mskpnp = m.writable(arr::MSKPNP);
+    msn2kn = m.writable(arr::MSN2KN);
+    const IntArray mscra = m.writable(arr::MSCRA);
+    tscra = m.writable(arr::TSCRA);
     take_limit_arrays(m, a, true);
-    surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
-    mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
+    surloa = m.booked(arr::SURLOA) ? m.writable(arr::SURLOA) : RealView{};
+    mlotyp = m.booked(arr::MLOTYP) ? m.writable(arr::MLOTYP) : IntArray{};
     if (!m.ok()) return failed();
     if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
     // Node lists that the steps can walk: pointers running upwards within
@@ -585,7 +585,7 @@ bool ModelLimit::element_loads_as_forces(const Removed& removed, std::vector<dou
 // a line per case that lost any. False when a conversion failed.
 bool ModelLimit::dropped_loads(const Removed& removed, std::vector<std::string>& lines) {
     if (keepload == 1 || nldcs <= 0 || a.conloa.size() < 6 * nnp0 * nldcs) return true;
-    const IntArray mexloa = m.booked(arr::MEXLOA) ? m.array(arr::MEXLOA) : IntArray{};
+    const IntArray mexloa = m.booked(arr::MEXLOA) ? m.writable(arr::MEXLOA) : IntArray{};
     if (!m.ok()) return false;
     std::vector<double> moved(static_cast<std::size_t>(6 * nnp0 * nldcs), 0.0);
     std::vector<std::int64_t> items(static_cast<std::size_t>(nldcs), 0);

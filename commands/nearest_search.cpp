@@ -300,19 +300,19 @@ void find_near_step(StepContext& c, int& st) {
     f.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * f.nel + f.nnp, 1));
-    f.melex = m.array(arr::MELEX);
-    f.meltyp = m.array(arr::MELTYP);
-    f.mnpc = m.array(arr::MNPC);
-    f.mpmnpc = m.array(arr::MPMNPC);
-    f.melecc = m.array(arr::MELECC);
-    f.mnpex = m.array(arr::MNPEX);
-    f.ecc = m.array(arr::ECC);
-    f.tcoord = m.array(arr::TCOORD);
+    f.melex = m.writable(arr::MELEX);
+    f.meltyp = m.writable(arr::MELTYP);
+    f.mnpc = m.writable(arr::MNPC);
+    f.mpmnpc = m.writable(arr::MPMNPC);
+    f.melecc = m.writable(arr::MELECC);
+    f.mnpex = m.writable(arr::MNPEX);
+    f.ecc = m.writable(arr::ECC);
+    f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
-        f.mpmegr = m.array(arr::MPMEGR);
-        f.megr = m.array(arr::MEGR);
-        f.mpmgrp = m.array(arr::MPMGRP);
-        f.mmgrup = m.array(arr::MMGRUP);
+        f.mpmegr = m.writable(arr::MPMEGR);
+        f.megr = m.writable(arr::MEGR);
+        f.mpmgrp = m.writable(arr::MPMGRP);
+        f.mmgrup = m.writable(arr::MMGRUP);
     }
     if (!m.ok()) return;
     // A model whose arrays do not hold its counts is not searched.

@@ -237,11 +237,11 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     Scratch scratch(m, Release::Clean);
     scratch.book(arr::MSCRA, 2 * nel + 2 * nnp + 1);
     if (!m.ok()) return failed();
-    const IntArray mnkeep = m.array(arr::MNKEEP), mscra = m.array(arr::MSCRA);
-    const IntArray melpas = m.array(arr::MELPAS), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC), nboun = m.array(arr::NBOUN), melfix = m.array(arr::MELFIX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS), xelmass = m.array(arr::X_ELMASS);
+    const IntArray mnkeep = m.writable(arr::MNKEEP), mscra = m.writable(arr::MSCRA);
+    const IntArray melpas = m.writable(arr::MELPAS), meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC), nboun = m.writable(arr::NBOUN), melfix = m.writable(arr::MELFIX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD), tnmass = m.writable(arr::TNMASS), xelmass = m.writable(arr::X_ELMASS);
     if (!m.ok()) return failed();
     if (nel > ssize_of(melpas) || nel > ssize_of(meltyp) || nel + 1 > ssize_of(mpmnpc) || 6 * nnp > ssize_of(nboun) ||
         3 * nnp > tcoord.size() || 6 * nnp > tnmass.size() || nel > xelmass.size() || nnp > ssize_of(mnpex) ||
@@ -269,13 +269,13 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // 5. The loads of the removed part.
     std::int64_t npair = 0;
     if (iskppslo != 1 && nldcs > 0) {
-        const RealView conloa = m.array(arr::CONLOA), surloa = m.array(arr::SURLOA), disloa = m.array(arr::DISLOA);
-        const RealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.array(arr::MELECC);
+        const RealView conloa = m.writable(arr::CONLOA), surloa = m.writable(arr::SURLOA), disloa = m.writable(arr::DISLOA);
+        const RealView ecc = m.writable(arr::ECC);
+        const IntArray melecc = m.writable(arr::MELECC);
         std::vector<Word> pressures;
         IntArray mlotyp;
         if (m.booked(arr::MLOTYP)) {
-            mlotyp = m.array(arr::MLOTYP);
+            mlotyp = m.writable(arr::MLOTYP);
         } else {
             pressures.assign(static_cast<std::size_t>(nldcs * nel), 1);
             mlotyp = IntArray(pressures);
@@ -287,7 +287,7 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     } else if (nldcs > 0) {
         // Loads that stay on removed nodes would be written on nodes that
         // are not: they are reported as lost and dropped.
-        const RealView conloa = m.array(arr::CONLOA);
+        const RealView conloa = m.writable(arr::CONLOA);
         if (!m.ok()) return failed();
         LDLOSS(nldcs, conloa, nboun, nnp, lpu, st);
         if (st != 0) return failed();
@@ -353,8 +353,8 @@ void non_structural_step(StepContext& c, int& st) {
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
     const GroupLists groups = group_lists(m);
-    const IntArray melex = m.array(arr::MELEX), melpas = m.array(arr::MELPAS), melgeo = m.array(arr::MELGEO);
-    const IntArray mexgeo = m.array(arr::MEXGEO), melmat = m.array(arr::MELMAT), mexmat = m.array(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX), melpas = m.writable(arr::MELPAS), melgeo = m.writable(arr::MELGEO);
+    const IntArray mexgeo = m.writable(arr::MEXGEO), melmat = m.writable(arr::MELMAT), mexmat = m.writable(arr::MEXMAT);
     if (!m.ok()) return;
     if (nel > ssize_of(melex) || nel > ssize_of(melpas) || nel > ssize_of(melgeo) || nel > ssize_of(melmat) ||
         (groups.nelgrp > 0 &&

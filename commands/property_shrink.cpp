@@ -150,10 +150,10 @@ struct PropertyShrink {
 bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast) {
     banner("  Shrinking Materials  within tol :", kTolerance);
     if (nma <= 0) return true;
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray matyp = m.array(arr::MATYP);
-    const IntArray mexmat = m.array(arr::MEXMAT);
+    const RealView tmapa = m.writable(arr::TMAPA);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray matyp = m.writable(arr::MATYP);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
     if (!m.ok()) return false;
     require_elements("ShriPrp00", nma, std::min(ssize_of(matyp), ssize_of(mexmat)));
     std::vector<char> keep;
@@ -192,10 +192,10 @@ bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArra
 bool PropertyShrink::geometries() {
     banner("  Shrinking Geometries within tol :", kTolerance);
     if (nge <= 0) return true;
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
     if (!m.ok()) return false;
     const bool surfaces = m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO) && m.length(arr::MSUTYP) >= nge &&
                           m.length(arr::TSUGEO) >= nge * mxgepr;
@@ -203,8 +203,8 @@ bool PropertyShrink::geometries() {
     if (!surfaces) {
         shrink_table_rows({tcrgeo, mxgepr, mgetyp, mexgeo}, n, kTolerance, nel, melgeo, {mark, map}, lpu, st);
     } else {
-        const IntArray msutyp = m.array(arr::MSUTYP);
-        const RealView tsugeo = m.array(arr::TSUGEO);
+        const IntArray msutyp = m.writable(arr::MSUTYP);
+        const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
         require_elements("ShriPrp00", nge, std::min(ssize_of(mgetyp), ssize_of(mexgeo)));
         require_elements("ShriPrp00", nel, ssize_of(melgeo));
@@ -233,16 +233,16 @@ bool PropertyShrink::geometries() {
 // alike, then the rows.
 bool PropertyShrink::eccentricities() {
     banner("  Checking For SurPlus Eccs ....        ", -1.0);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const RealView ecc = m.array(arr::ECC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray mexecc = m.array(arr::MEXECC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const IntArray mnelnp = m.writable(arr::MNELNP);
+    const RealView ecc = m.writable(arr::ECC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const IntArray mexecc = m.writable(arr::MEXECC);
     if (!m.ok()) return false;
     Repair_Ecc({.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord},
                {.melex = melex, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .ecc = ecc}, {mxelnp, mnelnp, melnp},
@@ -265,10 +265,10 @@ bool PropertyShrink::eccentricities() {
 bool PropertyShrink::axes() {
     banner("  Shrinking Local_Coor within tol :", kTolerance);
     if (nlc <= 0) return true;
-    const RealView zloc = m.array(arr::ZLOC);
-    const IntArray melloc = m.array(arr::MELLOC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray mexloc = m.array(arr::MEXLOC);
+    const RealView zloc = m.writable(arr::ZLOC);
+    const IntArray melloc = m.writable(arr::MELLOC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray mexloc = m.writable(arr::MEXLOC);
     if (!m.ok()) return false;
     require_elements("ShriPrp00", nel, std::min(ssize_of(melloc), ssize_of(meltyp)));
     std::vector<Word> refs;
@@ -324,8 +324,8 @@ void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
     s.scratch.book(arr::MSKPNP, length);
     s.scratch.book(arr::MSCRA, length);
     if (!m.ok()) return failed();
-    s.mark = m.array(arr::MSKPNP);
-    s.map = m.array(arr::MSCRA);
+    s.mark = m.writable(arr::MSKPNP);
+    s.map = m.writable(arr::MSCRA);
     if (!m.ok()) return failed();
 
     if (materials && !s.materials(recs, mfirst, mlast)) return failed();

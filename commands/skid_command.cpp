@@ -268,14 +268,14 @@ void skids_step(StepContext& c, int& st) {
     Scratch scratch(m);
     run.scr = scratch.book(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
     run.t = id_list_tables(m, nel);
-    run.matyp = m.array(arr::MATYP), run.mgetyp = m.array(arr::MGETYP);
-    run.tmapa = m.array(arr::TMAPA), run.tcrgeo = m.array(arr::TCRGEO);
+    run.matyp = m.writable(arr::MATYP), run.mgetyp = m.writable(arr::MGETYP);
+    run.tmapa = m.writable(arr::TMAPA), run.tcrgeo = m.writable(arr::TCRGEO);
     SkidModel& sm = run.sm;
     sm.nnp = nnp;
-    sm.mnpex = m.array(arr::MNPEX);
-    sm.mnpc = m.array(arr::MNPC);
-    sm.mpmnpc = m.array(arr::MPMNPC);
-    sm.tcoord = m.array(arr::TCOORD);
+    sm.mnpex = m.writable(arr::MNPEX);
+    sm.mnpc = m.writable(arr::MNPC);
+    sm.mpmnpc = m.writable(arr::MPMNPC);
+    sm.tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
     const IdListTables& t = run.t;
     if (nel > ssize_of(t.melex) || nel + 1 > ssize_of(sm.mpmnpc) || nnp > ssize_of(sm.mnpex) ||

@@ -146,8 +146,8 @@ ConversionNames conversion_names(const Model& m, std::array<std::int64_t, 4> cou
     names.nel = counts[1];
     names.mxgepr = counts[2];
     names.mxmapr = counts[3];
-    const auto ids = [&](IntArrayName name) { return m.booked(name) ? ConstIntArray(m.array(name)) : ConstIntArray(); };
-    const auto reals = [&](RealArrayName name) { return m.booked(name) ? m.array(name) : RealView(); };
+    const auto ids = [&](IntArrayName name) { return m.booked(name) ? ConstIntArray(m.writable(name)) : ConstIntArray(); };
+    const auto reals = [&](RealArrayName name) { return m.booked(name) ? m.writable(name) : RealView(); };
     names.mnpex = ids(arr::MNPEX);
     names.melex = ids(arr::MELEX);
     names.mexgeo = ids(arr::MEXGEO);
@@ -496,22 +496,22 @@ void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL), nma = m.count(prm::NMA);
     const std::int64_t nge = m.count(prm::NGE), necc = m.count(prm::NECC), nldcs = m.count(prm::NLDCS);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), mxmapr = m.count(prm::MXMAPR);
-    const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC), tcrgeo = m.array(arr::TCRGEO);
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray mgetyp = m.array(arr::MGETYP), mexgeo = m.array(arr::MEXGEO);
-    const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT);
+    const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC), tcrgeo = m.writable(arr::TCRGEO);
+    const RealView tmapa = m.writable(arr::TMAPA);
+    const IntArray mgetyp = m.writable(arr::MGETYP), mexgeo = m.writable(arr::MEXGEO);
+    const IntArray matyp = m.writable(arr::MATYP), mexmat = m.writable(arr::MEXMAT);
     ForceArrays a;
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
-    a.conloa = m.array(arr::CONLOA);
-    a.disloa = m.array(arr::DISLOA);
-    a.surloa = m.array(arr::SURLOA);
-    a.volmlo = m.array(arr::VOLMLO);
-    a.tnmass = m.array(arr::TNMASS);
-    if (m.booked(arr::X_ELMASS)) a.x_elmass = m.array(arr::X_ELMASS);
+    a.conloa = m.writable(arr::CONLOA);
+    a.disloa = m.writable(arr::DISLOA);
+    a.surloa = m.writable(arr::SURLOA);
+    a.volmlo = m.writable(arr::VOLMLO);
+    a.tnmass = m.writable(arr::TNMASS);
+    if (m.booked(arr::X_ELMASS)) a.x_elmass = m.writable(arr::X_ELMASS);
     if (m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS)) {
-        a.mpmppd = m.array(arr::MPMPPD);
-        a.mpprdi = m.array(arr::MPPRDI);
-        a.predis = m.array(arr::PREDIS);
+        a.mpmppd = m.writable(arr::MPMPPD);
+        a.mpprdi = m.writable(arr::MPPRDI);
+        a.predis = m.writable(arr::PREDIS);
     }
     if (!m.ok()) return fail_old_spaced(lpu, "PROUNI", ierr);
     const auto n = [](std::int64_t v) { return std::max<std::int64_t>(v, 0); };

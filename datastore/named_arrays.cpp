@@ -810,7 +810,7 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     std::array<std::int64_t, std::size(kIds)> count{};
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         count[k] = m.count(kIds[k].count);
-        ids[k] = m.array(kIds[k].ids);
+        ids[k] = m.writable(kIds[k].ids);
         if (status != 0) return fail_set(lpu, "ARCHKX", ierr);
         const auto s = storage_of(iw, kIds[k].ids.name);
         if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len ||

@@ -253,7 +253,7 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     frame(arr::TZYB, ltzyb);
     frame(arr::RELPA, lrelpa);
     if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
-    const IntArray mglres = m.array(arr::MGLRES);
+    const IntArray mglres = m.writable(arr::MGLRES);
     if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     for (int k : {1, 2, 3, 9, 10}) iw_at(mglres, k) = 1;
 

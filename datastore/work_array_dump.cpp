@@ -62,7 +62,7 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
     if (st != 0) return false;
     const Model model(iw, lpu, st);
-    const ConstIntArray mstru = model.array(arr::MSTRU);
+    const ConstIntArray mstru = model.writable(arr::MSTRU);
     if (st != 0) return false;
     CPSTRU(mstru, mstru2, prm::NEL, lpu, st);
     CPSTRU(mstru, mstru2, prm::NNP, lpu, st);
@@ -77,7 +77,7 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
 
     const IntArray single = copy.book(kSingleCoordinates, 3 * nnp, "STRU");
     if (st != 0) return false;
-    const RealView coords = model.array(arr::TCOORD);
+    const RealView coords = model.writable(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
     const RealView tcoord = coords.first(3 * nnp);
     DTOSGL(tcoord, single, 3 * nnp);
@@ -203,7 +203,7 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const int lunmov = static_cast<int>(m.count(prm::LUNMOV));
-    const IntArray icrpre = m.array(arr::ICRPRE);
+    const IntArray icrpre = m.writable(arr::ICRPRE);
     if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     if (nnp < 1) {
         unit_write_line(lpu, "   The model has no nodes: nothing to dump");

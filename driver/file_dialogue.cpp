@@ -521,7 +521,7 @@ void Dialogue::output_keywords_told() {
 // not in the foreign structure file.
 bool Dialogue::control_name_kept() {
     if (!top) return true;
-    const IntArray icfile = m.array(arr::ICFILE);
+    const IntArray icfile = m.writable(arr::ICFILE);
     if (status != 0) return failed();
     const std::string lines[5] = {names[0], "", "", "", ""};
     CH2INT(lines, icfile, 256, 5, lpu, status);
@@ -534,8 +534,8 @@ bool Dialogue::control_name_kept() {
 bool Dialogue::ask_control_file() {
     if (!top) {
         label = "MRG_INI2";
-        const IntArray icfile = m.array(arr::ICFILE);
-        const RealView strtra = m.array(arr::STRTRA);
+        const IntArray icfile = m.writable(arr::ICFILE);
+        const RealView strtra = m.writable(arr::STRTRA);
         if (status != 0) return failed();
         unpack_sub_model_names_and_transform(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu,
                                              status);
@@ -746,7 +746,7 @@ bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
     }
 
     if (top) {
-        const IntArray icfile = m.array(arr::ICFILE);
+        const IntArray icfile = m.writable(arr::ICFILE);
         if (status != 0) return failed();
         CH2INT(std::span<const std::string>(names.data(), 5), icfile, 256, 5, lpu, status);
         if (status != 0) return failed();

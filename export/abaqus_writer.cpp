@@ -723,7 +723,7 @@ std::string mass_set(std::size_t k) { return "MASS" + std::to_string(k + 1); }
 bool NodeMasses::plan(const Model& model, const ModelView& v, const std::vector<char>& used,
                       std::int64_t& next_element) {
     if (!model.booked(arr::TNMASS)) return true;
-    const RealView tnmass = model.array(arr::TNMASS);
+    const RealView tnmass = model.writable(arr::TNMASS);
     if (!model.ok()) return false;
     for (std::int64_t n = 1; n <= v.nnp && 6 * n <= tnmass.size(); ++n) {
         const auto m = [&](int k) { return tnmass[6 * (n - 1) + k]; };
@@ -1142,8 +1142,8 @@ private:
 };
 
 bool Steps::write(WrittenLosses& losses) {
-    if (model_.booked(arr::VOLMLO)) volmlo_ = model_.array(arr::VOLMLO);
-    if (model_.booked(arr::SURLOA)) surloa_ = model_.array(arr::SURLOA);
+    if (model_.booked(arr::VOLMLO)) volmlo_ = model_.writable(arr::VOLMLO);
+    if (model_.booked(arr::SURLOA)) surloa_ = model_.writable(arr::SURLOA);
     if (!model_.ok()) return false;
     const std::string stars(29, '*');
     std::vector<std::int64_t> incomplete;
@@ -1321,9 +1321,9 @@ std::int64_t rows_holding(RealView a, std::int64_t rows, std::int64_t width, std
 void count_element_masses(const Model& model, const ModelView& v, WrittenLosses& losses) {
     if (model.booked(arr::ADMA))
         losses.add("Added masses of beams (not written)",
-                   rows_holding(model.array(arr::ADMA), v.nel, model.count(prm::MXADPR), 3));
+                   rows_holding(model.writable(arr::ADMA), v.nel, model.count(prm::MXADPR), 3));
     if (model.booked(arr::X_ELMASS))
-        losses.add("Extra element masses (not written)", rows_holding(model.array(arr::X_ELMASS), v.nel, 1, 1));
+        losses.add("Extra element masses (not written)", rows_holding(model.writable(arr::X_ELMASS), v.nel, 1, 1));
 }
 
 // Whether end K (a position of MELECC) has an offset.
@@ -1427,8 +1427,8 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     ABAELM(v, nprop, prptab, list, ptr, moved, v.lunout, losses, w);
     // The springs and the node masses, their elements numbered after the
     // links.
-    const IntArray meltrans = model.booked(arr::MELTRANS) ? model.array(arr::MELTRANS) : IntArray{};
-    const RealView rntran = v.ntrans > 0 && model.booked(arr::RNTRAN) ? model.array(arr::RNTRAN) : RealView{};
+    const IntArray meltrans = model.booked(arr::MELTRANS) ? model.writable(arr::MELTRANS) : IntArray{};
+    const RealView rntran = v.ntrans > 0 && model.booked(arr::RNTRAN) ? model.writable(arr::RNTRAN) : RealView{};
     if (!model.ok()) return failed();
     Springs springs;
     springs.plan(v, meltrans, rntran, w.node, moved.last_element(), lpu);

@@ -78,21 +78,21 @@ bool book_tables(const Model& m, ModelView& v, Tables& t) {
     book(m, arr::ADMASS, 6 * v.nnp);
     book(m, arr::ADDAMP, 6 * v.nnp);
     if (!m.ok() || !xport::read_model(m, v)) return false;
-    t.krestr = m.array(arr::KRESTR);
-    t.noduse = m.array(arr::NODUSE);
-    t.msc = m.array(arr::MSC);
-    t.ielcor = m.array(arr::IELCOR);
-    t.ieldat = m.array(arr::IELDAT);
-    t.mnpc3 = m.array(arr::MNPC3);
-    t.mpnpc3 = m.array(arr::MPNPC3);
-    t.mpar = m.array(arr::MPAR);
-    t.coordi = m.array(arr::COORDI);
-    t.eccdat = m.array(arr::ECCDAT);
-    t.emadat = m.array(arr::EMADAT);
-    t.cropar = m.array(arr::CROPAR);
-    t.adstif = m.array(arr::ADSTIF);
-    t.admass = m.array(arr::ADMASS);
-    t.addamp = m.array(arr::ADDAMP);
+    t.krestr = m.writable(arr::KRESTR);
+    t.noduse = m.writable(arr::NODUSE);
+    t.msc = m.writable(arr::MSC);
+    t.ielcor = m.writable(arr::IELCOR);
+    t.ieldat = m.writable(arr::IELDAT);
+    t.mnpc3 = m.writable(arr::MNPC3);
+    t.mpnpc3 = m.writable(arr::MPNPC3);
+    t.mpar = m.writable(arr::MPAR);
+    t.coordi = m.writable(arr::COORDI);
+    t.eccdat = m.writable(arr::ECCDAT);
+    t.emadat = m.writable(arr::EMADAT);
+    t.cropar = m.writable(arr::CROPAR);
+    t.adstif = m.writable(arr::ADSTIF);
+    t.admass = m.writable(arr::ADMASS);
+    t.addamp = m.writable(arr::ADDAMP);
     return m.ok();
 }
 
@@ -323,7 +323,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
         for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
     }
     if (model.booked(arr::TNMASS)) {
-        const RealView mass = model.array(arr::TNMASS);
+        const RealView mass = model.writable(arr::TNMASS);
         for (std::int64_t k = 1; k <= std::min(6 * v.nnp, mass.size()); ++k)
             if (!t.joins.joined_away((k - 1) / 6 + 1)) t.admass.set(k, mass[k]);
     }

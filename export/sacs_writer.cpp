@@ -536,11 +536,11 @@ struct LoadLosses {
 class LoadsNoCardHolds {
 public:
     LoadsNoCardHolds(const Model& model, const ModelView& v) : v_(v) {
-        if (model.booked(arr::SURLOA)) surloa_ = model.array(arr::SURLOA);
+        if (model.booked(arr::SURLOA)) surloa_ = model.writable(arr::SURLOA);
         if (model.booked(arr::MPMPPD) && model.booked(arr::MPPRDI) && model.booked(arr::PREDIS)) {
-            mpmppd_ = model.array(arr::MPMPPD);
-            mpprdi_ = model.array(arr::MPPRDI);
-            predis_ = model.array(arr::PREDIS);
+            mpmppd_ = model.writable(arr::MPMPPD);
+            mpprdi_ = model.writable(arr::MPPRDI);
+            predis_ = model.writable(arr::PREDIS);
         }
     }
     // The prescribed motion values other than 0 of case C (PREDIS: per
@@ -659,7 +659,7 @@ private:
 bool SACS_WLOA(const Model& model, const ModelView& v, const CardUnits& u, const HingeJoins& joins, int lunout,
                Rounding& r, LoadLosses& left) {
     if (v.nldcs == 0) return true;
-    const RealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
+    const RealView volmlo = model.booked(arr::VOLMLO) ? model.writable(arr::VOLMLO) : RealView();
     std::vector<std::int64_t> order;
     if (!numbered_cases(v, volmlo, order, left.unnumbered)) return false;
     if (order.empty()) return true;
@@ -703,7 +703,7 @@ std::int64_t prescribed_values(const Model& model, const ModelView& v) {
 // connected): the MEMBER cards carry no releases.
 std::int64_t hinged_beams(const Model& model, const ModelView& v) {
     if (!model.booked(arr::MELFIX)) return 0;
-    const IntArray melfix = model.array(arr::MELFIX);
+    const IntArray melfix = model.writable(arr::MELFIX);
     const auto released = [](std::int64_t code) {
         for (int k = 0; k < 6; ++k, code /= 10)
             if (code % 10 == 0) return true;
@@ -769,14 +769,14 @@ void count_losses(const Model& model, const ModelView& v, const HingeJoins& join
         losses.add("Line loads of elements other than beams", n);
     }
     if (v.nldcs > 0 && model.booked(arr::SURLOA)) {
-        const RealView s = model.array(arr::SURLOA);
+        const RealView s = model.writable(arr::SURLOA);
         std::int64_t n = 0;
         for (std::int64_t r = 1; r <= s.size() / 6; ++r)
             if (nonzero(s, r)) ++n;
         losses.add("Surface loads of elements", n);
     }
     if (model.booked(arr::TNMASS)) {
-        const RealView s = model.array(arr::TNMASS);
+        const RealView s = model.writable(arr::TNMASS);
         std::int64_t n = 0;
         for (std::int64_t r = 1; r <= std::min(v.nnp, s.size() / 6); ++r)
             if (nonzero(s, r)) ++n;

@@ -158,7 +158,7 @@ constexpr RecordId kModelRecords[] = {
 // print file and the terminal, and true.
 bool control_model_records_refused(const Model& main, std::string_view format, int& st) {
     if (!main.booked(arr::MNUMB)) return false;  // no record store
-    const IntArray mnumb = main.array(arr::MNUMB);
+    const IntArray mnumb = main.writable(arr::MNUMB);
     if (st != 0) return true;
     std::vector<std::string> found;
     for (const RecordId r : kModelRecords) {
@@ -197,7 +197,7 @@ int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, 
     c.mxmapr = main.count(prm::MXMAPR);
     c.result_prefix.clear();
     if (main.booked(arr::ICRPRE)) {
-        const IntArray icrpre = main.array(arr::ICRPRE);
+        const IntArray icrpre = main.writable(arr::ICRPRE);
         std::string prefix(icrpre.size(), ' ');
         if (st == 0) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), c.lpu, st);
         c.result_prefix = std::string(trimmed(prefix));

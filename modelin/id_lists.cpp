@@ -227,11 +227,11 @@ IdListTables id_list_tables(const Model& m, std::int64_t nel) {
     t.nel = nel;
     t.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     t.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    t.melex = m.array(arr::MELEX);
-    t.mexmat = m.array(arr::MEXMAT);
-    t.melmat = m.array(arr::MELMAT);
-    t.mexgeo = m.array(arr::MEXGEO);
-    t.melgeo = m.array(arr::MELGEO);
+    t.melex = m.writable(arr::MELEX);
+    t.mexmat = m.writable(arr::MEXMAT);
+    t.melmat = m.writable(arr::MELMAT);
+    t.mexgeo = m.writable(arr::MEXGEO);
+    t.melgeo = m.writable(arr::MELGEO);
     t.groups = group_lists(m);
     return t;
 }
@@ -240,10 +240,10 @@ GroupLists group_lists(const Model& m) {
     GroupLists groups;
     groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     if (groups.nelgrp > 0) {
-        groups.mpmegr = m.array(arr::MPMEGR);
-        groups.megr = m.array(arr::MEGR);
-        groups.mpmgrp = m.array(arr::MPMGRP);
-        groups.mmgrup = m.array(arr::MMGRUP);
+        groups.mpmegr = m.writable(arr::MPMEGR);
+        groups.megr = m.writable(arr::MEGR);
+        groups.mpmgrp = m.writable(arr::MPMGRP);
+        groups.mmgrup = m.writable(arr::MMGRUP);
     }
     return groups;
 }

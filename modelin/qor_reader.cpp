@@ -95,8 +95,8 @@ bool QorRead::read_sections() {
     iform = m.count(prm::IFORM);
     isubmod = m.count(prm::iSubMod);
     {
-        const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const IntArray mnpex = m.writable(arr::MNPEX), nboun = m.writable(arr::NBOUN);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
         QORNOD({recs, mfirst, mlast}, nnp, mnpex, tcoord, nboun, 1, lpu, st, true);
@@ -109,8 +109,8 @@ bool QorRead::read_sections() {
     nma = m.count(prm::NMA);
     mxmapr = m.count(prm::MXMAPR);
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
+        const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORMAT({recs, mfirst, mlast}, nma, mxmapr, mexmat, matyp, tmapa, used, lpu, st);
@@ -125,9 +125,9 @@ bool QorRead::read_sections() {
     nge = m.count(prm::NGE);
     mxgepr = m.count(prm::MXGEPR);
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
+                       mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORGEO({recs, mfirst, mlast}, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, nma, mexmat, used, lpu, st);
@@ -144,8 +144,8 @@ bool QorRead::read_sections() {
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
         copy_array_within(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
         copy_array_within(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
-        const IntArray mexgeo = m.array(arr::MEXGEO), msutyp = m.array(arr::MSUTYP);
-        const RealView tsugeo = m.array(arr::TSUGEO);
+        const IntArray mexgeo = m.writable(arr::MEXGEO), msutyp = m.writable(arr::MSUTYP);
+        const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
         QORSUR({recs, mfirst, mlast}, nge, mxgepr, mexgeo, msutyp, tsugeo, lpu, st);
         if (st != 0) return false;
@@ -159,7 +159,7 @@ bool QorRead::read_elements() {
     nel = m.count(prm::NEL);
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mnpex = m.array(arr::MNPEX);
+        const IntArray mnpex = m.writable(arr::MNPEX);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORELM({recs, mfirst, mlast}, nel, elements, mnpex, nnp, used, lpu, st);
@@ -168,8 +168,8 @@ bool QorRead::read_elements() {
         m.put(prm::NEL, nel);
 
         // 7. Load-element types; 8. spring boundary codes.
-        const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT),
-                       nboun = m.array(arr::NBOUN);
+        const IntArray matyp = m.writable(arr::MATYP), mexmat = m.writable(arr::MEXMAT),
+                       nboun = m.writable(arr::NBOUN);
         if (!m.ok()) return false;
         mark_load_elements(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
         if (st != 0) return false;
@@ -181,9 +181,9 @@ bool QorRead::read_elements() {
     ihin2elm = m.count(prm::iHin2Elm);
     nwmnpc = m.count(prm::NWMNPC);
     {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
-                       melfld = m.array(arr::MELFLD);
+        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
+                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX),
+                       melfld = m.writable(arr::MELFLD);
         if (!m.ok()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, st);
         if (st != 0) return false;
@@ -193,9 +193,9 @@ bool QorRead::read_elements() {
 
     // 10. Masses.
     {
-        const IntArray mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
-        const RealView tnmass = m.array(arr::TNMASS), adma = m.array(arr::ADMA),
-                       xel = m.array(arr::X_ELMASS);
+        const IntArray mnpex = m.writable(arr::MNPEX), melex = m.writable(arr::MELEX);
+        const RealView tnmass = m.writable(arr::TNMASS), adma = m.writable(arr::ADMA),
+                       xel = m.writable(arr::X_ELMASS);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
         QORMAS({recs, mfirst, mlast}, {nnp, mnpex, tnmass, nel, melex, adma, xel, true}, lpu, st);
@@ -210,10 +210,10 @@ bool QorRead::read_elements() {
 
     // 12. Equipment masses to the nodes, unless the equipment keeps them.
     if (isubmod == 0 && iform != 9) {
-        const IntArray meltyp = m.array(arr::MELTYP), melmat = m.array(arr::MELMAT),
-                       mexmat = m.array(arr::MEXMAT), mnpc = m.array(arr::MNPC),
-                       mpmnpc = m.array(arr::MPMNPC);
-        const RealView tmapa = m.array(arr::TMAPA), tnmass = m.array(arr::TNMASS);
+        const IntArray meltyp = m.writable(arr::MELTYP), melmat = m.writable(arr::MELMAT),
+                       mexmat = m.writable(arr::MEXMAT), mnpc = m.writable(arr::MNPC),
+                       mpmnpc = m.writable(arr::MPMNPC);
+        const RealView tmapa = m.writable(arr::TMAPA), tnmass = m.writable(arr::TNMASS);
         if (!m.ok()) return false;
         spread_equipment_masses(0, {nel, meltyp, melmat, mnpc, mpmnpc},
                                 {.nma = nma, .mxmapr = mxmapr, .mexmat = mexmat, .tmapa = tmapa}, 1, tnmass, lpu, st);
@@ -228,8 +228,8 @@ bool QorRead::read_references() {
     // 13. Eccentricities.
     necc = m.count(prm::NECC);
     {
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
+        const IntArray mexecc = m.writable(arr::MEXECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (!m.ok()) return false;
         QORECC(recs, mfirst, mlast, necc, mexecc, ecc, 9, lpu, st);
         if (st != 0) return false;
@@ -238,12 +238,12 @@ bool QorRead::read_references() {
     // 14. Local axes and node transformations; 15. their references.
     const std::int64_t nlc = m.count(prm::NLC), ntrans = m.count(prm::NTRANS);
     {
-        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA);
-        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC), mextra = m.writable(arr::MEXTRA);
+        const RealView zloc = m.writable(arr::ZLOC), rntran = m.writable(arr::RNTRAN);
         if (!m.ok()) return false;
         QORTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, ntrans, rntran, mextra, lpu, st);
         if (st != 0) return false;
-        const IntArray melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
+        const IntArray melloc = m.writable(arr::MELLOC), meltyp = m.writable(arr::MELTYP);
         if (!m.ok()) return false;
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, st);
         if (st != 0) return false;
@@ -267,9 +267,9 @@ bool QorRead::read_references() {
     // 17. Imperfections.
     nimpg = m.count(prm::NIMPG);
     {
-        const IntArray meximp = m.array(arr::MEXIMP), melimp = m.array(arr::MELIMP),
-                       mimpty = m.array(arr::MIMPTY), melex = m.array(arr::MELEX);
-        const RealView timper = m.array(arr::TIMPER);
+        const IntArray meximp = m.writable(arr::MEXIMP), melimp = m.writable(arr::MELIMP),
+                       mimpty = m.writable(arr::MIMPTY), melex = m.writable(arr::MELEX);
+        const RealView timper = m.writable(arr::TIMPER);
         if (!m.ok()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, st);
         if (st != 0) return false;
@@ -278,15 +278,15 @@ bool QorRead::read_references() {
     // 18. Element references to internal numbers.
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
+                       mexecc = m.writable(arr::MEXECC);
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st);
         if (st != 0) return false;
         // The blade data of the beams on wing profiles, into their rows.
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;
         QORBLD({recs, mfirst, mlast}, nel, elements, {.nge = nge, .mxgepr = mxgepr, .mgetyp = mgetyp, .tcrgeo = tcrgeo},
                lpu, st);
@@ -296,9 +296,9 @@ bool QorRead::read_references() {
     // 19. Elements per node.
     {
         const std::int64_t mxelnp = m.count(prm::MXELNP);
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                       mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
+                       melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
         if (!m.ok()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
@@ -321,23 +321,23 @@ bool QorRead::read_curved_members() {
         BananaArrays a;
         a.beams.nel = nel;
         a.beams.nodes = node_elements(m);
-        a.beams.mnpc = m.array(arr::MNPC);
-        a.beams.mpmnpc = m.array(arr::MPMNPC);
-        a.beams.meltyp = m.array(arr::MELTYP);
-        a.beams.melecc = m.array(arr::MELECC);
-        a.beams.melgeo = m.array(arr::MELGEO);
-        a.beams.mgetyp = m.array(arr::MGETYP);
-        a.beams.tcoord = m.array(arr::TCOORD);
-        a.beams.ecc = m.array(arr::ECC);
+        a.beams.mnpc = m.writable(arr::MNPC);
+        a.beams.mpmnpc = m.writable(arr::MPMNPC);
+        a.beams.meltyp = m.writable(arr::MELTYP);
+        a.beams.melecc = m.writable(arr::MELECC);
+        a.beams.melgeo = m.writable(arr::MELGEO);
+        a.beams.mgetyp = m.writable(arr::MGETYP);
+        a.beams.tcoord = m.writable(arr::TCOORD);
+        a.beams.ecc = m.writable(arr::ECC);
         a.nnp = nnp;
         a.nimpg = nimpg;
-        a.meximp = m.array(arr::MEXIMP);
-        a.mimpty = m.array(arr::MIMPTY);
-        a.timper = m.array(arr::TIMPER);
-        a.melex = m.array(arr::MELEX);
-        a.melloc = m.array(arr::MELLOC);
-        a.melimp = m.array(arr::MELIMP);
-        a.zloc = m.array(arr::ZLOC);
+        a.meximp = m.writable(arr::MEXIMP);
+        a.mimpty = m.writable(arr::MIMPTY);
+        a.timper = m.writable(arr::TIMPER);
+        a.melex = m.writable(arr::MELEX);
+        a.melloc = m.writable(arr::MELLOC);
+        a.melimp = m.writable(arr::MELIMP);
+        a.zloc = m.writable(arr::ZLOC);
         if (!m.ok()) return false;
         const auto part = [&](std::int64_t from, std::int64_t len) {
             return work.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
@@ -379,9 +379,9 @@ bool QorRead::read_loads() {
 // per load case (NNP and NEL of the refined model).
 bool QorRead::lay_out_loads() {
     if (nldcs >= 1) {
-        const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
-                       surloa = m.array(arr::SURLOA);
-        const IntArray mlotyp = m.array(arr::MLOTYP);
+        const RealView conloa = m.writable(arr::CONLOA), disloa = m.writable(arr::DISLOA),
+                       surloa = m.writable(arr::SURLOA);
+        const IntArray mlotyp = m.writable(arr::MLOTYP);
         if (!m.ok()) return false;
         require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nnploa, nnp), nldcs),
                          conloa.size());

@@ -151,8 +151,8 @@ void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& 
 void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), nge = m.count(prm::NGE);
     // The rows of NGE geometries must lie inside their arrays.
     const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 && nge <= std::ssize(mexgeo) &&

@@ -111,8 +111,8 @@ bool SesamBuild::materials_and_geometries() {
     // 3. Materials: the SESAM records, then the elastic-plastic and
     // reference materials (the status is looked at after both).
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
+        const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (failed()) return false;
         SESMAT(nma, {recs, mfirst, mlast}, mxmapr, mexmat, matyp, tmapa, lpu, status);
         PROMAT({recs, mfirst, mlast}, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
@@ -123,14 +123,14 @@ bool SesamBuild::materials_and_geometries() {
 
     // 4. Geometries and eccentricities.
     {
-        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (failed()) return false;
         read_sesam_geometries(nge, {recs, mfirst, mlast}, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
         if (failed()) return false;
         m.put(prm::NGE, nge);
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
+        const IntArray mexecc = m.writable(arr::MEXECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (failed()) return false;
         PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
         if (failed()) return false;
@@ -141,8 +141,8 @@ bool SesamBuild::materials_and_geometries() {
 bool SesamBuild::nodes() {
     // 5. Nodes: an error there is the caller's, and the builder goes on.
     {
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (failed()) return false;
         PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
         return true;
@@ -154,13 +154,13 @@ bool SesamBuild::elements() {
     nlist.assign(static_cast<std::size_t>(nel), 0);
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray nboun = m.array(arr::NBOUN);
+        const IntArray nboun = m.writable(arr::NBOUN);
         if (failed()) return false;
         PROELM(nel, {recs, mfirst, mlast}, elements, nboun, nnp, nlist, lpu, status);
         if (failed()) return false;
         m.put(prm::NEL, nel);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
+                       mexecc = m.writable(arr::MEXECC);
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -169,9 +169,9 @@ bool SesamBuild::elements() {
 
     // 7. Local axes and node transformations.
     {
-        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
-                       melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
-        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC), mextra = m.writable(arr::MEXTRA),
+                       melloc = m.writable(arr::MELLOC), meltyp = m.writable(arr::MELTYP);
+        const RealView zloc = m.writable(arr::ZLOC), rntran = m.writable(arr::RNTRAN);
         if (failed()) return false;
         PROTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
         if (failed()) return false;
@@ -191,9 +191,9 @@ bool SesamBuild::fixations() {
     const bool native = m.count(prm::IDPROG) == 10;
     if (failed()) return false;
     if (native) {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
-                       melfld = m.array(arr::MELFLD);
+        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
+                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX),
+                       melfld = m.writable(arr::MELFLD);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -204,13 +204,13 @@ bool SesamBuild::fixations() {
     // 9. Boundary codes and masses.
     {
         const std::int64_t mxadpr = m.count(prm::MXADPR);
-        const IntArray nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP),
-                       mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
-        const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
-                       tmapa = m.array(arr::TMAPA);
-        const IntArray melecc = m.array(arr::MELECC);
-        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC);
+        const IntArray nboun = m.writable(arr::NBOUN), meltyp = m.writable(arr::MELTYP),
+                       mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                       melmat = m.writable(arr::MELMAT), matyp = m.writable(arr::MATYP);
+        const RealView adma = m.writable(arr::ADMA), tnmass = m.writable(arr::TNMASS),
+                       tmapa = m.writable(arr::TMAPA);
+        const IntArray melecc = m.writable(arr::MELECC);
+        const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC);
         if (failed()) return false;
         const BeamPlaces beams{{.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord,
                                 .ecc = ecc},
@@ -229,8 +229,8 @@ bool SesamBuild::fixations() {
         if (failed()) return false;
         Scratch scratch(m, Release::Clean);
         const IntArray mscra = scratch.book(arr::MSCRA, nblfix);
-        const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
-                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX);
+        const IntArray melfix = m.writable(arr::MELFIX), melex = m.writable(arr::MELEX),
+                       mpmnpc = m.writable(arr::MPMNPC), mexfix = m.writable(arr::MEXFIX);
         if (failed()) return false;
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               fix::kConnected);
@@ -242,8 +242,8 @@ bool SesamBuild::fixations() {
 
     // 11. The BEAMHING codes over the BELFIX codes.
     {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
+        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
+                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -279,7 +279,7 @@ bool SesamBuild::loads() {
     // no slot. The cases take the slots 1, 2, ... as they are met, so the
     // cases read are the slots up to the first one left without a number.
     {
-        const ConstIntArray mexloa = m.array(arr::MEXLOA);
+        const ConstIntArray mexloa = m.writable(arr::MEXLOA);
         if (failed()) return false;
         const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
                                                          static_cast<std::int64_t>(mexloa.size()));
@@ -294,9 +294,9 @@ bool SesamBuild::node_elements() {
     const std::int64_t nimpg = m.count(prm::NIMPG);
     if (failed()) return false;
     {
-        const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
-                       melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
-        const RealView timper = m.array(arr::TIMPER);
+        const IntArray meximp = m.writable(arr::MEXIMP), mimpty = m.writable(arr::MIMPTY),
+                       melex = m.writable(arr::MELEX), melimp = m.writable(arr::MELIMP);
+        const RealView timper = m.writable(arr::TIMPER);
         if (failed()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, status);
         if (failed()) return false;
@@ -304,9 +304,9 @@ bool SesamBuild::node_elements() {
 
     // 14. The elements of every node.
     {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                       mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
+                       melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
         if (failed()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
         if (failed()) return false;
@@ -356,9 +356,9 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = b.cases_read;
-    const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
-                   surloa = m.array(arr::SURLOA), templo = m.array(arr::TEMPLO);
-    const IntArray mlotyp = m.array(arr::MLOTYP);
+    const RealView conloa = m.writable(arr::CONLOA), disloa = m.writable(arr::DISLOA),
+                   surloa = m.writable(arr::SURLOA), templo = m.writable(arr::TEMPLO);
+    const IntArray mlotyp = m.writable(arr::MLOTYP);
     if (b.failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     relayout(conloa, cases, b.nnpt, nnp_now, 6);
     relayout(disloa, cases, b.nelt, nel_now, 6);

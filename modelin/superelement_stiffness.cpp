@@ -114,7 +114,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);
     if (nma >= 1) {
-        const RealView tmapa = m.array(arr::TMAPA);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (status != 0) return failed();
         for (std::int64_t k = 1; k <= std::min<std::int64_t>(5, tmapa.size()); ++k)
             matrow[static_cast<std::size_t>(k - 1)] = tmapa[k];

@@ -152,8 +152,8 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1000000.0;
     } else {
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
         const double mindim = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
         if (mindim < 0) return fail_set(lpu, "SUBMRG", ierr);
@@ -162,7 +162,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         } else {
             // No section gives a dimension: a millionth of the largest extent
             // of the model (a hundredth of 1e20 would merge every node).
-            const RealView x = m.array(arr::TCOORD);
+            const RealView x = m.writable(arr::TCOORD);
             if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
             double extent = 0.0;
             // (a node without coordinates still holds the unset mark)
@@ -189,15 +189,15 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     // Freed (and cleared) on every way out, the failures' included.
     Scratch scratch(m, Release::Clean);
     const IntArray mnskip = scratch.book(arr::MNSKIP, nnp);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     MKSKIP(tcoord, 1, nnp, tol, mnskip, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     const std::int64_t nnew = NZEROS(mnskip, nnp);
 
-    const IntArray mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC),
-                   mpmnpc = m.array(arr::MPMNPC), mnpmrg = m.array(arr::MNPMRG),
-                   nboun = m.array(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX), mnpc = m.writable(arr::MNPC),
+                   mpmnpc = m.writable(arr::MPMNPC), mnpmrg = m.writable(arr::MNPMRG),
+                   nboun = m.writable(arr::NBOUN);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
@@ -273,8 +273,8 @@ bool SuperMerge::placed_once() const {
 
 // Materials; their count must be NMA.
 bool SuperMerge::SUBMAT() {
-    const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+    const RealView tmapa = m.writable(arr::TMAPA);
     if (failed()) return false;
     zero(mexmat, nma);
     zero(matyp, nma);
@@ -304,8 +304,8 @@ bool SuperMerge::SUBMAT() {
 
 // Geometries; a smaller total becomes NGE.
 bool SuperMerge::SUBGEO() {
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (failed()) return false;
     zero(mexgeo, nge);
     zero(mgetyp, nge);
@@ -331,8 +331,8 @@ bool SuperMerge::SUBGEO() {
 
 // Eccentricities, turned with their superelement.
 bool SuperMerge::SUBECC() {
-    const IntArray mexecc = m.array(arr::MEXECC);
-    const RealView ecc = m.array(arr::ECC);
+    const IntArray mexecc = m.writable(arr::MEXECC);
+    const RealView ecc = m.writable(arr::ECC);
     if (failed()) return false;
     zero(mexecc, necc_room);
     fill(ecc, 9 * necc_room, 0.0);
@@ -359,8 +359,8 @@ bool SuperMerge::SUBECC() {
 
 // Nodes and MSUBNO; their count must be the NNP of the sizing.
 bool SuperMerge::SUBNOD() {
-    const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mnpex = m.writable(arr::MNPEX), msubno = m.writable(arr::MSUBNO);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return false;
     zero(mnpex, nnp_all);
     zero(msubno, nsubst + 1);
@@ -395,8 +395,8 @@ bool SuperMerge::SUBELM() {
     const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
                    melgeo = elements.melgeo, melloc = elements.melloc,
                    melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
-    const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
-                   msubno = m.array(arr::MSUBNO);
+    const IntArray nboun = m.writable(arr::NBOUN), msubel = m.writable(arr::MSUBEL),
+                   msubno = m.writable(arr::MSUBNO);
     if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
         return false;
     for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
@@ -439,8 +439,8 @@ bool SuperMerge::SUBELM() {
 // Element references to internal numbers.
 bool SuperMerge::element_refs() {
     const ElementArrays elements = element_arrays(m);
-    const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                   mexecc = m.array(arr::MEXECC);
+    const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
+                   mexecc = m.writable(arr::MEXECC);
     if (failed()) return false;
     const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
     ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -450,8 +450,8 @@ bool SuperMerge::element_refs() {
 // Local axes, turned with their superelement; then the element references
 // to them become internal numbers.
 bool SuperMerge::SUBTRA() {
-    const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
-    const RealView zloc = m.array(arr::ZLOC);
+    const IntArray mexloc = m.writable(arr::MEXLOC), melloc = m.writable(arr::MELLOC);
+    const RealView zloc = m.writable(arr::ZLOC);
     if (failed()) return false;
     zero(mexloc, nlc_room);
     fill(zloc, 3 * nlc_room, 0.0);
@@ -481,8 +481,8 @@ bool SuperMerge::SUBTRA() {
 
 // Boundary codes; a retained node (code 4) is free in the flat model.
 bool SuperMerge::SUBBOU() {
-    const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray nboun = m.writable(arr::NBOUN), msubno = m.writable(arr::MSUBNO);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (failed()) return false;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         SuperWindow w;
@@ -512,7 +512,7 @@ bool SuperMerge::SUBLOA() {
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.nnp = a.node_rows = nnp;
     a.nel = a.element_rows = nel;
-    const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
+    const IntArray msubno = m.writable(arr::MSUBNO), msubel = m.writable(arr::MSUBEL);
     if (failed()) return false;
     zero(a.mexloa, a.nldcs);
     fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
@@ -641,7 +641,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     s.mulsub = m.count(prm::MULSUB);
     s.isutra = std::max(0, static_cast<int>(m.count(prm::ISUTRA)));
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    s.msubst = m.array(arr::MSUBST);
+    s.msubst = m.writable(arr::MSUBST);
     if (g.failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * g.nsubst + 2)
         return fail_old_spaced(lpu, "PROSUB", ierr);
 
@@ -662,7 +662,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     if (nstiff >= 1) {
         Scratch scratch(m, Release::Clean);
         const RealView tscra = scratch.book(arr::TSCRA, 600);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
@@ -676,9 +676,9 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                   melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                   mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
+                   melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     MKELNP(mnpc, mpmnpc, g.nel, g.nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);

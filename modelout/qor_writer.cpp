@@ -56,7 +56,7 @@ Counts read_counts(const Model& m) {
 
 // The result prefix: the text of ICRPRE without trailing blanks.
 std::string result_prefix(const Model& m) {
-    const IntArray icrpre = m.array(arr::ICRPRE);
+    const IntArray icrpre = m.writable(arr::ICRPRE);
     if (!m.ok()) return {};
     std::string text(256, ' ');
     INT2CH(text, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())),
@@ -132,7 +132,7 @@ void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
     for (std::size_t k = 0; k < kLists.size(); ++k) {
         if (counts[k] <= 0) continue;
-        const IntArray ids = m.array(kLists[k].ids, counts[k]);
+        const IntArray ids = m.writable(kLists[k].ids, counts[k]);
         if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
         const auto zero = std::find(ids.begin(), ids.end(), 0);
         const auto n = static_cast<std::int64_t>(zero - ids.begin());
@@ -153,15 +153,15 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const Counts c = read_counts(m);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray matyp = m.array(arr::MATYP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * c.nnp);
-    const RealView ecc = m.array(arr::ECC, 9 * c.necc);
-    const IntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray matyp = m.writable(arr::MATYP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * c.nnp);
+    const RealView ecc = m.writable(arr::ECC, 9 * c.necc);
+    const IntArray meltrans = m.booked(arr::MELTRANS) ? m.writable(arr::MELTRANS) : IntArray{};
     if (!m.ok()) return fail(lpu, "KWRELCHK", ierr);
     if (c.nel == 0) return;
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltyp.size()));
@@ -247,18 +247,18 @@ private:
 };
 
 bool QorRun::nodes() {
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const RealView tcoord = m_.array(arr::TCOORD);
-    const IntArray nboun = m_.array(arr::NBOUN);
-    const IntArray mexloa = m_.array(arr::MEXLOA, c_.nldcs);
+    const IntArray mnpex = m_.writable(arr::MNPEX);
+    const RealView tcoord = m_.writable(arr::TCOORD);
+    const IntArray nboun = m_.writable(arr::NBOUN);
+    const IntArray mexloa = m_.writable(arr::MEXLOA, c_.nldcs);
     // The elements whose nodes the records keep apart.
     ElementNodes elements;
     if (c_.nel > 0) {
         elements.nel = c_.nel;
-        elements.meltyp = m_.array(arr::MELTYP, c_.nel);
-        elements.melex = m_.array(arr::MELEX, c_.nel);
-        elements.mpmnpc = m_.array(arr::MPMNPC, c_.nel + 1);
-        elements.mnpc = m_.array(arr::MNPC);
+        elements.meltyp = m_.writable(arr::MELTYP, c_.nel);
+        elements.melex = m_.writable(arr::MELEX, c_.nel);
+        elements.mpmnpc = m_.writable(arr::MPMNPC, c_.nel + 1);
+        elements.mnpc = m_.writable(arr::MNPC);
     }
     if (!m_.ok()) return false;
     const std::vector<bool> carried =
@@ -270,7 +270,7 @@ bool QorRun::nodes() {
 }
 
 bool QorRun::zero_length_beams() {
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
     if (!m_.ok()) return false;
     const std::int64_t n = std::min<std::int64_t>(c_.nel, static_cast<std::int64_t>(meltyp.size()));
     losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, elt::kZeroLengthBeam));
@@ -281,22 +281,22 @@ bool QorRun::elements() {
     ElementArrays a;
     a.nel = c_.nel;
     a.nnp = c_.nnp;
-    a.meltyp = m_.array(arr::MELTYP);
-    a.melmat = m_.array(arr::MELMAT);
-    a.melgeo = m_.array(arr::MELGEO);
-    a.melecc = m_.array(arr::MELECC);
-    a.melloc = m_.array(arr::MELLOC);
-    a.mnpc = m_.array(arr::MNPC);
-    a.mpmnpc = m_.array(arr::MPMNPC);
-    a.melex = m_.array(arr::MELEX);
-    a.mexgeo = m_.array(arr::MEXGEO, c_.nge);
-    a.mexmat = m_.array(arr::MEXMAT, c_.nma);
-    a.mexecc = m_.array(arr::MEXECC, c_.necc);
-    a.mexloc = m_.array(arr::MEXLOC, c_.nlc);
-    a.mextra = m_.array(arr::MEXTRA, c_.ntrans);
-    a.mnpex = m_.array(arr::MNPEX, c_.nnp);
-    a.tcoord = m_.array(arr::TCOORD, 3 * c_.nnp);
-    const IntArray nboun = m_.array(arr::NBOUN, 6 * c_.nnp);
+    a.meltyp = m_.writable(arr::MELTYP);
+    a.melmat = m_.writable(arr::MELMAT);
+    a.melgeo = m_.writable(arr::MELGEO);
+    a.melecc = m_.writable(arr::MELECC);
+    a.melloc = m_.writable(arr::MELLOC);
+    a.mnpc = m_.writable(arr::MNPC);
+    a.mpmnpc = m_.writable(arr::MPMNPC);
+    a.melex = m_.writable(arr::MELEX);
+    a.mexgeo = m_.writable(arr::MEXGEO, c_.nge);
+    a.mexmat = m_.writable(arr::MEXMAT, c_.nma);
+    a.mexecc = m_.writable(arr::MEXECC, c_.necc);
+    a.mexloc = m_.writable(arr::MEXLOC, c_.nlc);
+    a.mextra = m_.writable(arr::MEXTRA, c_.ntrans);
+    a.mnpex = m_.writable(arr::MNPEX, c_.nnp);
+    a.tcoord = m_.writable(arr::TCOORD, 3 * c_.nnp);
+    const IntArray nboun = m_.writable(arr::NBOUN, 6 * c_.nnp);
     if (!m_.ok()) return false;
     // The nodes no written element names: free nodes, the mid nodes of
     // three-node beams read on their end nodes and of eight-node shells
@@ -314,9 +314,9 @@ bool QorRun::elements() {
 
 // The first scratch word carries the number format.
 bool QorRun::geometries() {
-    const IntArray mexgeo = m_.array(arr::MEXGEO);
-    const IntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    const IntArray mexgeo = m_.writable(arr::MEXGEO);
+    const IntArray mgetyp = m_.writable(arr::MGETYP);
+    const RealView tcrgeo = m_.writable(arr::TCRGEO);
     if (!m_.ok()) return false;
     return with_scratch(2 * c_.nge, [&](IntArray scr, int& wst) {
         if (c_.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
@@ -326,11 +326,11 @@ bool QorRun::geometries() {
 }
 
 bool QorRun::blades() {
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melgeo = m_.array(arr::MELGEO);
-    const IntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    const IntArray melex = m_.writable(arr::MELEX);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
+    const IntArray melgeo = m_.writable(arr::MELGEO);
+    const IntArray mgetyp = m_.writable(arr::MGETYP);
+    const RealView tcrgeo = m_.writable(arr::TCRGEO);
     if (!m_.ok()) return false;
     int wst = 0;
     kwrbladelm(c_.nel, melex, meltyp, melgeo, {.n = c_.nge, .width = c_.mxgepr, .types = mgetyp, .rows = tcrgeo},
@@ -340,10 +340,10 @@ bool QorRun::blades() {
 
 // Unit vectors and node transformations.
 bool QorRun::transformations() {
-    const IntArray mexloc = m_.array(arr::MEXLOC);
-    const RealView zloc = m_.array(arr::ZLOC);
-    const IntArray mextra = m_.array(arr::MEXTRA);
-    const RealView rntran = m_.array(arr::RNTRAN);
+    const IntArray mexloc = m_.writable(arr::MEXLOC);
+    const RealView zloc = m_.writable(arr::ZLOC);
+    const IntArray mextra = m_.writable(arr::MEXTRA);
+    const RealView rntran = m_.writable(arr::RNTRAN);
     if (!m_.ok()) return false;
     return with_scratch(c_.nlc, [&](IntArray scr, int& wst) {
         KWRTRA(c_.nlc, mexloc, zloc, c_.ntrans, mextra, rntran, scr, lunit_, wst);
@@ -351,16 +351,16 @@ bool QorRun::transformations() {
 }
 
 bool QorRun::eccentricities() {
-    const IntArray mexecc = m_.array(arr::MEXECC);
-    const RealView ecc = m_.array(arr::ECC);
+    const IntArray mexecc = m_.writable(arr::MEXECC);
+    const RealView ecc = m_.writable(arr::ECC);
     if (!m_.ok()) return false;
     return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst, &losses); });
 }
 
 bool QorRun::materials() {
-    const IntArray mexmat = m_.array(arr::MEXMAT);
-    const IntArray matyp = m_.array(arr::MATYP);
-    const RealView tmapa = m_.array(arr::TMAPA);
+    const IntArray mexmat = m_.writable(arr::MEXMAT);
+    const IntArray matyp = m_.writable(arr::MATYP);
+    const RealView tmapa = m_.writable(arr::TMAPA);
     if (!m_.ok()) return false;
     return with_scratch(2 * c_.nma, [&](IntArray scr, int& wst) {
         KWRMAT({c_.nma, c_.mxmapr, mexmat, matyp, tmapa}, part(scr, 0, c_.nma), part(scr, c_.nma, c_.nma), lunit_, wst,
@@ -369,13 +369,13 @@ bool QorRun::materials() {
 }
 
 bool QorRun::masses() {
-    const RealView tnmass = m_.array(arr::TNMASS);
-    const RealView adma = m_.array(arr::ADMA);
-    const RealView x_elmass = m_.array(arr::X_ELMASS);
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray nboun = m_.array(arr::NBOUN);
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const RealView tnmass = m_.writable(arr::TNMASS);
+    const RealView adma = m_.writable(arr::ADMA);
+    const RealView x_elmass = m_.writable(arr::X_ELMASS);
+    const IntArray mnpex = m_.writable(arr::MNPEX);
+    const IntArray melex = m_.writable(arr::MELEX);
+    const IntArray nboun = m_.writable(arr::NBOUN);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
     if (!m_.ok()) return false;
     return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
         KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun, meltyp}, scr, lunit_, wst,
@@ -384,10 +384,10 @@ bool QorRun::masses() {
 }
 
 bool QorRun::element_transformations() {
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray meltrans = m_.array(arr::MELTRANS);
-    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const IntArray melex = m_.writable(arr::MELEX);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
+    const IntArray meltrans = m_.writable(arr::MELTRANS);
+    const IntArray mnpex = m_.writable(arr::MNPEX, c_.nnp);
     if (!m_.ok()) return false;
     int wst = 0;
     KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst, &losses);
@@ -396,11 +396,11 @@ bool QorRun::element_transformations() {
 
 // Hinges, then flooded members.
 bool QorRun::hinges_and_flooding() {
-    const IntArray melfix = m_.array(arr::MELFIX);
-    const IntArray melfld = m_.array(arr::MELFLD);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray mpmnpc = m_.array(arr::MPMNPC);
-    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray melfix = m_.writable(arr::MELFIX);
+    const IntArray melfld = m_.writable(arr::MELFLD);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
+    const IntArray mpmnpc = m_.writable(arr::MPMNPC);
+    const IntArray melex = m_.writable(arr::MELEX);
     if (!m_.ok()) return false;
     int wst = 0;
     KWRFIX(c_.nel, melfix, meltyp, mpmnpc, melex, lunit_, wst, &losses);
@@ -414,16 +414,16 @@ bool QorRun::hinges_and_flooding() {
 // A model without surface-load kinds takes kind 1 (pressure at the nodes)
 // everywhere.
 bool QorRun::loads() {
-    const IntArray mexloa = m_.array(arr::MEXLOA);
-    const RealView conloa = m_.array(arr::CONLOA);
-    const RealView disloa = m_.array(arr::DISLOA);
-    const RealView surloa = m_.array(arr::SURLOA);
-    const RealView volmlo = m_.array(arr::VOLMLO);
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray mexloa = m_.writable(arr::MEXLOA);
+    const RealView conloa = m_.writable(arr::CONLOA);
+    const RealView disloa = m_.writable(arr::DISLOA);
+    const RealView surloa = m_.writable(arr::SURLOA);
+    const RealView volmlo = m_.writable(arr::VOLMLO);
+    const IntArray mnpex = m_.writable(arr::MNPEX);
+    const IntArray melex = m_.writable(arr::MELEX);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
     const bool has_mlotyp = m_.booked(arr::MLOTYP);
-    const IntArray mlotyp = has_mlotyp ? m_.array(arr::MLOTYP) : IntArray{};
+    const IntArray mlotyp = has_mlotyp ? m_.writable(arr::MLOTYP) : IntArray{};
     if (!m_.ok()) return false;
     const std::int64_t nrank = std::max(c_.nel, c_.nnp);
     const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c_.nel, c_.nldcs);
@@ -440,13 +440,13 @@ bool QorRun::loads() {
 }
 
 bool QorRun::groups(std::int64_t nelgrp) {
-    const IntArray mpmgrp = m_.array(arr::MPMGRP);
-    const IntArray mmgrup = m_.array(arr::MMGRUP);
-    const IntArray mpmegr = m_.array(arr::MPMEGR);
-    const IntArray megr = m_.array(arr::MEGR);
-    const IntArray icegr = m_.array(arr::ICEGR);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray mpmgrp = m_.writable(arr::MPMGRP);
+    const IntArray mmgrup = m_.writable(arr::MMGRUP);
+    const IntArray mpmegr = m_.writable(arr::MPMEGR);
+    const IntArray megr = m_.writable(arr::MEGR);
+    const IntArray icegr = m_.writable(arr::ICEGR);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
+    const IntArray melex = m_.writable(arr::MELEX);
     if (!m_.ok()) return false;
     // A group may list an element more than once: room for its whole list.
     return with_scratch(std::max<std::int64_t>(c_.nel, ssize(megr)), [&](IntArray scr, int& wst) {
@@ -455,12 +455,12 @@ bool QorRun::groups(std::int64_t nelgrp) {
 }
 
 bool QorRun::node_sets(std::int64_t nnset) {
-    const IntArray mpmnset = m_.array(arr::MPMNSET);
-    const IntArray mnset = m_.array(arr::MNSET);
-    const IntArray icnset = m_.array(arr::ICNSET);
-    const IntArray mexnset = m_.array(arr::MEXNSET);
-    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
-    const IntArray nboun = m_.array(arr::NBOUN);
+    const IntArray mpmnset = m_.writable(arr::MPMNSET);
+    const IntArray mnset = m_.writable(arr::MNSET);
+    const IntArray icnset = m_.writable(arr::ICNSET);
+    const IntArray mexnset = m_.writable(arr::MEXNSET);
+    const IntArray mnpex = m_.writable(arr::MNPEX, c_.nnp);
+    const IntArray nboun = m_.writable(arr::NBOUN);
     if (!m_.ok()) return false;
     int wst = 0;
     KWrNSet(nnset, mnpex, nboun, mpmnset, mnset, icnset, mexnset, lunit_, wst);
@@ -468,11 +468,11 @@ bool QorRun::node_sets(std::int64_t nnset) {
 }
 
 bool QorRun::parts(std::int64_t nusrpart) {
-    const IntArray melpart = m_.array(arr::MELPART);
-    const IntArray icpartid = m_.array(arr::ICPARTID);
-    const IntArray mpartinf = m_.array(arr::MPARTINF);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray melpart = m_.writable(arr::MELPART);
+    const IntArray icpartid = m_.writable(arr::ICPARTID);
+    const IntArray mpartinf = m_.writable(arr::MPARTINF);
+    const IntArray meltyp = m_.writable(arr::MELTYP);
+    const IntArray melex = m_.writable(arr::MELEX);
     if (!m_.ok()) return false;
     return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
         KWrPart({nusrpart, melpart, icpartid, mpartinf}, {c_.nel, meltyp, melex}, scr, lunit_, wst);
@@ -538,8 +538,8 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
 
     // 5. References to zero eccentricities are cleared.
     {
-        const RealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.array(arr::MELECC);
+        const RealView ecc = m.writable(arr::ECC);
+        const IntArray melecc = m.writable(arr::MELECC);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
     }

@@ -105,17 +105,17 @@ MassTables mass_tables(const Model& m) {
     MassTables t;
     t.mxmapr = m.count(prm::MXMAPR);
     t.mxgepr = m.count(prm::MXGEPR);
-    t.mnpc = m.array(arr::MNPC);
-    t.mpmnpc = m.array(arr::MPMNPC);
-    t.melecc = m.array(arr::MELECC);
-    t.melmat = m.array(arr::MELMAT);
-    t.matyp = m.array(arr::MATYP);
-    t.melgeo = m.array(arr::MELGEO);
-    t.mgetyp = m.array(arr::MGETYP);
-    t.tmapa = m.array(arr::TMAPA);
-    t.tcrgeo = m.array(arr::TCRGEO);
-    t.tcoord = m.array(arr::TCOORD);
-    t.ecc = m.array(arr::ECC);
+    t.mnpc = m.writable(arr::MNPC);
+    t.mpmnpc = m.writable(arr::MPMNPC);
+    t.melecc = m.writable(arr::MELECC);
+    t.melmat = m.writable(arr::MELMAT);
+    t.matyp = m.writable(arr::MATYP);
+    t.melgeo = m.writable(arr::MELGEO);
+    t.mgetyp = m.writable(arr::MGETYP);
+    t.tmapa = m.writable(arr::TMAPA);
+    t.tcrgeo = m.writable(arr::TCRGEO);
+    t.tcoord = m.writable(arr::TCOORD);
+    t.ecc = m.writable(arr::ECC);
     return t;
 }
 

@@ -20,20 +20,20 @@ JointModel read_joint_model(const Model& m) {
     jm.nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     jm.mxelnp = std::max<std::int64_t>(m.count(prm::MXELNP), 0);
     jm.mxgepr = std::max<std::int64_t>(m.count(prm::MXGEPR), 0);
-    jm.mnpex = m.array(arr::MNPEX);
-    jm.melex = m.array(arr::MELEX);
-    jm.meltyp = m.array(arr::MELTYP);
-    jm.melgeo = m.array(arr::MELGEO);
-    jm.mgetyp = m.array(arr::MGETYP);
-    jm.mexgeo = m.array(arr::MEXGEO);
-    jm.mnpc = m.array(arr::MNPC);
-    jm.mpmnpc = m.array(arr::MPMNPC);
-    jm.melecc = m.array(arr::MELECC);
-    jm.mnelnp = m.array(arr::MNELNP);
-    jm.melnp = m.array(arr::MELNP);
-    jm.tcrgeo = m.array(arr::TCRGEO);
-    jm.tcoord = m.array(arr::TCOORD);
-    jm.ecc = m.array(arr::ECC);
+    jm.mnpex = m.writable(arr::MNPEX);
+    jm.melex = m.writable(arr::MELEX);
+    jm.meltyp = m.writable(arr::MELTYP);
+    jm.melgeo = m.writable(arr::MELGEO);
+    jm.mgetyp = m.writable(arr::MGETYP);
+    jm.mexgeo = m.writable(arr::MEXGEO);
+    jm.mnpc = m.writable(arr::MNPC);
+    jm.mpmnpc = m.writable(arr::MPMNPC);
+    jm.melecc = m.writable(arr::MELECC);
+    jm.mnelnp = m.writable(arr::MNELNP);
+    jm.melnp = m.writable(arr::MELNP);
+    jm.tcrgeo = m.writable(arr::TCRGEO);
+    jm.tcoord = m.writable(arr::TCOORD);
+    jm.ecc = m.writable(arr::ECC);
     if (!m.ok()) return JointModel{};
     // Counts beyond their arrays are held to what the arrays hold.
     jm.nnp = std::min({jm.nnp, static_cast<std::int64_t>(jm.mnpex.size()), jm.tcoord.size() / 3,

@@ -278,7 +278,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // The selected materials (type 1 or 10) by their external numbers.
     Scratch scratch(m);
     IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
-    const IntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
+    const IntArray matyp0 = m.writable(arr::MATYP), mexmat0 = m.writable(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
     for (std::int64_t k = 1; k <= nma; ++k)
@@ -289,10 +289,10 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // the element masses per node.
     const std::int64_t per_node = ipri == 4 ? nnp : 0;
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
-    mscra = m.array(arr::MSCRA);
+    mscra = m.writable(arr::MSCRA);
     const MassTables t = mass_tables(m);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView tnmass = m.array(arr::TNMASS), x_elmass = m.array(arr::X_ELMASS);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const RealView tnmass = m.writable(arr::TNMASS), x_elmass = m.writable(arr::X_ELMASS);
     if (!m.ok() || ssize_of(meltyp) < nel || ssize_of(t.melmat) < nel || ssize_of(t.mpmnpc) < nel + 1 ||
         tnmass.size() < 6 * nnp || x_elmass.size() < nel || t.tcoord.size() < 3 * nnp)
         return fail_set(lpu, kRoutine, ierr);
@@ -320,11 +320,11 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
         std::vector<double> vol(static_cast<std::size_t>(nma), 0.0);
         beam_volumes_by_class(nma, nel, RealView(std::span<double>(vol)), t.melmat, meltyp, t, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        report_material_masses(nma, nnp, tnmass, lumped.by_material, m.array(arr::MEXMAT), vol, u, lpu);
+        report_material_masses(nma, nnp, tnmass, lumped.by_material, m.writable(arr::MEXMAT), vol, u, lpu);
     } else if (ipri == 2) {
         // Each material's mass to the first selected material of its number.
         const IdPositionIndex selected(mscra, nsel);
-        const IntArray mexmat = m.array(arr::MEXMAT);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
         std::vector<double> totals(static_cast<std::size_t>(nsel), 0.0);
         for (std::int64_t k = 1; k <= nma; ++k) {
             const Word type = iw_at(t.matyp, k);

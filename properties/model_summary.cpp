@@ -40,8 +40,8 @@ Vec cross(const Vec& a, const Vec& b) {
 
 double norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
-IntArray booked(const Model& m, IntArrayName a) { return m.booked(a) ? m.array(a) : IntArray{}; }
-RealView booked(const Model& m, RealArrayName a) { return m.booked(a) ? m.array(a) : RealView{}; }
+IntArray booked(const Model& m, IntArrayName a) { return m.booked(a) ? m.writable(a) : IntArray{}; }
+RealView booked(const Model& m, RealArrayName a) { return m.booked(a) ? m.writable(a) : RealView{}; }
 
 // The tables of the mass kernels, each empty where the model has none.
 MassTables silent_mass_tables(const Model& m) {

@@ -322,15 +322,15 @@ void SACPSI(IntArray iw, std::vector<std::string>& cards, int lpu, int& ierr) {
     s.mxsoil = mo.count(prm::MXSOIL);
     s.npildt = mo.count(prm::NPILDT);
     s.mxpldt = mo.count(prm::MXPLDT);
-    m.tcoord = mo.array(arr::TCOORD);
-    m.mexmat = mo.array(arr::MEXMAT);
-    m.matyp = mo.array(arr::MATYP);
-    m.tmapa = mo.array(arr::TMAPA);
-    m.zloc = mo.array(arr::ZLOC);
-    s.mpile = mo.array(arr::MPILE);
-    s.pilgeo = mo.array(arr::PILGEO);
-    s.pil_dt = mo.array(arr::PIL_DT);
-    s.soilda = mo.array(arr::SOILDA);
+    m.tcoord = mo.writable(arr::TCOORD);
+    m.mexmat = mo.writable(arr::MEXMAT);
+    m.matyp = mo.writable(arr::MATYP);
+    m.tmapa = mo.writable(arr::TMAPA);
+    m.zloc = mo.writable(arr::ZLOC);
+    s.mpile = mo.writable(arr::MPILE);
+    s.pilgeo = mo.writable(arr::PILGEO);
+    s.pil_dt = mo.writable(arr::PIL_DT);
+    s.soilda = mo.writable(arr::SOILDA);
     if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
     m.nma = std::min<std::int64_t>(m.nma, static_cast<std::int64_t>(std::min(m.mexmat.size(), m.matyp.size())));
     // Every index the cards follow lies within its array.

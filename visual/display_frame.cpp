@@ -65,8 +65,8 @@ Geometries geometries(const Model& m, GeometrySource geo) {
     Geometries g;
     g.nge = m.count(prm::NGE);
     g.mxgepr = m.count(prm::MXGEPR);
-    g.types = geo.surface ? m.array(arr::MSUTYP) : m.array(arr::MGETYP);
-    g.values = geo.surface ? m.array(arr::TSUGEO) : m.array(arr::TCRGEO);
+    g.types = geo.surface ? m.writable(arr::MSUTYP) : m.writable(arr::MGETYP);
+    g.values = geo.surface ? m.writable(arr::TSUGEO) : m.writable(arr::TCRGEO);
     return g;
 }
 
@@ -204,8 +204,8 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
 void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
     const Geometries g = geometries(m, geo);
-    const IntArray meltyp = m.array(arr::MELTYP), melgeo = m.array(arr::MELGEO);
-    const RealView crodat = m.array(arr::CRODAT), eccvec = m.array(arr::ECCVEC), ecc = m.array(arr::ECC);
+    const IntArray meltyp = m.writable(arr::MELTYP), melgeo = m.writable(arr::MELGEO);
+    const RealView crodat = m.writable(arr::CRODAT), eccvec = m.writable(arr::ECCVEC), ecc = m.writable(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
     if (ecc.size() < 9 * necc) {
@@ -271,8 +271,8 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
     nodes = polygons = entries = 0;
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t ncropa = m.count(prm::NCROPA);
-    const RealView crodat = m.array(arr::CRODAT);
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    const RealView crodat = m.writable(arr::CRODAT);
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     if (!m.ok()) return;
     for (std::int64_t i = 1; i <= nel; ++i) {
         ShapeCall call;
@@ -289,21 +289,21 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
 void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
             int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
-    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   melecc = m.array(arr::MELECC), melloc = m.array(arr::MELLOC), mpart = m.array(arr::MPART),
-                   mppoly = m.array(arr::MPPOLY);
-    const IntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
-    const RealView tcoord = m.array(arr::TCOORD), eccvec = m.array(arr::ECCVEC), crodat = m.array(arr::CRODAT);
-    const RealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    const IntArray meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                   melecc = m.writable(arr::MELECC), melloc = m.writable(arr::MELLOC), mpart = m.writable(arr::MPART),
+                   mppoly = m.writable(arr::MPPOLY);
+    const IntArray melex = m.booked(arr::MELEX) ? m.writable(arr::MELEX) : IntArray();
+    const RealView tcoord = m.writable(arr::TCOORD), eccvec = m.writable(arr::ECCVEC), crodat = m.writable(arr::CRODAT);
+    const RealView zloc = m.booked(arr::ZLOC) ? m.writable(arr::ZLOC) : RealView();
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     DisplayMesh dm;
-    dm.expcoo = m.array(arr::EXPCOO);
-    dm.mnpcex = m.array(arr::MNPCEX);
-    dm.mpnpcx = m.array(arr::MPNPCX);
-    dm.mastel = m.array(arr::MASTEL);
-    dm.eta = m.array(arr::ETA);
-    dm.yzloc = m.array(arr::YZLOC);
-    dm.vrtxpr = m.array(arr::VRTXPR);
+    dm.expcoo = m.writable(arr::EXPCOO);
+    dm.mnpcex = m.writable(arr::MNPCEX);
+    dm.mpnpcx = m.writable(arr::MPNPCX);
+    dm.mastel = m.writable(arr::MASTEL);
+    dm.eta = m.writable(arr::ETA);
+    dm.yzloc = m.writable(arr::YZLOC);
+    dm.vrtxpr = m.writable(arr::VRTXPR);
     dm.mxvxpr = 1;
     if (!m.ok()) return fail(lpu, "MOVEXP", ierr);
 
@@ -415,7 +415,7 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
     if (!m.ok()) return;
     if (view == 2) unit_write_line(kTerminalOut, " IOPLin=1");
     // The LS tube mesh traces its node angles to "<result prefix>_lsmesh.txt".
-    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.array(arr::ICRPRE) : ConstIntArray();
+    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.writable(arr::ICRPRE) : ConstIntArray();
     std::string prefix(icrpre.size(), ' ');
     if (!icrpre.empty()) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), lpu, ierr);
     if (ierr != 0) return;
@@ -502,8 +502,8 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     const IntArray mscra = scratch.book(arr::MSCRA, nmovnp);
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
-    const RealView expcoo = m.array(arr::EXPCOO);
-    const ConstIntArray entries = m.array(arr::MNPCEX), pointers = m.array(arr::MPNPCX);
+    const RealView expcoo = m.writable(arr::EXPCOO);
+    const ConstIntArray entries = m.writable(arr::MNPCEX), pointers = m.writable(arr::MPNPCX);
     if (!m.ok()) return;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);
@@ -514,7 +514,7 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         // the display nodes, not everything within 1e20.
         if (tol >= 1.0E20) tol = std::max(1.0E-6 * extent, 1.0E-10);
     }
-    const IntArray mnpcex = m.array(arr::MNPCEX), mpart = m.array(arr::MPART);
+    const IntArray mnpcex = m.writable(arr::MNPCEX), mpart = m.writable(arr::MPART);
     if (!m.ok()) return;
     if (nmovnp > 0) {
         MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);

@@ -186,9 +186,9 @@ void tell_not_written(ConstIntArray meltyp, ConstIntArray mpmnpc, std::int64_t n
 // with an element written or a spring to ground (18) an element block.
 void element_mode(const Model& m, int unit, bool one_part, std::string_view description, int lpu) {
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
-    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
+                   mnpex = m.writable(arr::MNPEX), melex = m.writable(arr::MELEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
     head_and_nodes(unit, nnp, tcoord, mnpex);
     const auto type = [&](std::int64_t e) { return static_cast<std::int64_t>(meltyp[static_cast<std::size_t>(e - 1)]); };
@@ -236,8 +236,8 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
 void face_set_mode(const Model& m, int unit, bool one_part, std::string_view description) {
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
     std::int64_t npart = m.count(prm::nPart);
-    const IntArray mpart = m.array(arr::MPART), mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX);
-    const RealView expcoo = m.array(arr::EXPCOO);
+    const IntArray mpart = m.writable(arr::MPART), mnpcex = m.writable(arr::MNPCEX), mpnpcx = m.writable(arr::MPNPCX);
+    const RealView expcoo = m.writable(arr::EXPCOO);
     if (!m.ok()) return;
     if (one_part && mpart.size() >= 2) {
         mpart[0] = 1;
@@ -274,7 +274,7 @@ void VTF(IntArray iw, RealView /*rw*/, std::string_view title1, int lpu, int& ie
     const std::int64_t view = m.count(prm::iViewFem);
     const bool one_part = m.count(prm::IVTFPART) == 1;
     const int unit = static_cast<int>(m.count(prm::LUNMOV));
-    const ConstIntArray icrpre = m.array(arr::ICRPRE);
+    const ConstIntArray icrpre = m.writable(arr::ICRPRE);
     auto fails = [&](bool parts = false) {
         if (lpu > 0) {
             unit_write_line(lpu, "");

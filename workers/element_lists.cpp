@@ -146,9 +146,9 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
-    IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    IntArray mnelnp = m.writable(arr::MNELNP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok() || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
         --ierr;
@@ -167,12 +167,12 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
         m.put(prm::MXELNP, most);
     }
     const std::int64_t slots = std::max(most, mxelnp);
-    mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc2 = m.array(arr::MNPC);
-    const IntArray mpmnpc2 = m.array(arr::MPMNPC);
+    mnelnp = m.writable(arr::MNELNP);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc2 = m.writable(arr::MNPC);
+    const IntArray mpmnpc2 = m.writable(arr::MPMNPC);
     if (!m.ok()) {
         --ierr;
         return;

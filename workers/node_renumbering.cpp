@@ -495,14 +495,14 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
     const auto size = [](IntArray a) { return static_cast<std::int64_t>(a.size()); };
     {
-        const IntArray mpmnpc = m.array(arr::MPMNPC);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
         if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1))
             return fail_set(lpu, "SUBOPT", ierr);
         const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
-            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
-            !have(m.array(arr::TNMASS).size(), 6 * nnp) ||
-            !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
+        if (!have(size(m.writable(arr::MNPC)), nw) || !have(size(m.writable(arr::MNPEX)), nnp) ||
+            !have(size(m.writable(arr::NBOUN)), 6 * nnp) || !have(m.writable(arr::TCOORD).size(), 3 * nnp) ||
+            !have(m.writable(arr::TNMASS).size(), 6 * nnp) ||
+            !have(m.writable(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
             return fail_set(lpu, "SUBOPT", ierr);
     }
 
@@ -517,16 +517,16 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
-    OPTMAN({m.array(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
+    OPTMAN({m.writable(arr::MNPC), m.writable(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
            icode0, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (icode < icode0) {
         int st = 0;
-        GEORGI(1, nnp, nodopt, m.array(arr::MNPEX), mscra, st);
-        GEORGI(6, nnp, nodopt, m.array(arr::NBOUN), mscra, st);
-        REOR3D(3, nnp, 1, nodopt, m.array(arr::TCOORD), tscra, st);
-        REOR3D(6, nnp, 1, nodopt, m.array(arr::TNMASS), tscra, st);
-        REOR3D(6, nnp, nldcs, nodopt, m.array(arr::CONLOA), tscra, st);
+        GEORGI(1, nnp, nodopt, m.writable(arr::MNPEX), mscra, st);
+        GEORGI(6, nnp, nodopt, m.writable(arr::NBOUN), mscra, st);
+        REOR3D(3, nnp, 1, nodopt, m.writable(arr::TCOORD), tscra, st);
+        REOR3D(6, nnp, 1, nodopt, m.writable(arr::TNMASS), tscra, st);
+        REOR3D(6, nnp, nldcs, nodopt, m.writable(arr::CONLOA), tscra, st);
         if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     }
     // Freed cleared, in the reverse order of booking.

@@ -235,9 +235,9 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (!m.ok()) return failed();
     std::int64_t chosen = 0;
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray meshpr = m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray();
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray meshpr = m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray();
         if (!m.ok()) return failed();
         std::int64_t m1 = 0, m2 = 0;
         for (std::int64_t e = 1; e <= std::min(n.nel, ssize_of(meltyp)); ++e) {
@@ -252,8 +252,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     Scratch scratch(m);  // MSCRA: per element its mesh divisions, four words
     {
         const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(4 * n.nel, 1));
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray meshpr = m.array(arr::MESHPR);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray meshpr = m.writable(arr::MESHPR);
         if (!m.ok()) return failed();
         std::fill(mscra.begin(), mscra.end(), Word{0});
         std::int64_t m1 = 0, m2 = 0;
@@ -268,8 +268,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     std::vector<SubCell> cells;  // where each sub-element lies in its parent
     {
         const GrowthArrays a = growth_arrays(m);
-        const IntArray mparnt = m.array(arr::MPARNT);
-        const IntArray mscra = m.array(arr::MSCRA);
+        const IntArray mparnt = m.writable(arr::MPARNT);
+        const IntArray mscra = m.writable(arr::MSCRA);
         if (!m.ok()) return failed();
         refine_quads(n, a, mparnt, mscra, iaddex, lpu, st, &cells);
         if (st != 0) return failed();
@@ -277,7 +277,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     scratch.release();
     m.put(prm::NEL, n.nel);
     m.put(prm::NNP, n.nnp);
-    m.put(prm::NWMNPC, iw_at(m.array(arr::MPMNPC), n.nel + 1) - 1);
+    m.put(prm::NWMNPC, iw_at(m.writable(arr::MPMNPC), n.nel + 1) - 1);
     if (!m.ok()) return failed();
     // The per-case tables to the grown counts, then the sub-elements take
     // their parents' surface loads.
@@ -285,7 +285,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     relayout_temperatures(m, before.nel, n.nel);
     if (!m.ok()) return failed();
     if (nldcs > 0 && m.booked(arr::SURLOA) && m.booked(arr::MLOTYP)) {
-        MSHLOA(n.nel, nldcs, m.array(arr::MELTYP), m.array(arr::MPARNT), m.array(arr::SURLOA), m.array(arr::MLOTYP),
+        MSHLOA(n.nel, nldcs, m.writable(arr::MELTYP), m.writable(arr::MPARNT), m.writable(arr::SURLOA), m.writable(arr::MLOTYP),
                lpu, st, cells);
         if (!m.ok() || st != 0) return failed();
     }
@@ -295,8 +295,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (st != 0) return failed();
     // Ids of the new items that collide with ids of the model get new ones.
     const std::int64_t nnp = m.count(prm::NNP);
-    NUMOCC(m.array(arr::MNPEX), nnp, -1, lpu, st);
-    if (st == 0) NUMOCC(m.array(arr::MELEX), n.nel, -1, lpu, st);
+    NUMOCC(m.writable(arr::MNPEX), nnp, -1, lpu, st);
+    if (st == 0) NUMOCC(m.writable(arr::MELEX), n.nel, -1, lpu, st);
     if (st != 0 || !m.ok()) return failed();
 }
 

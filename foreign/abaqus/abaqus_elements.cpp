@@ -593,9 +593,9 @@ bool oriented(const aba::FileFacts& facts, std::int64_t set) {
 // when an element has no section (listed on LTO and LPU) or after a failed
 // look-up (ST stepped).
 bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int lto, int lpu, int& st) {
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray melgeo = m.array(arr::MELGEO, nel);
-    const IntArray melmat = m.array(arr::MELMAT, nel);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray melgeo = m.writable(arr::MELGEO, nel);
+    const IntArray melmat = m.writable(arr::MELMAT, nel);
     if (st != 0) return false;
     bool missing = false;
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -605,7 +605,7 @@ bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int l
     }
     if (missing) return false;
     const std::int64_t nge = m.count(prm::NGE);
-    const IntArray msetma = m.array(aba::MSETMA, nge);
+    const IntArray msetma = m.writable(aba::MSETMA, nge);
     if (st != 0) return false;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t set = iw_at(sets, e);
@@ -661,11 +661,11 @@ bool along_planar_n1(const std::array<double, 3>& n) { return n[0] == 0.0 && n[1
 // cannot lay the section. False after a failure (ST stepped).
 bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::int64_t nwmnpc, const AxesContext& c,
                      std::int64_t& nlc, int& st) {
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.array(arr::MNPC, nwmnpc);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray mnpc = m.writable(arr::MNPC, nwmnpc);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (st != 0) return false;
     const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
     std::vector<std::pair<std::int64_t, std::array<double, 3>>> axes;  // element, local z
@@ -731,16 +731,16 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
 
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const aba::LabelIndex nodes(m.array(arr::MNPEX, nnp), nnp);
-    const aba::NameIndex sections(m.array(aba::ICHSET));
+    const aba::LabelIndex nodes(m.writable(arr::MNPEX, nnp), nnp);
+    const aba::NameIndex sections(m.writable(aba::ICHSET));
     if (st != 0) return failed();
     Scratch held(m);
     const IntArray scratch = held.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
     if (st != 0) return failed();
     ElementPass p(scratch, nodes, sections, scan, facts);
     // Nothing is booked or freed while the blocks are read.
-    p.tcoord = m.array(arr::TCOORD, 3 * nnp);
-    p.mnpex = m.array(arr::MNPEX, nnp);
+    p.tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    p.mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) return failed();
     p.split = split;
     p.lru = lru;
@@ -805,9 +805,9 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& f
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
-    const aba::NameIndex sections(m.array(aba::ICHSET));
-    const IntArray melspl = m.array(aba::MELSPL, nel);
+    const aba::LabelIndex elements(m.writable(arr::MELEX, nel), nel);
+    const aba::NameIndex sections(m.writable(aba::ICHSET));
+    const IntArray melspl = m.writable(aba::MELSPL, nel);
     if (st != 0) {
         ierr += st;
         return;
@@ -835,9 +835,9 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray skip = scratch.subspan(static_cast<std::size_t>(nnp), static_cast<std::size_t>(nnp));
     const IntArray inew = scratch.subspan(static_cast<std::size_t>(2 * nnp), static_cast<std::size_t>(nnp));
 
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) return failed();
     GTMXNP(mnpc, mpmnpc, nel, nnp, count, 0);
     std::int64_t kept = 0;
@@ -865,8 +865,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         aba::warn(lto, lpu, dashes);
 
         UPDNPC(mnpc, mpmnpc, nel, nnp, skip, inew, lpu, st);
-        const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-        const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+        const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+        const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
         if (st != 0) return failed();
         // The boundary codes of the idle nodes go with them: nothing left
         // out without a word.
@@ -886,9 +886,9 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
 
         // The node sets: members renumbered, removed nodes leave their sets.
         if (nnset > 0) {
-            const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
-            const IntArray mnset = m.array(arr::MNSET);
-            const std::vector<std::string> names = aba::names_by_value(m.array(arr::ICNSET), nnset);
+            const IntArray mpmnset = m.writable(arr::MPMNSET, nnset + 1);
+            const IntArray mnset = m.writable(arr::MNSET);
+            const std::vector<std::string> names = aba::names_by_value(m.writable(arr::ICNSET), nnset);
             if (st != 0) return failed();
             std::int64_t to = 1;
             for (std::int64_t k = 1; k <= nnset; ++k) {
@@ -927,8 +927,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray mnelnp = m.book(arr::MNELNP, nnew, "STRU");
     const IntArray melnp = m.book(arr::MELNP, nnew * mxelnp, "STRU");
     if (st != 0) return failed();
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
-           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
+    MKELNP(m.writable(arr::MNPC), m.writable(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
+           m.writable(arr::MELEX, nel), m.writable(arr::MNPEX, nnew), lpu, st);
     if (st != 0) return failed();
     held.release();
     if (st != 0) return failed();
@@ -951,8 +951,8 @@ void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& 
     ElementSets sets;
     sets.room = ARSPAC(iwx);
     {
-        const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
-        const IntArray melspl = m.array(aba::MELSPL, nel);
+        const aba::LabelIndex elements(m.writable(arr::MELEX, nel), nel);
+        const IntArray melspl = m.writable(aba::MELSPL, nel);
         if (st != 0) return failed();
         const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu, scan, facts};
         if (!scan_element_sets(sets, c, st)) {

@@ -340,9 +340,9 @@ bool load_elements(LoadPass& p, std::int64_t line, LoadTargets& on, int& st) {
     if (p.items[0].is_text()) {
         if (!p.groups_read) {
             p.neset = p.m.count(prm::NESET);
-            p.groups = aba::NameIndex(p.m.array(aba::ICESET));
-            p.mpmegr = p.m.array(arr::MPMEGR, p.neset + 1);
-            p.megr = p.m.array(arr::MEGR);
+            p.groups = aba::NameIndex(p.m.writable(aba::ICESET));
+            p.mpmegr = p.m.writable(arr::MPMEGR, p.neset + 1);
+            p.megr = p.m.writable(arr::MEGR);
             if (st != 0) return false;
             p.groups_read = true;
         }
@@ -528,16 +528,16 @@ bool tell_steps(const LoadPass& p, int& st) {
 bool look_up_targets(LoadPass& p, int& st) {
     const Model& m = p.m;
     p.nnset = m.count(prm::nNSet);
-    p.mnpex = m.array(arr::MNPEX, p.nnp);
-    p.melex = m.array(arr::MELEX, p.nel);
-    p.mnpc = m.array(arr::MNPC);
-    p.mpmnpc = m.array(arr::MPMNPC, p.nel + 1);
-    const IntArray melmid = m.array(aba::MELMID, p.nel);
-    p.melspl = m.array(aba::MELSPL, p.nel);
-    p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
-    p.mnset = m.array(arr::MNSET);
-    p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
-    p.idle = m.array(aba::MNPIDL);
+    p.mnpex = m.writable(arr::MNPEX, p.nnp);
+    p.melex = m.writable(arr::MELEX, p.nel);
+    p.mnpc = m.writable(arr::MNPC);
+    p.mpmnpc = m.writable(arr::MPMNPC, p.nel + 1);
+    const IntArray melmid = m.writable(aba::MELMID, p.nel);
+    p.melspl = m.writable(aba::MELSPL, p.nel);
+    p.mpmnset = m.writable(arr::MPMNSET, p.nnset + 1);
+    p.mnset = m.writable(arr::MNSET);
+    p.node_sets = aba::NameIndex(m.writable(arr::ICNSET));
+    p.idle = m.writable(aba::MNPIDL);
     if (st != 0) return false;
     p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
     p.elements = aba::LabelIndex(p.melex, p.nel);
@@ -559,7 +559,7 @@ void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, int decode, a
     const Model m(iwx, lpu, st);
 
     // The names of the node sets.
-    aba::list_names(facts, m.array(arr::ICNSET), aba::kNodeSetListUnit, "_abq_nsets.txt", lpu, st);
+    aba::list_names(facts, m.writable(arr::ICNSET), aba::kNodeSetListUnit, "_abq_nsets.txt", lpu, st);
     if (st != 0) return failed();
 
     // The load arrays.

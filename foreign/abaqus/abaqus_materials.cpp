@@ -285,10 +285,10 @@ void warn_material_values(IntArray iwx, const aba::FileFacts& facts, int lru, in
     const Model m(iwx, lpu, st);
     const std::int64_t nma = m.count(prm::NMA);
     const std::int64_t nel = m.count(prm::NEL);
-    const RealView tmapa = m.array(arr::TMAPA, nma * kRow);
-    const IntArray melmat = m.array(arr::MELMAT, nel);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray store = m.array(aba::ICHMAT);
+    const RealView tmapa = m.writable(arr::TMAPA, nma * kRow);
+    const IntArray melmat = m.writable(arr::MELMAT, nel);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray store = m.writable(aba::ICHMAT);
     if (st != 0) {
         --ierr;
         return;

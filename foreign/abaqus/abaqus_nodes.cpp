@@ -114,11 +114,11 @@ void read_boundaries(AbaqusScan& scan, IntArray iwx, aba::FileFacts& facts, int 
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nnset = m.count(prm::nNSet);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
-    const IntArray store = m.array(arr::ICNSET);
-    const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
-    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const IntArray mnpex = m.writable(arr::MNPEX, nnp);
+    const IntArray store = m.writable(arr::ICNSET);
+    const IntArray mpmnset = m.writable(arr::MPMNSET, nnset + 1);
+    const IntArray mnset = m.writable(arr::MNSET);
     if (st != 0) return;
     // Cleared by the memory system, which leaves words never written as
     // they are (zero).
@@ -353,7 +353,7 @@ void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts&
     }
     const IntArray store = m.book(arr::ICNSET, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) {
         --ierr;
         return;

@@ -1262,9 +1262,9 @@ void warn_unsound_materials(const sacs::ReaderData& d, IntArray iw, SacsInput& i
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nma = m.count(prm::NMA), nel = m.count(prm::NEL), mxmapr = m.count(prm::MXMAPR);
-    const IntArray matyp = m.array(arr::MATYP, nma), mexmat = m.array(arr::MEXMAT, nma);
-    const RealView tmapa = m.array(arr::TMAPA, mxmapr * nma);
-    const IntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
+    const IntArray matyp = m.writable(arr::MATYP, nma), mexmat = m.writable(arr::MEXMAT, nma);
+    const RealView tmapa = m.writable(arr::TMAPA, mxmapr * nma);
+    const IntArray melmat = m.writable(arr::MELMAT, nel), melex = m.writable(arr::MELEX, nel);
     if (st != 0 || mxmapr < 4) {
         routine_line(in, lpu, "SAC_ELEM");
         --ierr;
@@ -1321,7 +1321,7 @@ void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, 
     if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
-    const RealView tnmass = m.array(arr::TNMASS);
+    const RealView tnmass = m.writable(arr::TNMASS);
     if (st != 0) {
         routine_line(in, lpu, "SAC_MASS");
         --ierr;

@@ -372,7 +372,7 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     {
         const Model m(iwx, lpu, st);
         const std::int64_t nel = m.count(prm::NEL);
-        const IntArray melex = m.array(arr::MELEX, nel), meltyp = m.array(arr::MELTYP, nel);
+        const IntArray melex = m.writable(arr::MELEX, nel), meltyp = m.writable(arr::MELTYP, nel);
         const stad::IdIndex elements(melex, nel);
         if (st != 0) {
             ierr += st;
@@ -565,7 +565,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     {
         const Model m(iwx, lpu, st);
         nnp = m.count(prm::NNP);
-        const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
+        const stad::IdIndex joints(m.writable(arr::MNPEX, nnp), nnp);
         if (st != 0) {
             stad::pass_line(rd, lpu, "Stad_Elem");
             ierr += st;
@@ -668,8 +668,8 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
-           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
+    MKELNP(m.writable(arr::MNPC, nwmnpc), m.writable(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
+           m.writable(arr::MELEX, nel), m.writable(arr::MNPEX, nnp), -std::max(lpu, 1), st);
     if (st != 0) {
         stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;

@@ -506,8 +506,8 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const IntArray mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) {
         stad::pass_line(rd, lpu, "STAD_NODE");
         --ierr;

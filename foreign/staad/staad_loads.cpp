@@ -662,13 +662,13 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
             stad::warn(lto, lpu, loads_not_decoded(left));
         return;
     }
-    m.melex = model.array(arr::MELEX, m.nel);
-    m.mnpex = model.array(arr::MNPEX, m.nnp);
-    m.mnpc = model.array(arr::MNPC);
-    m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
-    m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
-    m.melecc = model.array(arr::MELECC);
-    m.ecc = model.array(arr::ECC);
+    m.melex = model.writable(arr::MELEX, m.nel);
+    m.mnpex = model.writable(arr::MNPEX, m.nnp);
+    m.mnpc = model.writable(arr::MNPC);
+    m.mpmnpc = model.writable(arr::MPMNPC, m.nel + 1);
+    m.tcoord = model.writable(arr::TCOORD, 3 * m.nnp);
+    m.melecc = model.writable(arr::MELECC);
+    m.ecc = model.writable(arr::ECC);
     if (st != 0) return failed();
     m.elements = stad::IdIndex(m.melex, m.nel);
     m.joints = stad::IdIndex(m.mnpex, m.nnp);

@@ -601,7 +601,7 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
     const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
     const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
     const RealView tmapa = m.book(arr::TMAPA, kMaterialValues * nma, "STRU");
-    const IntArray elmat = m.array(arr::MELMAT, nel);
+    const IntArray elmat = m.writable(arr::MELMAT, nel);
     if (st != 0) return false;
     // The private work space does not clear what it books.
     for (std::int64_t k = 1; k <= tmapa.size(); ++k) tmapa.set(k, 0.0);
@@ -630,9 +630,9 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
 void announce_unsound_materials(const Model& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd, int lto,
                                 int lpu) {
     const std::int64_t nma = m.count(prm::NMA);
-    const IntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
-    const IntArray mexmat = m.array(arr::MEXMAT, nma);
-    const RealView tmapa = m.array(arr::TMAPA, kMaterialValues * nma);
+    const IntArray melmat = m.writable(arr::MELMAT, nel), melex = m.writable(arr::MELEX, nel);
+    const IntArray mexmat = m.writable(arr::MEXMAT, nma);
+    const RealView tmapa = m.writable(arr::TMAPA, kMaterialValues * nma);
     if (!m.ok()) return;
     struct Unsound {
         std::vector<std::int64_t> elements, lines;
@@ -693,8 +693,8 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
     announce_defaults(p, rd, lto, lpu);
     stad::UnreadLines damping{"CDAMP of CONSTANTS", "material damping", {}};
     {
-        const IntArray melex = m.array(arr::MELEX, nel);
-        const IntArray meltyp = m.array(arr::MELTYP, nel);
+        const IntArray melex = m.writable(arr::MELEX, nel);
+        const IntArray meltyp = m.writable(arr::MELTYP, nel);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_constants(p, elements, meltyp, nel, damping, rd, lto, lpu, st)) return failed();
@@ -808,7 +808,7 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
 // and the print file (all).
 void announce_zero_length(const Model& m, const std::vector<std::int64_t>& zero, stad::Reading& rd, int lto,
                           int lpu) {
-    const IntArray melex = m.array(arr::MELEX, m.count(prm::NEL));
+    const IntArray melex = m.writable(arr::MELEX, m.count(prm::NEL));
     if (!m.ok()) return;
     const auto listed = [&](std::size_t most) {
         std::string out;
@@ -841,7 +841,7 @@ bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<
     ARFREE(m.iw(), arr::MEXLOC.name, "NOCLEAN", m.lpu(), st);
     const RealView z = m.book(arr::ZLOC, 3 * nlc, "STRU");
     const IntArray mex = m.book(arr::MEXLOC, nlc, "STRU");
-    const IntArray mel = m.array(arr::MELLOC, nel);
+    const IntArray mel = m.writable(arr::MELLOC, nel);
     m.put(prm::NLC, nlc);
     if (st != 0) return false;
     for (std::int64_t k = 1; k <= 3 * nlc; ++k) z.set(k, zloc[static_cast<std::size_t>(k - 1)]);
@@ -875,13 +875,13 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     std::int64_t plates = 0;
     std::vector<std::int64_t> zero_length;  // members whose ends coincide
     {
-        const IntArray meltyp = m.array(arr::MELTYP, nel);
-        const IntArray melex = m.array(arr::MELEX, nel);
-        const IntArray mnpc = m.array(arr::MNPC);
-        const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-        const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-        const IntArray melecc = m.array(arr::MELECC);
-        const RealView ecc = m.array(arr::ECC);
+        const IntArray meltyp = m.writable(arr::MELTYP, nel);
+        const IntArray melex = m.writable(arr::MELEX, nel);
+        const IntArray mnpc = m.writable(arr::MNPC);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+        const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+        const IntArray melecc = m.writable(arr::MELECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_betas(beta, listed, elements, meltyp, plates, rd, lto, lpu, st)) return failed();
@@ -931,15 +931,15 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
     std::int64_t nlc = m.count(prm::NLC);
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView ecc = m.array(arr::ECC);
-    const IntArray mel = m.array(arr::MELLOC, nel);
-    const RealView z0 = m.array(arr::ZLOC, 3 * nlc);
-    const IntArray mex0 = m.array(arr::MEXLOC, nlc);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const RealView ecc = m.writable(arr::ECC);
+    const IntArray mel = m.writable(arr::MELLOC, nel);
+    const RealView z0 = m.writable(arr::ZLOC, 3 * nlc);
+    const IntArray mex0 = m.writable(arr::MEXLOC, nlc);
     if (st != 0) {
         ierr += st;
         return;

@@ -834,8 +834,8 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray melgeo = m.array(arr::MELGEO, nel);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray melgeo = m.writable(arr::MELGEO, nel);
     if (st != 0) {
         ierr += st;
         return;

@@ -55,15 +55,15 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nldcs = m.count(prm::NLDCS);
     const std::int64_t necc = m.count(prm::NECC);
     const std::int64_t nlc = m.count(prm::NLC);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-    const RealView ecc = m.array(arr::ECC, 9 * necc);
-    const RealView zloc = m.array(arr::ZLOC, 3 * nlc);
-    const RealView conloa = m.array(arr::CONLOA, 6 * nnp * nldcs);
-    const RealView disloa = m.array(arr::DISLOA, 6 * nel * nldcs);
-    const RealView surloa = m.array(arr::SURLOA, 6 * nel * nldcs);
-    const RealView volmlo = m.array(arr::VOLMLO, 3 * nldcs);
-    const IntArray mlotyp = m.array(arr::MLOTYP, nel * nldcs);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    const RealView ecc = m.writable(arr::ECC, 9 * necc);
+    const RealView zloc = m.writable(arr::ZLOC, 3 * nlc);
+    const RealView conloa = m.writable(arr::CONLOA, 6 * nnp * nldcs);
+    const RealView disloa = m.writable(arr::DISLOA, 6 * nel * nldcs);
+    const RealView surloa = m.writable(arr::SURLOA, 6 * nel * nldcs);
+    const RealView volmlo = m.writable(arr::VOLMLO, 3 * nldcs);
+    const IntArray mlotyp = m.writable(arr::MLOTYP, nel * nldcs);
     if (st != 0) {
         ierr += st;
         return;

@@ -139,9 +139,9 @@ bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, Trus
 bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX, nel);
-    const IntArray meltyp = m.array(arr::MELTYP, nel), mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.array(arr::MNPC), nboun = m.array(arr::NBOUN, 6 * nnp);
+    const IntArray melfix = m.writable(arr::MELFIX), melex = m.writable(arr::MELEX, nel);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel), mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray mnpc = m.writable(arr::MNPC), nboun = m.writable(arr::NBOUN, 6 * nnp);
     if (st != 0) return false;
     const Word hinged = static_cast<Word>(stad::release_code({1, 1, 1, 0, 0, 0}, rd.up));
     std::vector<char> touched(static_cast<std::size_t>(nnp) + 1, 0), rigid(static_cast<std::size_t>(nnp) + 1, 0);
@@ -212,9 +212,9 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
     const IntArray melfix = m.book(arr::MELFIX, nwmnpc, "STRU");
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
     if (st != 0) {
         stad::pass_line(rd, lpu, "STAD_HING");
         ierr += st;
