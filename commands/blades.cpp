@@ -213,7 +213,7 @@ void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, c
     });
 }
 
-void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void run_blade_generator(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "MOD_3010", ierr); };

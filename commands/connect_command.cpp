@@ -174,11 +174,11 @@ void connections_step(StepContext& c, int& st) {
     cm.mexmat = m.writable(arr::MEXMAT);
     cm.matyp = m.writable(arr::MATYP);
     cm.tmapa = m.writable(arr::TMAPA);
-    cm.mgetyp = m.writable(arr::MGETYP);
-    cm.mnpex = m.writable(arr::MNPEX);
+    cm.mgetyp = m.array(arr::MGETYP);
+    cm.mnpex = m.array(arr::MNPEX);
     cm.tcrgeo = m.writable(arr::TCRGEO);
     cm.tcoord = m.writable(arr::TCOORD);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (!m.ok()) return;
     if (nel > ssize_of(cm.melex) || nel + 1 > ssize_of(cm.mpmnpc) || nnp > ssize_of(cm.mnpex) ||
         3 * nnp > cm.tcoord.size() || nel > ssize_of(cm.meltyp) || nel > ssize_of(cm.melgeo)) {

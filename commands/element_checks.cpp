@@ -29,12 +29,12 @@ constexpr Pair kQuadPairs[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
 }  // namespace
 
-void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void CHKELM(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const IntArray melecc = m.writable(arr::MELECC);
     const RealView ecc = m.writable(arr::ECC);
     const RealView tcoord = m.writable(arr::TCOORD);

@@ -38,7 +38,7 @@ namespace korvane {
 // for a negative DIR.
 // QDCENT: quadrilateral: the edge toward the centre along an axis.
 std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray mpmedc, ConstIntArray mlinp,
-                    RealView tcoord);
+                    ConstRealView tcoord);
 
 // -1 when the sides of elements I and J that meet at node A (the side of
 // each not along A-B) do not continue straight: with P and Q their far
@@ -46,7 +46,7 @@ std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray
 // where it should be counts as a bend.
 // COLINR: colinear (the two neighbours continue straight).
 int COLINR(std::int64_t i, std::int64_t j, ConstIntArray mnpc, ConstIntArray mpmnpc, Word a, Word b,
-           RealView tcoord);
+           ConstRealView tcoord);
 
 // Stretches element I over element J across their edge A-B: in I's node
 // list A becomes J's neighbour of A other than B, and B J's neighbour of B

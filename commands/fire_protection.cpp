@@ -27,7 +27,7 @@ namespace {
 
 
 // The table's thickness at Hp/A H.
-double thickness(double h, RealView tab, std::int64_t npair) {
+double thickness(double h, ConstRealView tab, std::int64_t npair) {
     double t = TABINT(h, tab, npair);
     if (t < 0.0) t = 0.0;
     if (npair >= 1 && t > 0.0 && t < tab[2]) t = tab[2];
@@ -107,7 +107,7 @@ std::vector<std::int64_t> used_lines(const FireProtectionModel& m, const Geometr
 
 }  // namespace
 
-void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int lpu, int& ierr) {
+void PRIPFP(const FireProtectionModel& m, std::int64_t npair, ConstRealView tab, int lpu, int& ierr) {
     const std::string dashes = "  ----------------------------------------------";
     text_line(lpu, dashes);
     text_line(lpu, "  -- PFP  Thickness of all defined Geometries --");
@@ -168,7 +168,7 @@ void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int 
         for (std::size_t k = 0; k < used.size(); ++k) {
             ids[k] = iw_at(m.mexgeo, used[k]);
             types[k] = iw_at(m.mgetyp, used[k]);
-            const RealView row = geometry_row(m, used[k]);
+            const ConstRealView row = geometry_row(m, used[k]);
             for (std::int64_t w = 1; w <= std::min<std::int64_t>(20, m.mxgepr); ++w)
                 rows[k * 20 + static_cast<std::size_t>(w - 1)] = row[w];
         }

@@ -69,7 +69,7 @@ void Pro_MkMoor(const RecordStoreView& rs, const NodeArrays& node_view, const Ma
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     const std::int64_t nnp = node_view.nnp, nma = mat_view.nma, nge = geo_view.nge;
     const ConstIntArray mnpex = node_view.mnpex, mexmat = mat_view.mexmat, mexgeo = geo_view.mexgeo;
-    const RealView tcoord = node_view.tcoord;
+    const ConstRealView tcoord = node_view.tcoord;
     constexpr std::string_view kRoutine = "Pro_MkMoor   ";
     const IdPositionIndex nodes(mnpex, std::min(nnp, ssize_of(mnpex)));
     const IdPositionIndex materials(mexmat, std::min(nma, ssize_of(mexmat)));
@@ -149,8 +149,8 @@ void moorings_step(StepContext& c, int& st) {
     const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
     const IntArray mnpex = m.writable(arr::MNPEX);
     const RealView tcoord = m.writable(arr::TCOORD);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (!m.ok()) return;
     GeneratedData out;
     Pro_MkMoor({c.recs, c.mfirst, c.mlast}, {.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord},
@@ -249,16 +249,16 @@ void inner_piles_step(StepContext& c, int& st) {
     const std::int64_t nnset = std::max<std::int64_t>(m.count(prm::nNSet), 0);
     const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
     InnerPileModel im;
-    im.mnpex = m.writable(arr::MNPEX);
+    im.mnpex = m.array(arr::MNPEX);
     im.tcoord = m.writable(arr::TCOORD);
     im.mnpc = m.writable(arr::MNPC);
-    im.mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    im.mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (nnset > 0) {
-        im.mexnset = m.writable(arr::MEXNSET);
-        im.mpmnset = m.writable(arr::MPMNSET);
-        im.mnset = m.writable(arr::MNSET);
+        im.mexnset = m.array(arr::MEXNSET);
+        im.mpmnset = m.array(arr::MPMNSET);
+        im.mnset = m.array(arr::MNSET);
     }
     if (!m.ok()) return;
     if (nel + 1 > ssize_of(im.mpmnpc) || nnp > ssize_of(im.mnpex) || 3 * nnp > im.tcoord.size() ||
@@ -285,8 +285,8 @@ void pile_data_step(StepContext& c, int& st) {
     constexpr int kPileUnit = 40;
     const Model m = c.model(st);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
-    const IntArray mnpex = m.writable(arr::MNPEX);
-    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     GeneratedData out;
     Pro_PileGen(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, out, c.lpu, st);

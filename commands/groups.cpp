@@ -537,7 +537,7 @@ bool Groupdef::node_sets() {
 // Views of the work array taken before are invalid afterwards.
 void make_room(const Model& m, IntArrayName a, std::int64_t need, const Param* length_param) {
     if (!m.ok() || m.length(a) >= need) return;
-    const IntArray old = m.writable(a);
+    const ConstIntArray old = m.array(a);
     const std::vector<Word> keep(old.begin(), old.end());
     m.release(a);
     std::int64_t pos = 0;
@@ -558,21 +558,21 @@ void copy_pointers(const std::vector<std::int64_t>& from, IntArray to) {
 // The model's counts and the arrays the GROUPDEF kinds select from. False
 // when one is missing or too short.
 bool take_model_view(const Model& m, ModelView& model) {
-    model.mnpex = m.writable(arr::MNPEX);
-    model.melex = m.writable(arr::MELEX);
-    model.mexmat = m.writable(arr::MEXMAT);
-    model.melmat = m.writable(arr::MELMAT);
-    model.mexgeo = m.writable(arr::MEXGEO);
-    model.melgeo = m.writable(arr::MELGEO);
-    model.mnpc = m.writable(arr::MNPC);
-    model.mpmnpc = m.writable(arr::MPMNPC);
-    model.melecc = m.writable(arr::MELECC);
+    model.mnpex = m.array(arr::MNPEX);
+    model.melex = m.array(arr::MELEX);
+    model.mexmat = m.array(arr::MEXMAT);
+    model.melmat = m.array(arr::MELMAT);
+    model.mexgeo = m.array(arr::MEXGEO);
+    model.melgeo = m.array(arr::MELGEO);
+    model.mnpc = m.array(arr::MNPC);
+    model.mpmnpc = m.array(arr::MPMNPC);
+    model.melecc = m.array(arr::MELECC);
     model.tcoord = m.writable(arr::TCOORD);
     model.ecc = m.booked(arr::ECC) ? m.writable(arr::ECC) : RealView();
     if (model.nnset >= 1) {
-        model.mexnset = m.writable(arr::MEXNSET);
-        model.mpmnset = m.writable(arr::MPMNSET);
-        model.mnset = m.writable(arr::MNSET);
+        model.mexnset = m.array(arr::MEXNSET);
+        model.mpmnset = m.array(arr::MPMNSET);
+        model.mnset = m.array(arr::MNSET);
     }
     if (!m.ok()) return false;
     return !(ssize_of(model.melex) < model.nel || ssize_of(model.melmat) < model.nel ||
@@ -812,8 +812,8 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     Groups groups;
     groups.g0 = std::max<std::int64_t>(nelgrp, 0);
     {
-        const IntArray mpmegr = m.writable(arr::MPMEGR);
-        const IntArray megr = m.writable(arr::MEGR);
+        const ConstIntArray mpmegr = m.array(arr::MPMEGR);
+        const ConstIntArray megr = m.array(arr::MEGR);
         if (!m.ok()) return failed();
         if (groups.g0 + 1 > ssize_of(mpmegr)) return no_room(kRoutine, "MPMEGR", ssize_of(mpmegr), lpu, ierr);
         const std::int64_t used = iw_at(mpmegr, groups.g0 + 1) - 1;

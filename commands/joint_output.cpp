@@ -42,8 +42,8 @@ std::int64_t eccentricity_rows(const Model& m) {
 // Books MEXECC and ECC again with ROWS records, the records they held kept
 // and the new ones cleared.
 void grow_eccentricities(const Model& m, std::int64_t rows) {
-    const IntArray ids = m.writable(arr::MEXECC);
-    const RealView values = m.writable(arr::ECC);
+    const ConstIntArray ids = m.array(arr::MEXECC);
+    const ConstRealView values = m.array(arr::ECC);
     if (!m.ok()) return;
     const std::vector<Word> old_ids(ids.begin(), ids.end());
     std::vector<double> old_values(static_cast<std::size_t>(values.size()));

@@ -34,8 +34,8 @@ void chord_joints(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mnpex = m.writable(arr::MNPEX);
-    const IntArray melex = m.writable(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     PRO_INTJNT(c.recs, c.mfirst, c.mlast, nnp, mnpex, nel, melex, c.lpu, st);
 }

@@ -61,7 +61,7 @@ std::string case_numbers(const LoadCaseArrays& a, std::int64_t n) {
 // Whether internal case K of A holds any load: a node, line or surface
 // load or gravity.
 bool holds_load(const LoadCaseArrays& a, std::int64_t k) {
-    const auto any = [](RealView v, std::int64_t from, std::int64_t n) {
+    const auto any = [](ConstRealView v, std::int64_t from, std::int64_t n) {
         if (v.size() < from + n) return false;
         for (std::int64_t i = from + 1; i <= from + n; ++i)
             if (v[i] != 0.0) return true;

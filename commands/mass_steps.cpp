@@ -49,8 +49,8 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.nel = nel;
     a.nnp = nnp;
     a.t = mass_tables(m);
-    a.meltyp = m.writable(arr::MELTYP);
-    a.melex = m.writable(arr::MELEX);
+    a.meltyp = m.array(arr::MELTYP);
+    a.melex = m.array(arr::MELEX);
     a.tnmass = m.writable(arr::TNMASS);
     a.u = units::model_system(m);
     if (!m.ok()) return;
@@ -64,7 +64,7 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
 
 void node_region(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     const RealView tcoord = m.writable(arr::TCOORD), tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
     report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
@@ -75,8 +75,8 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
     const RealView tcoord = m.writable(arr::TCOORD), x_elmass = m.writable(arr::X_ELMASS), tnmass = m.writable(arr::TNMASS);
-    const IntArray melex = m.writable(arr::MELEX), meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC),
-                   mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
+                   mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
     beam_end_masses_to_elements({c.recs, c.mfirst, c.mlast},
                                 {nnp, nel, tcoord, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass}, mscra, c.lpu, st);
@@ -92,13 +92,13 @@ void equipment(StepContext& c, const Model& m, int& st) {
     EquipmentModel e;
     e.nnp = nnp;
     e.nel = nel;
-    e.mnpex = m.writable(arr::MNPEX);
-    e.melex = m.writable(arr::MELEX);
-    e.meltyp = m.writable(arr::MELTYP);
-    e.mnpc = m.writable(arr::MNPC);
-    e.mpmnpc = m.writable(arr::MPMNPC);
-    e.melgeo = m.writable(arr::MELGEO);
-    e.mgetyp = m.writable(arr::MGETYP);
+    e.mnpex = m.array(arr::MNPEX);
+    e.melex = m.array(arr::MELEX);
+    e.meltyp = m.array(arr::MELTYP);
+    e.mnpc = m.array(arr::MNPC);
+    e.mpmnpc = m.array(arr::MPMNPC);
+    e.melgeo = m.array(arr::MELGEO);
+    e.mgetyp = m.array(arr::MGETYP);
     e.tcoord = m.writable(arr::TCOORD);
     e.tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
@@ -114,7 +114,7 @@ void equipment(StepContext& c, const Model& m, int& st) {
 void boundary_labels_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray nboun = m.writable(arr::NBOUN), mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     OPNSTA(kBoundaryLabelFile, kBoundaryLabelUnit, 0, st);
     if (st != 0) {
@@ -137,13 +137,13 @@ void added_masses_step(StepContext& c, int& st) {
     a.twlhyd = m.writable(arr::TWLHYD);
     a.tcoord = m.writable(arr::TCOORD);
     a.ecc = m.writable(arr::ECC);
-    a.melgeo = m.writable(arr::MELGEO);
-    a.mgetyp = m.writable(arr::MGETYP);
-    a.melex = m.writable(arr::MELEX);
-    a.mnpc = m.writable(arr::MNPC);
-    a.mpmnpc = m.writable(arr::MPMNPC);
-    a.melecc = m.writable(arr::MELECC);
-    a.meltyp = m.writable(arr::MELTYP);
+    a.melgeo = m.array(arr::MELGEO);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.melex = m.array(arr::MELEX);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.melecc = m.array(arr::MELECC);
+    a.meltyp = m.array(arr::MELTYP);
     a.sea_water = units::model_system(m).sea_water;
     if (!m.ok()) return;
     mk_AddMa(c.recs, c.mfirst, c.mlast, c.mstru, a, c.lpu, st);
@@ -228,16 +228,16 @@ void loads_to_masses_step(StepContext& c, int& st) {
     a.x_elmass = m.writable(arr::X_ELMASS);
     a.tcoord = m.writable(arr::TCOORD);
     a.ecc = m.writable(arr::ECC);
-    a.mnpc = m.writable(arr::MNPC);
-    a.mpmnpc = m.writable(arr::MPMNPC);
-    a.melecc = m.writable(arr::MELECC);
-    a.meltyp = m.writable(arr::MELTYP);
-    a.mexloa = m.writable(arr::MEXLOA);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.melecc = m.array(arr::MELECC);
+    a.meltyp = m.array(arr::MELTYP);
+    a.mexloa = m.array(arr::MEXLOA);
     if (!m.ok()) return;
     Lo2Mass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (st != 0) return;
     const MassTables t = mass_tables(m);
-    const IntArray melex = m.writable(arr::MELEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     dmass2nod(a.tnmass, a.nel, a.meltyp, melex, t, c.lpu, st);
 }
@@ -254,10 +254,10 @@ void mass_mapping_step(StepContext& c, int& st) {
     a.mscra = m.writable(arr::MSCRA);
     a.tnmass = m.writable(arr::TNMASS);
     a.tcoord = m.writable(arr::TCOORD);
-    a.meltyp = m.writable(arr::MELTYP);
-    a.mnelnp = m.writable(arr::MNELNP);
-    a.melnp = m.writable(arr::MELNP);
-    a.mnpex = m.writable(arr::MNPEX);
+    a.meltyp = m.array(arr::MELTYP);
+    a.mnelnp = m.array(arr::MNELNP);
+    a.melnp = m.array(arr::MELNP);
+    a.mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     MapMass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (!m.ok()) return;
@@ -281,8 +281,8 @@ void fire_protection_step(StepContext& c, int& st) {
         HpaModel h;
         h.mxgepr = m.count(prm::MXGEPR);
         h.ids = id_list_tables(m, nel);
-        h.meltyp = m.writable(arr::MELTYP);
-        h.mgetyp = m.writable(arr::MGETYP);
+        h.meltyp = m.array(arr::MELTYP);
+        h.mgetyp = m.array(arr::MGETYP);
         h.tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return;
         Pro_HpA(c.recs, c.mfirst, c.mlast, h, mscra, c.lpu, st);
@@ -297,19 +297,19 @@ void fire_protection_step(StepContext& c, int& st) {
     f.nelgrp = at_least_0(m.count(prm::NELGRP));
     f.mxicegpr = at_least_0(m.count(prm::MXICEGPR));
     f.geo_form = static_cast<int>(m.count(prm::iGeoForm));
-    f.mexgeo = m.writable(arr::MEXGEO);
-    f.mgetyp = m.writable(arr::MGETYP);
-    f.melgeo = m.writable(arr::MELGEO);
-    f.mnpc = m.writable(arr::MNPC);
-    f.mpmnpc = m.writable(arr::MPMNPC);
+    f.mexgeo = m.array(arr::MEXGEO);
+    f.mgetyp = m.array(arr::MGETYP);
+    f.melgeo = m.array(arr::MELGEO);
+    f.mnpc = m.array(arr::MNPC);
+    f.mpmnpc = m.array(arr::MPMNPC);
     f.tcrgeo = m.writable(arr::TCRGEO);
     f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
-        f.icegr = m.writable(arr::ICEGR);
-        f.mpmegr = m.writable(arr::MPMEGR);
-        f.megr = m.writable(arr::MEGR);
-        f.mmgrup = m.writable(arr::MMGRUP);
-        f.mpmgrp = m.writable(arr::MPMGRP);
+        f.icegr = m.array(arr::ICEGR);
+        f.mpmegr = m.array(arr::MPMEGR);
+        f.megr = m.array(arr::MEGR);
+        f.mmgrup = m.array(arr::MMGRUP);
+        f.mpmgrp = m.array(arr::MPMGRP);
     }
     if (!m.ok()) return;
     PRIPFP(f, n / 2, c.recs.from(ipos + 2).first(std::max<std::int64_t>(n, 0)), c.lpu, st);

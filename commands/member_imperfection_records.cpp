@@ -27,7 +27,7 @@ int list_kind(std::int64_t kind) {
 }
 
 // Whether every selected element is an I/H profile.
-bool all_i_profiles(const MemberRecordModel& m, IntArray list, std::int64_t nsel) {
+bool all_i_profiles(const MemberRecordModel& m, ConstIntArray list, std::int64_t nsel) {
     for (std::int64_t k = 1; k <= nsel; ++k) {
         const std::int64_t e = iw_at(list, k);
         const std::int64_t g = e >= 1 && e <= ssize_of(m.ids.melgeo) ? iw_at(m.ids.melgeo, e) : 0;
@@ -126,8 +126,8 @@ void member_imperfections_step(StepContext& c, int& st) {
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp + nel, 1));
     r.ids = id_list_tables(m, nel);
-    r.meximp = m.writable(arr::MEXIMP);
-    r.mgetyp = m.writable(arr::MGETYP);
+    r.meximp = m.array(arr::MEXIMP);
+    r.mgetyp = m.array(arr::MGETYP);
     r.melimp = m.writable(arr::MELIMP);
     r.membimp = m.writable(arr::MEMBIMP);
     if (!m.ok()) return;
@@ -146,11 +146,11 @@ void member_imperfections_step(StepContext& c, int& st) {
     a.mmgrup = r.ids.groups.mmgrup;
     a.melimp = r.melimp;
     a.membimp = r.membimp;
-    a.mnpc = m.writable(arr::MNPC);
-    a.mpmnpc = m.writable(arr::MPMNPC);
-    a.melloc = m.writable(arr::MELLOC);
-    a.melecc = m.writable(arr::MELECC);
-    a.mimpty = m.writable(arr::MIMPTY);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.melloc = m.array(arr::MELLOC);
+    a.melecc = m.array(arr::MELECC);
+    a.mimpty = m.array(arr::MIMPTY);
     a.tcoord = m.writable(arr::TCOORD);
     a.zloc = m.writable(arr::ZLOC);
     a.ecc = m.writable(arr::ECC);

@@ -218,7 +218,7 @@ void mesh_settings_step(StepContext& c, int& st) {
     const IntArray melex = m.writable(arr::MELEX);
     const IntArray meltyp = m.writable(arr::MELTYP);
     const IntArray melgeo = m.booked(arr::MELGEO) ? m.writable(arr::MELGEO) : IntArray();
-    const IntArray mgetyp = m.booked(arr::MGETYP) ? m.writable(arr::MGETYP) : IntArray();
+    const ConstIntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
     if (!m.ok()) return;
     const std::int64_t need = 5 * std::max<std::int64_t>(nel, 0);
     if (static_cast<std::int64_t>(meshpr.size()) < need || static_cast<std::int64_t>(melex.size()) < nel ||

@@ -212,7 +212,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
     // parents of refined elements, in the new numbering before the rows move.
     if (m.booked(arr::MELTRANS)) {
         const IntArray meltrans = m.writable(arr::MELTRANS);
-        const IntArray melex = m.writable(arr::MELEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
         if (!m.ok()) return failed();
         if (ssize_of(meltrans) >= nel0)
             for (std::int64_t e = 1; e <= nel0; ++e) {

@@ -73,7 +73,7 @@ void property_changes_step(StepContext& c, int& st) {
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     const GroupLists groups = group_lists(m);
     const IntArray melex = m.writable(arr::MELEX), melgeo = m.writable(arr::MELGEO), melmat = m.writable(arr::MELMAT);
-    const IntArray mexgeo = m.writable(arr::MEXGEO), mexmat = m.writable(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO), mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_ChgProp({c.recs, c.mfirst, c.mlast}, {.melmat = melmat, .melgeo = melgeo, .melex = melex, .nel = nel},
                 {.nge = nge, .mexgeo = mexgeo}, {.nma = nma, .mexmat = mexmat}, groups, c.lpu, st);

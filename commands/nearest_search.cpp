@@ -195,7 +195,7 @@ bool group_nodes(Search& s, const StoredRecord& r, int& ierr) {
         bool first = true;
         for (const Word n : s.group_nodes) {
             if (n < 1 || n > m.nnp) continue;
-            const RealView c = m.tcoord.from(3 * static_cast<std::int64_t>(n) - 2);
+            const ConstRealView c = m.tcoord.from(3 * static_cast<std::int64_t>(n) - 2);
             const double xyz[3] = {c[1], c[2], c[3]};
             const std::string lead =
                 first ? " FindNear GroupSRC" + fmt::int_field(gid, 8) + fmt::int_field(key, 8) : std::string(34, ' ');
@@ -245,7 +245,7 @@ bool nearest_nodes(Search& s, const StoredRecord& r, int& ierr) {
             quote_failure(kRoutine, kName, "   No structure node near point          : ", k, s.lpu, ierr);
             return false;
         }
-        const RealView c = m.tcoord.from(3 * n - 2);
+        const ConstRealView c = m.tcoord.from(3 * n - 2);
         const double dx = c[1] - p[0], dy = c[2] - p[1], dz = c[3] - p[2];
         nodes.push_back(n);
         dist.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
@@ -300,19 +300,19 @@ void find_near_step(StepContext& c, int& st) {
     f.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * f.nel + f.nnp, 1));
-    f.melex = m.writable(arr::MELEX);
-    f.meltyp = m.writable(arr::MELTYP);
-    f.mnpc = m.writable(arr::MNPC);
-    f.mpmnpc = m.writable(arr::MPMNPC);
-    f.melecc = m.writable(arr::MELECC);
-    f.mnpex = m.writable(arr::MNPEX);
+    f.melex = m.array(arr::MELEX);
+    f.meltyp = m.array(arr::MELTYP);
+    f.mnpc = m.array(arr::MNPC);
+    f.mpmnpc = m.array(arr::MPMNPC);
+    f.melecc = m.array(arr::MELECC);
+    f.mnpex = m.array(arr::MNPEX);
     f.ecc = m.writable(arr::ECC);
     f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
-        f.mpmegr = m.writable(arr::MPMEGR);
-        f.megr = m.writable(arr::MEGR);
-        f.mpmgrp = m.writable(arr::MPMGRP);
-        f.mmgrup = m.writable(arr::MMGRUP);
+        f.mpmegr = m.array(arr::MPMEGR);
+        f.megr = m.array(arr::MEGR);
+        f.mpmgrp = m.array(arr::MPMGRP);
+        f.mmgrup = m.array(arr::MMGRUP);
     }
     if (!m.ok()) return;
     // A model whose arrays do not hold its counts is not searched.

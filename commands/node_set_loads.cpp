@@ -24,7 +24,7 @@ void error(std::string_view caption, std::int64_t value, int lpu, int& ierr) {
 
 void QorLoa_nSet(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
                  const NodeSetArrays& sets, int /*mode*/, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
+    const ConstRealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     std::int64_t nldcs = loads.nldcs, nnset = sets.nnset, nnp = node_view.nnp;
     const IntArray mexloa = loads.mexloa;

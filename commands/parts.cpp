@@ -45,7 +45,7 @@ Word transparency_code(Word t) {
 void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
               const MaterialArrays& mat_view, const PartTables& t, const NameRecordFiles& names, IntArray mscra,
               int lpu, int& ierr) {
-    const RealView recs = rs.recs;
+    const ConstRealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nusrpart = t.nusrpart, nge = geo_view.nge, nma = mat_view.nma;
     const ConstIntArray melex = element_view.melex, melgeo = element_view.melgeo, melmat = element_view.melmat;

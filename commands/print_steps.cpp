@@ -17,11 +17,11 @@ void node_print(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const RealView tcoord = m.writable(arr::TCOORD);
-    const IntArray mnelnp = m.writable(arr::MNELNP);
-    const IntArray melnp = m.writable(arr::MELNP);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const ConstIntArray mnelnp = m.array(arr::MNELNP);
+    const ConstIntArray melnp = m.array(arr::MELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     PrintNod(nnp, tcoord, mxelnp, mnelnp, melnp, melex, mnpex, c.lpu);
 }
@@ -34,7 +34,7 @@ void groupdef_print(StepContext& c, int& st) {
     const std::int64_t nma = m.count(prm::NMA);
     const IntArray melex = m.writable(arr::MELEX);
     const IntArray mexgeo = m.writable(arr::MEXGEO);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_MkGrup({c.recs, c.mfirst, c.mlast}, {.melex = melex, .nel = nel}, {.nge = nge, .mexgeo = mexgeo},
                {.nma = nma, .mexmat = mexmat}, c.lpu, st);

@@ -113,7 +113,7 @@ private:
             if (at == 0) return refuse(geometries ? kNoGeometry : kNoMaterial, id);
             marked[static_cast<std::size_t>(at)] = 1;
         }
-        const IntArray by = geometries ? melgeo_ : melmat_;
+        const ConstIntArray by = geometries ? melgeo_ : melmat_;
         for (std::int64_t e = 1; e <= nel_; ++e) {
             const Word p = iw_at(by, e);
             if (p >= 1 && p <= count && marked[static_cast<std::size_t>(p)] != 0) iw_at(target, e) = v;
@@ -184,7 +184,7 @@ void Pro_ChgProp(const RecordStoreView& rs, const ElementArrays& element_view, c
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nge = geo_view.nge, nma = mat_view.nma;
     const ConstIntArray melex = element_view.melex, mexgeo = geo_view.mexgeo, mexmat = mat_view.mexmat;
-    const IntArray melgeo = element_view.melgeo, melmat = element_view.melmat;
+    const ConstIntArray melgeo = element_view.melgeo, melmat = element_view.melmat;
     nel = std::max<std::int64_t>(nel, 0);
     nge = std::max<std::int64_t>(nge, 0);
     nma = std::max<std::int64_t>(nma, 0);

@@ -116,7 +116,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     const IntArray melmat = m.writable(arr::MELMAT);
     const IntArray melloc = m.writable(arr::MELLOC);
     const IntArray melecc = m.writable(arr::MELECC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements("SHRIPROP", nel, std::min({ssize_of(meltyp), ssize_of(melgeo), ssize_of(melmat), ssize_of(melloc)}));
     require_elements("SHRIPROP", nel + 1, ssize_of(mpmnpc));

@@ -292,7 +292,7 @@ bool PropertyShrink::axes() {
 
 }  // namespace
 
-void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+void run_property_shrink(IntArray iw, ConstRealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
                          int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);

@@ -41,7 +41,7 @@ void node_sets(StepContext& c, int& st) {
     const IntArray melex = m.writable(arr::MELEX);
     const IntArray melmat = m.writable(arr::MELMAT);
     const IntArray melgeo = m.writable(arr::MELGEO);
-    const IntArray icfile = m.writable(arr::ICFILE);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     NodeSetTables sets{.mpmnset = mpmnset, .mnset = mnset, .mexnset = mexnset};
     const ElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
@@ -64,7 +64,7 @@ void node_set_names_without_sets(StepContext& c, int& st) {
     const Model m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
-    const IntArray icfile = m.writable(arr::ICFILE);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     Pro_Name_nSet(0, {}, {}, icfile, lrufem, c.lpu, st);
 }
@@ -80,7 +80,7 @@ void sacs_group_records_refused(StepContext& c, int& st) {
     if (!m.ok()) return;
     std::int64_t nname = 0;
     if (m.booked(arr::ICFILE)) {
-        const IntArray icfile = m.writable(arr::ICFILE);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
         if (!m.ok()) return;
         nname = group_name_records(icfile, lrufem, c.lpu, st);
         if (st != 0) return;
@@ -107,7 +107,7 @@ void names_of_no_kind(StepContext& c, int& st) {
     const Model m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
-    const IntArray icfile = m.writable(arr::ICFILE);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     tell_names_of_no_kind(icfile, lrufem, c.lpu, st);
 }
@@ -125,7 +125,7 @@ void groups(StepContext& c, int& st) {
         // and the NAME records of the input files name them (a NAME record
         // of a group that does not exist is refused).
         if (!m.booked(arr::ICFILE)) return;
-        const IntArray icfile = m.writable(arr::ICFILE);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
         const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
         const std::int64_t mxicegpr = m.count(prm::MXICEGPR);
         IntArray icegr, mpmgrp, mmgrup;
@@ -159,9 +159,9 @@ void node_set_loads(StepContext& c, int& st) {
     const IntArray mexloa = m.writable(arr::MEXLOA);
     const IntArray mnpex = m.writable(arr::MNPEX);
     const RealView conloa = m.writable(arr::CONLOA);
-    const IntArray mpmnset = m.writable(arr::MPMNSET);
-    const IntArray mnset = m.writable(arr::MNSET);
-    const IntArray mexnset = m.writable(arr::MEXNSET);
+    const ConstIntArray mpmnset = m.array(arr::MPMNSET);
+    const ConstIntArray mnset = m.array(arr::MNSET);
+    const ConstIntArray mexnset = m.array(arr::MEXNSET);
     if (!m.ok()) return;
     QorLoa_nSet({c.recs, c.mfirst, c.mlast}, {nldcs, mexloa, conloa}, {.nnp = nnp, .mnpex = mnpex},
                 {nnset, mpmnset, mnset, mexnset}, 0, c.lpu, st);

@@ -35,7 +35,7 @@ constexpr std::string_view kNoNode = "   Nonexisting  node    number           :
 constexpr std::string_view kDouble = "   Doubly Defined ID                     : ";
 constexpr std::string_view kSmall = "   Too small ID. (min = 10,000)          : ";
 
-Point3 point(RealView tcoord, std::int64_t node) {
+Point3 point(ConstRealView tcoord, std::int64_t node) {
     return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
 }
 
@@ -272,9 +272,9 @@ void skids_step(StepContext& c, int& st) {
     run.tmapa = m.writable(arr::TMAPA), run.tcrgeo = m.writable(arr::TCRGEO);
     SkidModel& sm = run.sm;
     sm.nnp = nnp;
-    sm.mnpex = m.writable(arr::MNPEX);
-    sm.mnpc = m.writable(arr::MNPC);
-    sm.mpmnpc = m.writable(arr::MPMNPC);
+    sm.mnpex = m.array(arr::MNPEX);
+    sm.mnpc = m.array(arr::MNPC);
+    sm.mpmnpc = m.array(arr::MPMNPC);
     sm.tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
     const IdListTables& t = run.t;

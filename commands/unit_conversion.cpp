@@ -72,13 +72,13 @@ bool material_convertible(Word type) {
 // The kind of a bearing material (word 1 rounded): 1 the linear bearing,
 // whose words 2 to 7 are the stiffnesses of the six degrees of freedom.
 constexpr std::int64_t kLinearBearing = 1;
-std::int64_t bearing_kind(RealView row) {
+std::int64_t bearing_kind(ConstRealView row) {
     const double k = std::round(row[1]);
     return k >= -1.0e9 && k <= 1.0e9 ? static_cast<std::int64_t>(k) : 0;
 }
 
 // The point count of a curve material (word 8 rounded); 0 below 1.
-std::int64_t curve_points(RealView row) {
+std::int64_t curve_points(ConstRealView row) {
     const double k = std::round(row[8]);
     return k >= 1.0 && k <= 1.0e9 ? static_cast<std::int64_t>(k) : 0;
 }
@@ -109,7 +109,7 @@ bool convertible(const StoredRecord& rec, const GeometryArrays& geometries, cons
     const std::int64_t nge = geometries.nge, nma = materials.nma, mxmapr = materials.mxmapr;
     const ConstIntArray mexgeo = geometries.mexgeo, mgetyp = geometries.mgetyp;
     const ConstIntArray mexmat = materials.mexmat, matyp = materials.matyp;
-    const RealView tmapa = materials.tmapa;
+    const ConstRealView tmapa = materials.tmapa;
     for (std::int64_t g = 1; g <= nge; ++g) {
         if (geometry_convertible(iw_at(mgetyp, g))) continue;
         refused_item(rec, "   Geometry type not convertible,  Geo ID :", iw_at(mexgeo, g), "   Type :",
@@ -146,7 +146,7 @@ ConversionNames conversion_names(const Model& m, std::array<std::int64_t, 4> cou
     names.nel = counts[1];
     names.mxgepr = counts[2];
     names.mxmapr = counts[3];
-    const auto ids = [&](IntArrayName name) { return m.booked(name) ? ConstIntArray(m.writable(name)) : ConstIntArray(); };
+    const auto ids = [&](IntArrayName name) { return m.booked(name) ? ConstIntArray(m.array(name)) : ConstIntArray(); };
     const auto reals = [&](RealArrayName name) { return m.booked(name) ? m.writable(name) : RealView(); };
     names.mnpex = ids(arr::MNPEX);
     names.melex = ids(arr::MELEX);
@@ -221,7 +221,7 @@ std::string material_word(Word type, std::int64_t w) {
 
 }  // namespace
 
-UnitConversionCheck::Kind UnitConversionCheck::kind_of(RealView v, std::int64_t k, std::int64_t& word) const {
+UnitConversionCheck::Kind UnitConversionCheck::kind_of(ConstRealView v, std::int64_t k, std::int64_t& word) const {
     const std::less<const Word*> before;
     const Word* at = v.place(k);
     const std::pair<RealView, Kind> arrays[] = {
@@ -285,7 +285,7 @@ std::string UnitConversionCheck::named(Kind kind, std::int64_t word) const {
     return "value " + std::to_string(word);
 }
 
-void UnitConversionCheck::lost(RealView v, std::int64_t k, double before, double factor) {
+void UnitConversionCheck::lost(ConstRealView v, std::int64_t k, double before, double factor) {
     std::int64_t word = 0;
     const Kind kind = kind_of(v, k, word);
     Loss& loss = losses_[kind][std::fabs(before * factor) < kLeastHeld ? 0 : 1];
@@ -461,8 +461,8 @@ void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, s
     }
 }
 
-void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray /*mstru*/, int lpu, int& ierr) {
+void PROUNI(IntArray iw, ConstRealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            ConstIntArray /*mstru*/, int lpu, int& ierr) {
     std::int64_t pos = 0;
     NXTREC(kConvunit.id(), mfirst, mlast, recs, pos);
     if (pos <= 0) return;
@@ -509,8 +509,8 @@ void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
     a.tnmass = m.writable(arr::TNMASS);
     if (m.booked(arr::X_ELMASS)) a.x_elmass = m.writable(arr::X_ELMASS);
     if (m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS)) {
-        a.mpmppd = m.writable(arr::MPMPPD);
-        a.mpprdi = m.writable(arr::MPPRDI);
+        a.mpmppd = m.array(arr::MPMPPD);
+        a.mpprdi = m.array(arr::MPPRDI);
         a.predis = m.writable(arr::PREDIS);
     }
     if (!m.ok()) return fail_old_spaced(lpu, "PROUNI", ierr);

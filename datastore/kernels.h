@@ -57,7 +57,7 @@ void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, i
 // N < 1. The increments are 0 or more (a matrix row is walked with its
 // leading dimension).
 // RDOT: real dot product.
-double RDOT(RealView x, RealView y, std::int64_t incx, std::int64_t incy, std::int64_t n);
+double RDOT(ConstRealView x, ConstRealView y, std::int64_t incx, std::int64_t incy, std::int64_t n);
 
 // Normalises V(1..N) in place: MODE >= 1 by the Euclidean norm, MODE <= 0 by
 // the element of largest magnitude with its sign (the first on ties), which
@@ -71,14 +71,14 @@ void NORVEC(RealView v, std::int64_t n, int mode, int& ierr);
 // space that must not overlap X. Other ITYPEs do nothing. Illegal NX, N or
 // IPOS: the three-line message to LPU (when LPU > 0) and IERR = -1.
 // VECTRA: vector transformation.
-void VECTRA(RealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
+void VECTRA(ConstRealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
             std::int64_t ipos, int itype, int lpu, int& ierr);
 
 // C (M×L) = A (M×N) · B (N×L): ISIGN > 0 adds the product to C, ISIGN < 0
 // subtracts it, ISIGN = 0 replaces C. M is the leading dimension of A and C,
 // N that of B. Nothing when M, N or L <= 0.
 // RMMULT: real matrix multiply.
-void RMMULT(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
+void RMMULT(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
             int isign);
 
 // Prints rows 1..min(NR, LDA) and columns 1..NC of the matrix A of leading
@@ -87,6 +87,6 @@ void RMMULT(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, 
 // large for its D field (the field then shows asterisks and a failure line
 // naming the row follows it).
 // RMPRNT: real matrix print.
-int RMPRNT(RealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu);
+int RMPRNT(ConstRealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu);
 
 }  // namespace korvane

@@ -666,7 +666,7 @@ bool keys_of(IntArray iw, std::string_view name, Keys& k, int lpu) {
 }
 
 // The storage of a named array whose directory entry agrees with it.
-std::optional<Storage> booked(IntArray iw, std::string_view name, const Keys& k) {
+std::optional<Storage> booked(ConstIntArray iw, std::string_view name, const Keys& k) {
     const auto s = storage_of(iw, name);
     if (!s || s->wpe != k.nwpe || s->len != k.len) return std::nullopt;
     return s;
@@ -795,7 +795,7 @@ void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t 
 
 // ---- External ids ----
 
-void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void ARCHKX(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     struct Ids {
         IntArrayName ids;
         Param count;

@@ -129,7 +129,7 @@ void ArCatReset();
 // look-up, or a count that its array cannot hold, sets ierr to -1 and
 // changes nothing.
 // ARCHKX: array check, external ids.
-void ARCHKX(IntArray iw, RealView rw, int lpu, int& ierr);
+void ARCHKX(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // ---- Directory entries (keyraf and numraf are the arrays themselves) ----
 

@@ -377,6 +377,7 @@ public:
     // A caller's own reals.
     ConstRealView(std::span<const double> v)
         : v_(std::span<double>(const_cast<double*>(v.data()), v.size())) {}  // never written through
+    ConstRealView(std::span<double> v) : ConstRealView(std::span<const double>(v)) {}
 
     double operator[](std::int64_t i) const { return v_[i]; }
     std::int64_t size() const noexcept { return v_.size(); }

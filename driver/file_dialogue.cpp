@@ -191,7 +191,7 @@ void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::strin
     }
 }
 
-void ECCO(RealView recs, int lpu, int& ierr) {
+void ECCO(ConstRealView recs, int lpu, int& ierr) {
     static constexpr fmt::Field kHead[] = {fmt::X(1), fmt::A(8), fmt::A(4).times(18)};
     static constexpr fmt::Field kHeadMore[] = {fmt::X(9), fmt::A(4).times(18)};
     static constexpr fmt::Field kFirst4[] = {fmt::X(1), fmt::A(8), fmt::E(16, 8).times(4)};
@@ -263,9 +263,9 @@ void ECCO(RealView recs, int lpu, int& ierr) {
     }
 }
 
-void SUBRED(IntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
+void SUBRED(ConstIntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
             int& ierr, RecordLines* lines) {
-    const RealView recs = store.recs;
+    const ConstRealView recs = store.recs;
     auto failed = [&](std::string_view label) {
         frame(lpu, label);
         ierr = -1;
@@ -534,8 +534,8 @@ bool Dialogue::control_name_kept() {
 bool Dialogue::ask_control_file() {
     if (!top) {
         label = "MRG_INI2";
-        const IntArray icfile = m.writable(arr::ICFILE);
-        const RealView strtra = m.writable(arr::STRTRA);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
+        const ConstRealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
         unpack_sub_model_names_and_transform(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu,
                                              status);

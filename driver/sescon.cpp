@@ -329,7 +329,7 @@ int DriverRun::read_foreign_model(const ForeignInput& foreign, int mode) {
 // times its size) holds; beside a structure file, a third of the size of
 // the same model's SESAM file, it does not, so that path keeps plain pages.
 bool DriverRun::model_pages_dense() {
-    const IntArray store = m.words(arr::SCRTCH);
+    const ConstIntArray store = m.words(arr::SCRTCH);
     if (ierr != 0) return false;
     const std::int64_t from = store.data() + store.size() - iw.data();
     const std::int64_t to = DMSPAR(iw, 4) - 1;  // the last word booked

@@ -323,7 +323,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
         for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
     }
     if (model.booked(arr::TNMASS)) {
-        const RealView mass = model.writable(arr::TNMASS);
+        const ConstRealView mass = model.array(arr::TNMASS);
         for (std::int64_t k = 1; k <= std::min(6 * v.nnp, mass.size()); ++k)
             if (!t.joins.joined_away((k - 1) / 6 + 1)) t.admass.set(k, mass[k]);
     }
@@ -332,7 +332,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
     std::int64_t next = 0;
     for (std::int64_t n = 1; n <= v.nnp + t.nb; ++n)
         if (n > v.nnp || !t.joins.joined_away(n)) t.number[static_cast<std::size_t>(n)] = ++next;
-    const auto nodes_with = [&](RealView a) {
+    const auto nodes_with = [&](ConstRealView a) {
         std::int64_t c = 0;
         for (std::int64_t n = 1; n <= v.nnp; ++n) {
             double sq = 0.0;
@@ -346,12 +346,12 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
 }
 
 // Sum of squares / sum of a node's six values of A.
-bool has_values(RealView a, std::int64_t n) {
+bool has_values(ConstRealView a, std::int64_t n) {
     double sq = 0.0;
     for (int k = 1; k <= 6; ++k) sq += a[6 * (n - 1) + k] * a[6 * (n - 1) + k];
     return sq > kSingle1em20;
 }
-bool has_mass(RealView a, std::int64_t n) {
+bool has_mass(ConstRealView a, std::int64_t n) {
     double s = 0.0;
     for (int k = 1; k <= 6; ++k) s += a[6 * (n - 1) + k];
     return s > 1.0e-20;
@@ -479,7 +479,7 @@ bool TIMWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
             if (!put(l, "CROSS-SECTION DATA") || !put(l2, "CROSS-SECTION DATA")) return false;
         }
     }
-    const auto node_block = [&](std::string_view w, RealView a, bool mass, int width, int d) {
+    const auto node_block = [&](std::string_view w, ConstRealView a, bool mass, int width, int d) {
         unit_write_line(lu, word(w));
         for (std::int64_t n = 1; n <= v.nnp; ++n) {
             if (!(mass ? has_mass(a, n) : has_values(a, n))) continue;
@@ -558,7 +558,7 @@ bool HESWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
         }
         if (!put(l, "CROSS-SECTION DATA")) return false;
     }
-    const auto node_block = [&](std::string_view w, RealView a, bool mass) {
+    const auto node_block = [&](std::string_view w, ConstRealView a, bool mass) {
         unit_write_line(lu, word(w));
         if (mass) unit_write_line(lu, Line().i(t.nnpmas, 10, "count").str());
         for (std::int64_t n = 1; n <= v.nnp; ++n) {

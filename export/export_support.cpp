@@ -268,11 +268,11 @@ bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::i
 // The first reference that leads outside the model; empty when none does.
 static std::string bad_reference(const ModelView& v) {
     const auto size = [](auto a) { return static_cast<std::int64_t>(a.size()); };
-    const auto real_rows = [](RealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
+    const auto real_rows = [](ConstRealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
     if (size(v.mnpex) < v.nnp || size(v.nboun) < 6 * v.nnp || v.tcoord.size() < 3 * v.nnp)
         return "node arrays shorter than the nodes";
     if (v.nel > 0) {
-        for (IntArray a : {v.melex, v.meltyp, v.melgeo, v.melmat, v.melloc})
+        for (ConstIntArray a : {v.melex, v.meltyp, v.melgeo, v.melmat, v.melloc})
             if (size(a) < v.nel) return "element arrays shorter than the elements";
         if (size(v.mpmnpc) < v.nel + 1) return "element node pointers shorter than the elements";
         if (!v.melecc.empty() && size(v.melecc) < iw_at(v.mpmnpc, v.nel + 1) - 1)
@@ -324,7 +324,7 @@ bool references_inside(const ModelView& v) {
 namespace {
 
 // The rows of A (WIDTH values each, ROWS of them) with a value above 1.0E-20.
-std::int64_t rows_with_values(RealView a, std::int64_t rows, int width) {
+std::int64_t rows_with_values(ConstRealView a, std::int64_t rows, int width) {
     std::int64_t n = 0;
     for (std::int64_t r = 1; r <= std::min(rows, a.size() / width); ++r)
         for (int k = 1; k <= width; ++k)
@@ -341,7 +341,7 @@ HingeJoins hinge_joins(const Model& m, const ModelView& v) {
     JoinArrays a{.nnp = v.nnp, .nel = v.nel, .nma = v.nma, .mxmapr = v.mxmapr, .meltyp = v.meltyp,
                  .mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melmat = v.melmat, .matyp = v.matyp,
                  .meltrans = {}, .tcoord = v.tcoord, .tmapa = v.tmapa};
-    if (v.nel > 0 && m.booked(arr::MELTRANS)) a.meltrans = m.writable(arr::MELTRANS);
+    if (v.nel > 0 && m.booked(arr::MELTRANS)) a.meltrans = m.array(arr::MELTRANS);
     return HingeJoins(a);
 }
 
@@ -360,8 +360,8 @@ void count_joins(const Model& m, const ModelView& v, const HingeJoins& joins, bo
     joins.count(losses, releases);
     if (!joins.any()) return;
     std::int64_t supports = 0, loads = 0, masses = 0;
-    const RealView tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView();
-    const auto any = [](RealView a, std::int64_t row) {
+    const ConstRealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const auto any = [](ConstRealView a, std::int64_t row) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (row - 1) + k]) > 1.0e-20) return true;
         return false;
@@ -387,20 +387,20 @@ void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, W
     if (kinds.node) losses.add("Node loads", rows_with_values(v.conloa, v.nnp * v.nldcs, 6));
     if (kinds.line && v.disloa.size() > 0) losses.add("Line loads of elements", rows_with_values(v.disloa, v.nel * v.nldcs, 6));
     if (kinds.surface && m.booked(arr::SURLOA))
-        losses.add("Surface loads of elements", rows_with_values(m.writable(arr::SURLOA), v.nel * v.nldcs, 6));
+        losses.add("Surface loads of elements", rows_with_values(m.array(arr::SURLOA), v.nel * v.nldcs, 6));
     if (kinds.gravity && m.booked(arr::VOLMLO))
-        losses.add("Gravity loads", rows_with_values(m.writable(arr::VOLMLO), v.nldcs, 3));
+        losses.add("Gravity loads", rows_with_values(m.array(arr::VOLMLO), v.nldcs, 3));
 }
 
 void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
-    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.writable(arr::TNMASS), v.nnp, 6));
+    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.array(arr::TNMASS), v.nnp, 6));
 }
 
 void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
     if (v.nel == 0) return;
     const std::int64_t width = m.count(prm::MXADPR);
     if (m.booked(arr::ADMA) && width >= 1) {
-        const RealView adma = m.writable(arr::ADMA);
+        const ConstRealView adma = m.array(arr::ADMA);
         std::int64_t n = 0;
         for (std::int64_t e = 1; e <= v.nel && width * e <= adma.size(); ++e)
             for (std::int64_t k = 1; k <= std::min<std::int64_t>(width, 3); ++k)
@@ -411,7 +411,7 @@ void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLo
         losses.add("Added masses of elements (per length; not written)", n);
     }
     if (m.booked(arr::X_ELMASS)) {
-        const RealView extra = m.writable(arr::X_ELMASS);
+        const ConstRealView extra = m.array(arr::X_ELMASS);
         std::int64_t n = 0;
         for (std::int64_t e = 1; e <= std::min(v.nel, extra.size()); ++e)
             if (extra[e] > 1.0e-10) ++n;
@@ -453,7 +453,7 @@ std::string geometry_kind(Word type) {
 
 std::int64_t hinged_beam_ends(const Model& m, const ModelView& v) {
     if (!m.booked(arr::MELFIX)) return 0;
-    const IntArray melfix = m.writable(arr::MELFIX);
+    const ConstIntArray melfix = m.array(arr::MELFIX);
     std::int64_t n = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         if (iw_at(v.meltyp, e) != elt::kBeam || v.nodes(e) != 2) continue;

@@ -210,7 +210,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
 
         std::int64_t nu = 0;
         BANLST(w5, nmem, w6, nu);
-        const RealView base = tcoord.from(3 * (end1 - 1) + 1);
+        const ConstRealView base = tcoord.from(3 * (end1 - 1) + 1);
         const double origin[3] = {base[1], base[2], base[3]};
         for (std::int64_t k = 1; k <= nu; ++k) {
             const std::int64_t node = iw_at(w6, k);

@@ -67,7 +67,7 @@ struct PropertyLookup {
 
 // The elements of the materials (or geometries) whose ids are given: the
 // common work of Pro_Mat2ElmNo and Pro_Geo2ElmNo.
-void property_to_elements(const PropertyLookup& lookup, RealView vals, std::int64_t nids, std::string_view name,
+void property_to_elements(const PropertyLookup& lookup, ConstRealView vals, std::int64_t nids, std::string_view name,
                           const ElementProperty& p, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     const std::string_view routine = lookup.routine, detail = lookup.detail;
     const ConstIntArray mexprop = p.ids, melprop = p.of_element;
@@ -144,7 +144,7 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
     }
 }
 
-void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
+void Pro_Elm2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
                    std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pro_Elm2ElmNo";
     nout = 0;
@@ -227,11 +227,11 @@ IdListTables id_list_tables(const Model& m, std::int64_t nel) {
     t.nel = nel;
     t.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     t.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    t.melex = m.writable(arr::MELEX);
-    t.mexmat = m.writable(arr::MEXMAT);
-    t.melmat = m.writable(arr::MELMAT);
-    t.mexgeo = m.writable(arr::MEXGEO);
-    t.melgeo = m.writable(arr::MELGEO);
+    t.melex = m.array(arr::MELEX);
+    t.mexmat = m.array(arr::MEXMAT);
+    t.melmat = m.array(arr::MELMAT);
+    t.mexgeo = m.array(arr::MEXGEO);
+    t.melgeo = m.array(arr::MELGEO);
     t.groups = group_lists(m);
     return t;
 }
@@ -240,10 +240,10 @@ GroupLists group_lists(const Model& m) {
     GroupLists groups;
     groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     if (groups.nelgrp > 0) {
-        groups.mpmegr = m.writable(arr::MPMEGR);
-        groups.megr = m.writable(arr::MEGR);
-        groups.mpmgrp = m.writable(arr::MPMGRP);
-        groups.mmgrup = m.writable(arr::MMGRUP);
+        groups.mpmegr = m.array(arr::MPMEGR);
+        groups.megr = m.array(arr::MEGR);
+        groups.mpmgrp = m.array(arr::MPMGRP);
+        groups.mmgrup = m.array(arr::MMGRUP);
     }
     return groups;
 }

@@ -28,7 +28,7 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
 // element 1..NEL. An id below 1 or of no element: the error lines and
 // IERR := -1. NAME is the record identifier for the error lines. LIST must
 // have room for what is appended: a list that is full is a failure too.
-void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
+void Pro_Elm2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
                    std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // A property that every element refers to: N items (NMA materials or NGE

@@ -165,7 +165,7 @@ void PROMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, In
     });
 }
 
-void thin_curve_points(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {
+void thin_curve_points(std::int64_t& n, ConstRealView in, RealView out, int lpu, int& ierr) {
     const std::int64_t np = std::max<std::int64_t>(n, 0);
     require_elements("MSC_0093", 2 * np, in.size());
     require_elements("MSC_0093", 2 * np, out.size());

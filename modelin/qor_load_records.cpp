@@ -82,7 +82,7 @@ struct PassedOver {
     }
     // The warning WHAT, the count and the first, with its line when LINES
     // knows it; nothing when none was passed over.
-    void tell(std::string_view what, const RecordLines* lines, RealView recs, int lpu) const {
+    void tell(std::string_view what, const RecordLines* lines, ConstRealView recs, int lpu) const {
         if (count == 0) return;
         const std::string where = record_where(lines, pos, recs);
         tell_warning(std::string(what) + fmt::int_field(count, 10) + " (the first " + std::string(record) +

@@ -137,7 +137,7 @@ void spread_equipment_masses(int, const MassElements& elements, const MaterialAr
     const std::int64_t mxmapr = materials.mxmapr;
     const ConstIntArray meltyp = elements.meltyp, melmat = elements.melmat, mnpc = elements.mnpc,
                         mpmnpc = elements.mpmnpc, mexmat = materials.mexmat;
-    const RealView tmapa = materials.tmapa;
+    const ConstRealView tmapa = materials.tmapa;
     constexpr std::string_view kRoutine = "LOA_0121";
     nel = std::max<std::int64_t>(nel, 0);
     nma = std::max<std::int64_t>(nma, 0);

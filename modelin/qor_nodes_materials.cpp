@@ -28,7 +28,7 @@ void node_failure(int lpu, int& ierr) {
     ierr = -1;
 }
 
-bool same_point(RealView tcoord, std::int64_t row, const StoredRecord& r) {
+bool same_point(ConstRealView tcoord, std::int64_t row, const StoredRecord& r) {
     for (int k = 1; k <= 3; ++k)
         if (!(std::fabs(tcoord[3 * (row - 1) + k] - r.v(1 + k)) <= 1e-10)) return false;
     return true;
@@ -386,7 +386,7 @@ void complete_curve_material(RealView row, std::int64_t n, int lpu, int& ierr) {
     if (row[3] < 1e-20 && p >= 1) row.set(3, row[7 + 2 * p]);
 }
 
-double MATPOS(RealView pts, std::int64_t np) {
+double MATPOS(ConstRealView pts, std::int64_t np) {
     if (np < 1) return 0.0;
     std::int64_t first = 0;
     for (std::int64_t i = 1; i <= np; ++i) {

@@ -159,7 +159,7 @@ bool QorRead::read_elements() {
     nel = m.count(prm::NEL);
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mnpex = m.writable(arr::MNPEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORELM({recs, mfirst, mlast}, nel, elements, mnpex, nnp, used, lpu, st);
@@ -193,7 +193,7 @@ bool QorRead::read_elements() {
 
     // 10. Masses.
     {
-        const IntArray mnpex = m.writable(arr::MNPEX), melex = m.writable(arr::MELEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
         const RealView tnmass = m.writable(arr::TNMASS), adma = m.writable(arr::ADMA),
                        xel = m.writable(arr::X_ELMASS);
         if (!m.ok()) return false;
@@ -210,9 +210,9 @@ bool QorRead::read_elements() {
 
     // 12. Equipment masses to the nodes, unless the equipment keeps them.
     if (isubmod == 0 && iform != 9) {
-        const IntArray meltyp = m.writable(arr::MELTYP), melmat = m.writable(arr::MELMAT),
-                       mexmat = m.writable(arr::MEXMAT), mnpc = m.writable(arr::MNPC),
-                       mpmnpc = m.writable(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP), melmat = m.array(arr::MELMAT),
+                       mexmat = m.array(arr::MEXMAT), mnpc = m.array(arr::MNPC),
+                       mpmnpc = m.array(arr::MPMNPC);
         const RealView tmapa = m.writable(arr::TMAPA), tnmass = m.writable(arr::TNMASS);
         if (!m.ok()) return false;
         spread_equipment_masses(0, {nel, meltyp, melmat, mnpc, mpmnpc},
@@ -278,8 +278,8 @@ bool QorRead::read_references() {
     // 18. Element references to internal numbers.
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
-                       mexecc = m.writable(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st);
@@ -321,12 +321,12 @@ bool QorRead::read_curved_members() {
         BananaArrays a;
         a.beams.nel = nel;
         a.beams.nodes = node_elements(m);
-        a.beams.mnpc = m.writable(arr::MNPC);
-        a.beams.mpmnpc = m.writable(arr::MPMNPC);
-        a.beams.meltyp = m.writable(arr::MELTYP);
-        a.beams.melecc = m.writable(arr::MELECC);
-        a.beams.melgeo = m.writable(arr::MELGEO);
-        a.beams.mgetyp = m.writable(arr::MGETYP);
+        a.beams.mnpc = m.array(arr::MNPC);
+        a.beams.mpmnpc = m.array(arr::MPMNPC);
+        a.beams.meltyp = m.array(arr::MELTYP);
+        a.beams.melecc = m.array(arr::MELECC);
+        a.beams.melgeo = m.array(arr::MELGEO);
+        a.beams.mgetyp = m.array(arr::MGETYP);
         a.beams.tcoord = m.writable(arr::TCOORD);
         a.beams.ecc = m.writable(arr::ECC);
         a.nnp = nnp;
@@ -334,8 +334,8 @@ bool QorRead::read_curved_members() {
         a.meximp = m.writable(arr::MEXIMP);
         a.mimpty = m.writable(arr::MIMPTY);
         a.timper = m.writable(arr::TIMPER);
-        a.melex = m.writable(arr::MELEX);
-        a.melloc = m.writable(arr::MELLOC);
+        a.melex = m.array(arr::MELEX);
+        a.melloc = m.array(arr::MELLOC);
         a.melimp = m.writable(arr::MELIMP);
         a.zloc = m.writable(arr::ZLOC);
         if (!m.ok()) return false;
@@ -385,7 +385,7 @@ bool QorRead::lay_out_loads() {
         if (!m.ok()) return false;
         require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nnploa, nnp), nldcs),
                          conloa.size());
-        for (RealView a : {disloa, surloa})
+        for (ConstRealView a : {disloa, surloa})
             require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nelloa, nel), nldcs),
                              a.size());
         require_elements("QORSTR", count_product("QORSTR", std::max(nelloa, nel), nldcs),
@@ -422,7 +422,7 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 }  // namespace
 
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr, const RecordLines* lines) {
+            ConstIntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr, const RecordLines* lines) {
     int st = 0;
     if (!read_model(iw, rw, mfirst, mlast, recs, lines, lpu, st) || st != 0) {
         fail_message(lpu, "QORSTR", ierr);

@@ -34,6 +34,6 @@ namespace korvane {
 // density are named); LINES, when given, names the lines of their records.
 // QORSTR: structure-file (QOR) structure: the whole reader.
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int ielref, int lpu, int& ierr, const RecordLines* lines = nullptr);
+            ConstIntArray mstru, int ielref, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 }  // namespace korvane

@@ -73,7 +73,7 @@ std::unordered_map<std::int64_t, Source> sources_of(const RecordStoreView& rs, s
 // "QUADSHEL 300 (line 23 of model.fem)": what names the id ID of the kind
 // WHAT ("element") in a message.
 std::string named(std::string_view what, std::int64_t id, const std::unordered_map<std::int64_t, Source>& sources,
-                  const RecordLines* lines, RealView recs) {
+                  const RecordLines* lines, ConstRealView recs) {
     std::string text = std::string(what) + " " + std::to_string(id);
     const auto it = sources.find(id);
     if (it == sources.end()) return text;

@@ -571,8 +571,8 @@ bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, 
         saved = booking == 0;
     }
     if (saved) {
-        const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                       melecc = m.writable(arr::MELECC), meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
         const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC),
                        tscra = m.writable(arr::TSCRA);
         if (!m.ok()) return false;
@@ -606,7 +606,7 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
     a.mnpex = m.writable(arr::MNPEX);
     a.nodes.mnelnp = m.writable(arr::MNELNP);
     a.nodes.melnp = m.writable(arr::MELNP);
-    a.meldiv = m.writable(arr::MELDIV);
+    a.meldiv = m.array(arr::MELDIV);
     a.mimpty = m.writable(arr::MIMPTY);
     a.meximp = m.writable(arr::MEXIMP);
     a.zloc = m.writable(arr::ZLOC);
@@ -720,7 +720,7 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
             scratch.book(arr::MSCRA, nel);
             if (!m.ok()) return false;
         }
-        const ZoneBeams b{m.writable(arr::MPARNT), m.writable(arr::MNPC), m.writable(arr::MPMNPC),
+        const ZoneBeams b{m.array(arr::MPARNT), m.array(arr::MNPC), m.array(arr::MPMNPC),
                           m.writable(arr::MELECC), m.writable(arr::TCOORD), m.writable(arr::ECC), 9};
         const RealView disloa = m.writable(arr::DISLOA);
         if (!m.ok()) return false;

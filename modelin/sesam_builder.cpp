@@ -159,8 +159,8 @@ bool SesamBuild::elements() {
         PROELM(nel, {recs, mfirst, mlast}, elements, nboun, nnp, nlist, lpu, status);
         if (failed()) return false;
         m.put(prm::NEL, nel);
-        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
-                       mexecc = m.writable(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -209,7 +209,7 @@ bool SesamBuild::fixations() {
                        melmat = m.writable(arr::MELMAT), matyp = m.writable(arr::MATYP);
         const RealView adma = m.writable(arr::ADMA), tnmass = m.writable(arr::TNMASS),
                        tmapa = m.writable(arr::TMAPA);
-        const IntArray melecc = m.writable(arr::MELECC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
         const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC);
         if (failed()) return false;
         const BeamPlaces beams{{.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord,
@@ -279,7 +279,7 @@ bool SesamBuild::loads() {
     // no slot. The cases take the slots 1, 2, ... as they are met, so the
     // cases read are the slots up to the first one left without a number.
     {
-        const ConstIntArray mexloa = m.writable(arr::MEXLOA);
+        const ConstIntArray mexloa = m.array(arr::MEXLOA);
         if (failed()) return false;
         const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
                                                          static_cast<std::int64_t>(mexloa.size()));
@@ -317,7 +317,7 @@ bool SesamBuild::node_elements() {
 }  // namespace
 
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
-            RealView recs, IntArray /*mstru*/, int lpu, int& ierr, const RecordLines* lines) {
+            RealView recs, ConstIntArray /*mstru*/, int lpu, int& ierr, const RecordLines* lines) {
     // A model of superelements is assembled from its superelement files.
     if (int st = 0; Model(iw, lpu, st).count(prm::NSUBST) > 0) {
         PROSUB(iw, rw, mfirst, mlast, recs, lpu, st);

@@ -24,6 +24,6 @@ namespace korvane {
 // made; LINES, when given, names the lines of the records they name.
 // PROSTR: process the structure (SESAM model builder).
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr, const RecordLines* lines = nullptr);
+            ConstIntArray mstru, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 }  // namespace korvane

@@ -32,7 +32,7 @@ constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 
 }  // namespace
 
-void integrate_masses_trapezoid(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+void integrate_masses_trapezoid(std::int64_t npts, ConstRealView x, ConstRealView m, RealView adma, std::int64_t iel,
                                 int& ierr) {
     ierr = 0;
     require_elements("TRAPZ3", 3 * iel, adma.size());
@@ -140,7 +140,7 @@ void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nn
         }
         if (npts < 0 || r.n() < first - 1 + 4 * npts)
             return refuse("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
-        const RealView x = r.from(first);
+        const ConstRealView x = r.from(first);
         double element = 0.0;
         int st = 0;
         BEMLEN(iel, element, beams.place, beams.meltyp, 9, lpu, st);

@@ -766,7 +766,7 @@ void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes,
 }
 
 void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                           IntArray nboun, RealView tcoord, int lpu, int& ierr) {
+                           IntArray nboun, ConstRealView tcoord, int lpu, int& ierr) {
     constexpr int id = RecordId("SUBBOUND").id();
     std::int64_t p = 0;
     for (;;) {
@@ -804,7 +804,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
     }
 }
 
-void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, RealView tcoord,
+void QUAD8L(ConstRealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, ConstRealView tcoord,
             int lpu, int& ierr) {
     const auto error = [&] {
         blank2(lpu);
@@ -840,7 +840,7 @@ void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray node
     }
 }
 
-void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, const LoadArrays& a,
+void ELL2NL(std::int64_t iel, ConstRealView vals, std::int64_t n, RealView column, const LoadArrays& a,
             const Placement& place, int lpu, int& ierr) {
     if (iw_at(a.meltyp, iel) != elt::kQuad8Shell) return;
     double forces[24] = {};

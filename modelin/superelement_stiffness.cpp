@@ -98,7 +98,7 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
 }
 
 void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
-            RealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
+            ConstRealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
     int status = 0;
     const auto failed = [&] {
         fail_old_spaced(lpu, "SUBSTF", ierr);
@@ -114,7 +114,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);
     if (nma >= 1) {
-        const RealView tmapa = m.writable(arr::TMAPA);
+        const ConstRealView tmapa = m.array(arr::TMAPA);
         if (status != 0) return failed();
         for (std::int64_t k = 1; k <= std::min<std::int64_t>(5, tmapa.size()); ++k)
             matrow[static_cast<std::size_t>(k - 1)] = tmapa[k];

@@ -134,7 +134,7 @@ struct Supers {
 
 }  // namespace
 
-void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
+void SUBMRG(IntArray iw, ConstRealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
     int status = 0;
     // The look-ups and bookings keep their own status.
     int look = 0;
@@ -152,8 +152,8 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1000000.0;
     } else {
-        const IntArray mgetyp = m.writable(arr::MGETYP);
-        const RealView tcrgeo = m.writable(arr::TCRGEO);
+        const ConstIntArray mgetyp = m.array(arr::MGETYP);
+        const ConstRealView tcrgeo = m.array(arr::TCRGEO);
         if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
         const double mindim = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
         if (mindim < 0) return fail_set(lpu, "SUBMRG", ierr);
@@ -162,7 +162,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         } else {
             // No section gives a dimension: a millionth of the largest extent
             // of the model (a hundredth of 1e20 would merge every node).
-            const RealView x = m.writable(arr::TCOORD);
+            const ConstRealView x = m.array(arr::TCOORD);
             if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
             double extent = 0.0;
             // (a node without coordinates still holds the unset mark)
@@ -439,8 +439,8 @@ bool SuperMerge::SUBELM() {
 // Element references to internal numbers.
 bool SuperMerge::element_refs() {
     const ElementArrays elements = element_arrays(m);
-    const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
-                   mexecc = m.writable(arr::MEXECC);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                   mexecc = m.array(arr::MEXECC);
     if (failed()) return false;
     const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
     ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -512,7 +512,7 @@ bool SuperMerge::SUBLOA() {
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.nnp = a.node_rows = nnp;
     a.nel = a.element_rows = nel;
-    const IntArray msubno = m.writable(arr::MSUBNO), msubel = m.writable(arr::MSUBEL);
+    const ConstIntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
     if (failed()) return false;
     zero(a.mexloa, a.nldcs);
     fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
@@ -641,7 +641,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     s.mulsub = m.count(prm::MULSUB);
     s.isutra = std::max(0, static_cast<int>(m.count(prm::ISUTRA)));
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    s.msubst = m.writable(arr::MSUBST);
+    s.msubst = m.array(arr::MSUBST);
     if (g.failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * g.nsubst + 2)
         return fail_old_spaced(lpu, "PROSUB", ierr);
 

@@ -18,7 +18,7 @@ void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, Con
                 const PropertyRows& geo, int lunit, int& ierr) {
     std::int64_t nge = geo.n, mxgepr = geo.width;
     const ConstIntArray mgetyp = geo.types;
-    const RealView tcrgeo = geo.rows;
+    const ConstRealView tcrgeo = geo.rows;
     nel = std::max<std::int64_t>(nel, 0);
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);

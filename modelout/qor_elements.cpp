@@ -545,7 +545,7 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
 void split_eight_node_element(std::int64_t iel, std::int64_t inew, const NodesOfElements& model, SplitElement& split,
                               int lunit, int& ierr) {
     const ConstIntArray mnpc = model.mnpc;
-    const RealView tcoord = model.tcoord;
+    const ConstRealView tcoord = model.tcoord;
     const auto s = qor::members(model.mpmnpc, iel, ssize(mnpc));
     if (!s || s->count() != 8 || inew < 1 || inew > std::numeric_limits<Word>::max()) {
         ierr = -1;

@@ -60,13 +60,13 @@ bool for_each_case(std::int64_t nldcs, ConstIntArray mexloa, const IdRankIndex& 
 // Whether v[from..from+n) are all zeros (of either sign): their sum of
 // magnitudes is then 0, so a block that compares that sum with a positive
 // limit skips them without adding them up.
-bool all_zero(RealView v, std::int64_t from, int n) {
+bool all_zero(ConstRealView v, std::int64_t from, int n) {
     std::uint64_t bits = 0;
     for (int k = 0; k < n; ++k) bits |= std::bit_cast<std::uint64_t>(v[from + k]);
     return (bits << 1) == 0;
 }
 
-double abs_sum(RealView v, std::int64_t from, int n) {
+double abs_sum(ConstRealView v, std::int64_t from, int n) {
     double s = 0.0;
     for (int k = 0; k < n; ++k) s += std::fabs(v[from + k]);
     return s;

@@ -68,7 +68,7 @@ void SWGNOD(std::int64_t nnp, ConstIntArray mnpex, int lunit, int lpu, int& ierr
     }
 }
 
-void SWGCOO(std::int64_t nnp, RealView tcoord, int lunit, int lpu, int& ierr,
+void SWGCOO(std::int64_t nnp, ConstRealView tcoord, int lunit, int lpu, int& ierr,
             const sesam::Numbering* nodes) {
     if (nnp <= 0) return;
     require_elements("SWGCOO", count_product("SWGCOO", 3, nnp), tcoord.size());
@@ -206,7 +206,7 @@ void SWBELF(const sesam::Contents& contents, int lunit, int lpu, int& ierr) {
     }
 }
 
-void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, int lpu, int& ierr) {
+void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, int lunit, int lpu, int& ierr) {
     if (nlc <= 0) return;
     require_elements("SWGUNV", nlc, ssize(mexloc));
     require_elements("SWGUNV", count_product("SWGUNV", 3, nlc), zloc.size());
@@ -220,7 +220,7 @@ void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, in
     }
 }
 
-void SWGECC(ConstIntArray mexecc, RealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr) {
+void SWGECC(ConstIntArray mexecc, ConstRealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr) {
     if (necc <= 0) return;
     require_elements("SWGECC", necc, ssize(mexecc));
     require_elements("SWGECC", count_product("SWGECC", 9, necc), ecc.size());

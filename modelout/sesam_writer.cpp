@@ -24,7 +24,7 @@ constexpr std::string_view kSesam = "SESAM ";
 
 // The result prefix: the text of ICRPRE up to its last non-blank character.
 bool result_prefix(const Model& m, int lpu, std::string& prefix) {
-    const ConstIntArray icrpre = m.writable(arr::ICRPRE);
+    const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return false;
     prefix.assign(icrpre.size(), ' ');
     if (!icrpre.empty()) {
@@ -51,13 +51,13 @@ void count_without_cards(const Model& model, const SesamModel& s, const sesam::C
     };
     if (model.booked(arr::X_ELMASS))
         losses.add(loss::kExtraMass, count_if(RealView(model.writable(arr::X_ELMASS)),
-                                              [](RealView a, std::int64_t e) { return a[e] > 1.0e-10; }));
+                                              [](ConstRealView a, std::int64_t e) { return a[e] > 1.0e-10; }));
     if (model.booked(arr::MELFLD))
-        losses.add(loss::kFlooded, count_if(ConstIntArray(model.writable(arr::MELFLD)),
+        losses.add(loss::kFlooded, count_if(ConstIntArray(model.array(arr::MELFLD)),
                                             [](ConstIntArray a, std::int64_t e) { return iw_at(a, e) == 1; }));
     if (model.booked(arr::MELTRANS))
         losses.add(loss::kElementTransformations,
-                   count_if(ConstIntArray(model.writable(arr::MELTRANS)),
+                   count_if(ConstIntArray(model.array(arr::MELTRANS)),
                             [&](ConstIntArray a, std::int64_t e) { return iw_at(a, e) != 0 && !c.joins.spring(e); }));
     losses.add(loss::kGroups, std::max<std::int64_t>(model.count(prm::NELGRP), 0));
     losses.add(loss::kNodeSets, std::max<std::int64_t>(model.count(prm::nNSet), 0));
@@ -147,7 +147,7 @@ void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses
     SWIEND(lunit);
 }
 
-void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*title*/, int lpu,
+void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& /*title*/, int lpu,
            int& ierr) {
     // 1. Counts and arrays.
     int found = 0;
@@ -167,33 +167,33 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     const int lunit = static_cast<int>(model.count(prm::LPUS80));
     if (!model.ok()) return fail_old_spaced(lpu, kSesam, ierr);
 
-    s.mnpex = model.writable(arr::MNPEX);
+    s.mnpex = model.array(arr::MNPEX);
     s.tcoord = model.writable(arr::TCOORD);
-    s.nboun = model.writable(arr::NBOUN);
-    const RealView tnmass = model.writable(arr::TNMASS);
-    s.melex = model.writable(arr::MELEX);
-    s.meltyp = model.writable(arr::MELTYP);
-    s.melmat = model.writable(arr::MELMAT);
-    s.melgeo = model.writable(arr::MELGEO);
-    s.melecc = model.writable(arr::MELECC);
-    s.melloc = model.writable(arr::MELLOC);
-    s.mpmnpc = model.writable(arr::MPMNPC);
-    s.mnpc = model.writable(arr::MNPC);
-    const RealView adma = model.writable(arr::ADMA);
-    s.mgetyp = model.writable(arr::MGETYP);
-    s.mexgeo = model.writable(arr::MEXGEO);
+    s.nboun = model.array(arr::NBOUN);
+    const ConstRealView tnmass = model.array(arr::TNMASS);
+    s.melex = model.array(arr::MELEX);
+    s.meltyp = model.array(arr::MELTYP);
+    s.melmat = model.array(arr::MELMAT);
+    s.melgeo = model.array(arr::MELGEO);
+    s.melecc = model.array(arr::MELECC);
+    s.melloc = model.array(arr::MELLOC);
+    s.mpmnpc = model.array(arr::MPMNPC);
+    s.mnpc = model.array(arr::MNPC);
+    const ConstRealView adma = model.array(arr::ADMA);
+    s.mgetyp = model.array(arr::MGETYP);
+    s.mexgeo = model.array(arr::MEXGEO);
     s.tcrgeo = model.writable(arr::TCRGEO);
-    s.matyp = model.writable(arr::MATYP);
-    s.mexmat = model.writable(arr::MEXMAT);
+    s.matyp = model.array(arr::MATYP);
+    s.mexmat = model.array(arr::MEXMAT);
     s.tmapa = model.writable(arr::TMAPA);
-    s.mexecc = model.writable(arr::MEXECC);
+    s.mexecc = model.array(arr::MEXECC);
     s.ecc = model.writable(arr::ECC);
-    s.mexloc = model.writable(arr::MEXLOC);
+    s.mexloc = model.array(arr::MEXLOC);
     s.zloc = model.writable(arr::ZLOC);
-    s.mextra = model.writable(arr::MEXTRA);
-    const RealView rntran = model.writable(arr::RNTRAN);
-    if (model.booked(arr::MELFIX)) s.melfix = model.writable(arr::MELFIX);
-    if (model.booked(arr::MELTRANS)) s.meltrans = model.writable(arr::MELTRANS);
+    s.mextra = model.array(arr::MEXTRA);
+    const ConstRealView rntran = model.array(arr::RNTRAN);
+    if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
+    if (model.booked(arr::MELTRANS)) s.meltrans = model.array(arr::MELTRANS);
     std::string prefix;
     if (!model.ok() || !result_prefix(model, lpu, prefix)) return fail_old_spaced(lpu, kSesam, ierr);
 
@@ -242,13 +242,13 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     };
     const bool written =
         load_family([&](std::int64_t nldcs, const Model& a) {
-            const ConstIntArray mexloa = a.writable(arr::MEXLOA);
-            const RealView conloa = a.writable(arr::CONLOA);
+            const ConstIntArray mexloa = a.array(arr::MEXLOA);
+            const ConstRealView conloa = a.array(arr::CONLOA);
             if (a.ok()) SWBNLO(conloa, mexloa, s.nnp, nldcs, lunit, lpu, status, &contents.nodes, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
-            const ConstIntArray mexloa = a.writable(arr::MEXLOA);
-            const RealView disloa = a.writable(arr::DISLOA);
+            const ConstIntArray mexloa = a.array(arr::MEXLOA);
+            const ConstRealView disloa = a.array(arr::DISLOA);
             if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
@@ -259,8 +259,8 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
                 SWBEUS({surloa, mlotyp, mexloa, s.nel, nldcs}, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
-            const ConstIntArray mexloa = a.writable(arr::MEXLOA);
-            const RealView volmlo = a.writable(arr::VOLMLO);
+            const ConstIntArray mexloa = a.array(arr::MEXLOA);
+            const ConstRealView volmlo = a.array(arr::VOLMLO);
             if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
@@ -269,7 +269,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
                 status = -1;
                 return;
             }
-            const ConstIntArray mexloa = a.writable(arr::MEXLOA);
+            const ConstIntArray mexloa = a.array(arr::MEXLOA);
             if (a.ok()) SWBNDI(motions, mexloa, nldcs, lunit, lpu, status, &contents.nodes, &losses);
         });
     if (!written) return fail_old_spaced(lpu, kSesam, ierr);

@@ -273,7 +273,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
-void ADD_MASS(IntArray mstru, const AddedMassArrays& a, int lpu, int& ierr) {
+void ADD_MASS(ConstIntArray mstru, const AddedMassArrays& a, int lpu, int& ierr) {
     int st = 0;
     const double surlev = GTTSTR(mstru, prm::SurLev.name(), lpu, st);
     const double rhowat = GTTSTR(mstru, prm::RhoWat.name(), lpu, st);

@@ -73,7 +73,7 @@ void add_terms(RealView tnmass, std::int64_t n, int first, int last, double v) {
 // section routine); the section routine's failure counted in ST.
 double section_area(std::int64_t g, const MassTables& t, int lpu, int& st) {
     if (g == 0) return 0.0;
-    const RealView row = geometry_row(g, t);
+    const ConstRealView row = geometry_row(g, t);
     if (geometry_type(g, t) == geo::kGeneralBeam) return row.size() >= 1 ? row[1] : 0.0;
     // The section routines work on a copy: an L-section's routine writes
     // into its row, and a mass changes no model array. A pure cache, kept for
@@ -105,13 +105,13 @@ MassTables mass_tables(const Model& m) {
     MassTables t;
     t.mxmapr = m.count(prm::MXMAPR);
     t.mxgepr = m.count(prm::MXGEPR);
-    t.mnpc = m.writable(arr::MNPC);
-    t.mpmnpc = m.writable(arr::MPMNPC);
-    t.melecc = m.writable(arr::MELECC);
-    t.melmat = m.writable(arr::MELMAT);
-    t.matyp = m.writable(arr::MATYP);
-    t.melgeo = m.writable(arr::MELGEO);
-    t.mgetyp = m.writable(arr::MGETYP);
+    t.mnpc = m.array(arr::MNPC);
+    t.mpmnpc = m.array(arr::MPMNPC);
+    t.melecc = m.array(arr::MELECC);
+    t.melmat = m.array(arr::MELMAT);
+    t.matyp = m.array(arr::MATYP);
+    t.melgeo = m.array(arr::MELGEO);
+    t.mgetyp = m.array(arr::MGETYP);
     t.tmapa = m.writable(arr::TMAPA);
     t.tcrgeo = m.writable(arr::TCRGEO);
     t.tcoord = m.writable(arr::TCOORD);
@@ -163,7 +163,7 @@ void BeamMass(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, i
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
+void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, ConstRealView xmpl, const MassTables& t, int lpu,
                                int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
@@ -179,7 +179,7 @@ void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl,
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl, const MassTables& t,
+void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, ConstRealView xmpl, const MassTables& t,
                        int lpu, int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
@@ -302,7 +302,7 @@ void ShellMass(std::int64_t iel, std::array<double, 3>& cog, double& xmass, cons
     cog = c;
 }
 
-double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& t, int lpu, int& ierr) {
+double lumped_share(std::int64_t e, Word type, ConstRealView xmpl, const MassTables& t, int lpu, int& ierr) {
     if (type == elt::kMembrane || type == elt::kQuadShell || type == elt::kTriShell)
         return shell_mass_share(e, t, "dMas2Nmas", lpu, ierr);
     if (type != elt::kBeam || element_nodes(e, t.mpmnpc) != 2) return 0.0;

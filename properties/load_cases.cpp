@@ -20,7 +20,7 @@ namespace {
 constexpr double kLoaded = 1e-9;
 
 // The sum of |V(from)| .. |V(from + n - 1)|.
-double abs_sum(RealView v, std::int64_t from, int n, double f = 1.0) {
+double abs_sum(ConstRealView v, std::int64_t from, int n, double f = 1.0) {
     double s = 0.0;
     for (int k = 0; k < n; ++k) s += std::fabs(f * v[from + k]);
     return s;

@@ -24,7 +24,7 @@ constexpr double kB = static_cast<double>(0.15f);
 // Adds the loads of node I to node J with the transfer moment and clears
 // those of I, in every load case.
 void move_loads(std::int64_t i, std::int64_t j, std::int64_t nldcs, std::int64_t nnp, RealView conloa,
-                RealView tcoord) {
+                ConstRealView tcoord) {
     const double dx = tcoord[3 * (i - 1) + 1] - tcoord[3 * (j - 1) + 1];
     const double dy = tcoord[3 * (i - 1) + 2] - tcoord[3 * (j - 1) + 2];
     const double dz = tcoord[3 * (i - 1) + 3] - tcoord[3 * (j - 1) + 3];
@@ -68,7 +68,7 @@ void GTELNP(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int
     for (std::int64_t k = 1; k <= nnod; ++k) iw_at(nodes, k) = iw_at(mnpc, first + k - 1);
 }
 
-void LDTRAP(double dx, double dy, double dz, RealView q, RealView r) {
+void LDTRAP(double dx, double dy, double dz, ConstRealView q, RealView r) {
     require_elements("LDTRAP", 6, q.size());
     require_elements("LDTRAP", 12, r.size());
     const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -88,7 +88,7 @@ void LDTRAP(double dx, double dy, double dz, RealView q, RealView r) {
     r.set(12, y2 * (q1x / 30.0 + q2x / 20.0) - x2 * (q1y / 30.0 + q2y / 20.0));
 }
 
-void LDCOMP(RealView e, int kind, double& ex, double& ey, double& ez) {
+void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez) {
     require_elements("LDCOMP", 9, e.size());
     double s = 0.0;
     for (int w = 4; w <= 9; ++w) s += std::fabs(e[w]);

@@ -42,7 +42,7 @@ int perimeter_slot(int itype) {
     }
 }
 
-double word(RealView geo, std::int64_t k) { return k <= geo.size() ? geo[k] : 0.0; }
+double word(ConstRealView geo, std::int64_t k) { return k <= geo.size() ? geo[k] : 0.0; }
 
 // Hp/A with the flange or width left out when THREE_SIDED; ROUTINE names the
 // failure line.
@@ -83,7 +83,7 @@ double PERIMETER(RealView geo, int itype, int lpu) {
     return prop[static_cast<std::size_t>(slot - 1)];
 }
 
-void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos,
+void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs, std::int64_t& ipos,
             int lpu) {
     int id = 0, st = 0;
     GTIDEN(name, id, lpu, st);

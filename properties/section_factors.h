@@ -32,7 +32,7 @@ double PERIMETER(RealView geo, int itype, int lpu);
 // IPOS := the position of the first stored record of the identifier NAME
 // (0 when there is none, -1 when NAME is no identifier).
 // HPARAT: Hp/A ratio, the record of a name.
-void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs,
             std::int64_t& ipos, int lpu);
 
 }  // namespace korvane

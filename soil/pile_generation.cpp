@@ -644,7 +644,7 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     if (axis == 0) return r.failed();
     iw_at(m.melimp, axis) = static_cast<Word>(a.imp);
 
-    const RealView ph = m.point(a.head), pt = m.point(tip);
+    const ConstRealView ph = m.point(a.head), pt = m.point(tip);
     const double len = DIST3D(ph, pt);
     const double zh = ph[3], zt = pt[3];
     if (!(zh > zt)) {
@@ -668,7 +668,7 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     if (a.itrans == 0) return r.failed();
 
     // Its geometry and diameter profiles.
-    const RealView gc = s.geo_column(a.gcol);
+    const ConstRealView gc = s.geo_column(a.gcol);
     const std::int64_t gid = nint64(gc[pilgeo::kId]);
     a.gtype = nint64(gc[pilgeo::kType]);
     a.npipe = a.gtype == pilgeo::kSinglePipe ? 1 : nint64(gc[pilgeo::kPipes]);
@@ -695,7 +695,7 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     SoilArrays& s = r.s;
     int& st = r.st;
     const int lpu = r.lpu;
-    const RealView gc = s.geo_column(a.gcol);
+    const ConstRealView gc = s.geo_column(a.gcol);
     const std::int64_t first = m.nel + 1;
     std::array<double, 6> pend = a.ends;
     std::int64_t head_ecc = 0;

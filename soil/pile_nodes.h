@@ -44,7 +44,7 @@ std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s);
 // without layers, a tip below the soil or above its top, and a layer of no
 // thickness fail (pile_spring_levels lines, IERR = -1).
 // Printed as PILS01.
-void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr);
+void pile_spring_levels(std::int64_t mxsoil, ConstRealView soil, ConstRealView pend, SpringLevels& lev, int lpu, int& ierr);
 
 // What generate_pile_pipe makes one pipe of a pile from.
 struct PipeRequest {

@@ -65,7 +65,7 @@ Geometries geometries(const Model& m, GeometrySource geo) {
     Geometries g;
     g.nge = m.count(prm::NGE);
     g.mxgepr = m.count(prm::MXGEPR);
-    g.types = geo.surface ? m.writable(arr::MSUTYP) : m.writable(arr::MGETYP);
+    g.types = geo.surface ? m.array(arr::MSUTYP) : m.array(arr::MGETYP);
     g.values = geo.surface ? m.writable(arr::TSUGEO) : m.writable(arr::TCRGEO);
     return g;
 }
@@ -204,7 +204,7 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
 void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
     const Geometries g = geometries(m, geo);
-    const IntArray meltyp = m.writable(arr::MELTYP), melgeo = m.writable(arr::MELGEO);
+    const ConstIntArray meltyp = m.array(arr::MELTYP), melgeo = m.array(arr::MELGEO);
     const RealView crodat = m.writable(arr::CRODAT), eccvec = m.writable(arr::ECCVEC), ecc = m.writable(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
@@ -277,7 +277,7 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
     for (std::int64_t i = 1; i <= nel; ++i) {
         ShapeCall call;
         call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
-        const IntArray row = mesh.row(i);
+        const ConstIntArray row = mesh.row(i);
         const std::array<std::int64_t, 5> stored{row[0], row[1], row[2], row[3], row[4]};
         const ShapeSize s = shape_size(static_cast<int>(std::lround(call.c(1))), stored, call);
         nodes += s.nodes + 2;
@@ -415,7 +415,7 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
     if (!m.ok()) return;
     if (view == 2) unit_write_line(kTerminalOut, " IOPLin=1");
     // The LS tube mesh traces its node angles to "<result prefix>_lsmesh.txt".
-    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.writable(arr::ICRPRE) : ConstIntArray();
+    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.array(arr::ICRPRE) : ConstIntArray();
     std::string prefix(icrpre.size(), ' ');
     if (!icrpre.empty()) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), lpu, ierr);
     if (ierr != 0) return;
@@ -450,7 +450,7 @@ namespace {
 constexpr double kJoinFraction = 0.1;
 
 // The length of the diagonal of the box round display nodes 1..N.
-double display_extent(RealView x, std::int64_t n) {
+double display_extent(ConstRealView x, std::int64_t n) {
     std::array<double, 3> lo{}, hi{};
     for (std::int64_t k = 1; k <= n; ++k)
         for (std::size_t c = 0; c < 3; ++c) {
@@ -467,7 +467,7 @@ double display_extent(RealView x, std::int64_t n) {
 // than a millionth of EXTENT: shorter ones are a corner given twice (a
 // triangle drawn with four corners, a cone's apex), not a spacing. 1e20
 // when there is none.
-double smallest_spacing(RealView x, ConstIntArray entries, ConstIntArray pointers, std::int64_t npoly,
+double smallest_spacing(ConstRealView x, ConstIntArray entries, ConstIntArray pointers, std::int64_t npoly,
                         double extent) {
     const double floor = 1.0E-6 * extent;
     const std::int64_t nx = x.size() / 3;
@@ -503,7 +503,7 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
     const RealView expcoo = m.writable(arr::EXPCOO);
-    const ConstIntArray entries = m.writable(arr::MNPCEX), pointers = m.writable(arr::MPNPCX);
+    const ConstIntArray entries = m.array(arr::MNPCEX), pointers = m.array(arr::MPNPCX);
     if (!m.ok()) return;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);

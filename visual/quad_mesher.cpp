@@ -44,7 +44,7 @@ bool fits(std::int64_t i, std::int64_t width, std::int64_t size) { return i >= 1
 
 }  // namespace
 
-void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
+void Q4MESH(ConstRealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
             std::int64_t nr, std::int64_t maxpoints, int lpu, int& ierr) {
     if (nc < 2 || nr < 2) {
         // A grid needs two points on each side: the interpolation divides by

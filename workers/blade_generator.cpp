@@ -252,7 +252,7 @@ void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, c
     if (b.inphub < 1 || b.inphub > n.nnp) return failed();
     const Point xh = node_at(a, b.inphub);
     for (std::int64_t blade = 1; blade <= b.nblade; ++blade) {
-        const RealView row = b.bladgen.from((blade - 1) * b.mxbldgen + 1);
+        const ConstRealView row = b.bladgen.from((blade - 1) * b.mxbldgen + 1);
         const std::int64_t iel = nearest(row[1]), ndiv = nearest(row[2]), idadd = nearest(row[3]),
                            irev = nearest(row[4]);
         if (iel < 1 || iel > n.nel) return failed();

@@ -14,7 +14,7 @@
 namespace korvane {
 namespace {
 
-std::int64_t nodes_in(RealView tcoord, IntArray nboun, std::int64_t nnp) {
+std::int64_t nodes_in(ConstRealView tcoord, ConstIntArray nboun, std::int64_t nnp) {
     return std::clamp<std::int64_t>(nnp, 0, std::min(tcoord.size() / 3, static_cast<std::int64_t>(nboun.size()) / 6));
 }
 
@@ -130,7 +130,7 @@ void make_hub(std::string_view routine, std::span<const Word> ring, const HubNod
 
 }  // namespace
 
-void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord, IntArray nboun,
                                 const BoundaryCodes& icode, int lpu, int& ierr) {
     if (iaxis < 1 || iaxis > 3) return routine_line("MOD_0035", lpu, ierr);
     const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);

@@ -42,7 +42,7 @@ inline constexpr std::int64_t kLargestHubId = 999'999'999;
 
 // NBOUN rows of the nodes whose coordinate IAXIS (1 x, 2 y, 3 z) lies in
 // the band := ICODE. IAXIS outside 1..3: "*** ERROR IN MOD_0035         ***".
-void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord, IntArray nboun,
                                 const BoundaryCodes& icode, int lpu, int& ierr);
 
 // NBOUN rows of the nodes on the segment LINE (x1, y1, z1, x2, y2, z2)

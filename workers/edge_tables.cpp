@@ -124,7 +124,7 @@ void MKELLI(ConstIntArray medc, ConstIntArray mpmedc, std::int64_t nel, std::int
         }
 }
 
-void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void Edge_MkEdgeTab(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Edge_MkEdgeTab", ierr); };
@@ -132,7 +132,7 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // The tables of an earlier build go first, the last booked first.
     for (const IntArrayName a : {arr::MELED, arr::MNELED, arr::MLINP, arr::MEDC, arr::MPMEDC})
         if (m.booked(a)) m.release(a);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements("Edge_MkEdgeTab", nel + 1, ssize_of(mpmnpc));
     std::int64_t words = 0;

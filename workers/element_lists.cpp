@@ -147,8 +147,8 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
     IntArray mnelnp = m.writable(arr::MNELNP);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok() || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
         --ierr;

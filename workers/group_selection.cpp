@@ -30,7 +30,7 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
 
 }  // namespace
 
-void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
+void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
                        int& ierr) {
     const std::int64_t nel = el.nel;
     const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
@@ -53,7 +53,7 @@ void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement
     }
 }
 
-void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, const ElementPlacement& el,
+void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double tol, const ElementPlacement& el,
                                 std::vector<Word>& list, int lpu, int& ierr) {
     const std::int64_t nel = el.nel;
     const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
@@ -70,7 +70,7 @@ void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, 
         for (std::size_t k = 0; k < 3; ++k) mid[k] = 0.5 * (xel[k] + xel[3 + k]);
         const RealView x(std::span<double>(mid.data(), 3));
         for (std::int64_t l = 1; l <= nline; ++l) {
-            const RealView seg = lines.from(6 * l - 5);
+            const ConstRealView seg = lines.from(6 * l - 5);
             const double t = PTONLN(seg, seg.from(4), x, tol);
             if (t >= 0.0 && t <= 1.0) list.push_back(static_cast<Word>(e));
         }

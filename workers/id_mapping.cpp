@@ -280,7 +280,7 @@ void CHIDMAP(double tol, std::int64_t ioff, const IdMapModel& m, IntArray newnid
     // The nodes: the nearest old node within the tolerance, else the offset.
     const OldNodes nodes(m.oldxyz, m.nnold, tol);
     for (std::int64_t i = 1; i <= m.nnp; ++i) {
-        const RealView c = m.tcoord.from(3 * i - 2);
+        const ConstRealView c = m.tcoord.from(3 * i - 2);
         const std::int64_t j = NEARID(nodes, {c[1], c[2], c[3]});
         if (j > 0) {
             iw_at(newnid, i) = iw_at(m.oldnid, j);

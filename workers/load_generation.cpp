@@ -106,7 +106,7 @@ bool put_load_line(const LoadRecordLine& r, std::vector<std::string>& out, std::
 
 // ---- the workers ----
 
-void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord,
                             RealView fend, int lpu, int& ierr) {
     require_elements("LOA_0123", 12, fend.size());
     const NodeRange r = nodes_of(iel, mnpc, mpmnpc);

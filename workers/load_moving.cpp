@@ -47,9 +47,9 @@ void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, Co
     }
 }
 
-void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, ConstRealView tcoord, RealView load, double& total, int lpu,
             int& ierr) {
-    const RealView range = floor.range;
+    const ConstRealView range = floor.range;
     const double press = floor.press;
     const int icomp = floor.icomp, idir = floor.idir;
     if (idir < 1 || idir > 3 || icomp < 1 || icomp > 6) return fail_message(lpu, "FLRHIT", ierr);

@@ -44,7 +44,7 @@ struct FloorPressure {
 // added. IDIR outside 1..3 or ICOMP outside 1..6: "*** ERROR IN FLRHIT ***"
 // through the message output and IERR = -1, before anything else.
 // FLRHIT: floor hit (floor load).
-void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, ConstRealView tcoord, RealView load, double& total, int lpu,
             int& ierr);
 
 }  // namespace korvane

@@ -40,11 +40,11 @@ void both(std::string_view line, int lpu) {
 void check_model_references(const Model& m) {
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     if (!m.ok() || nel <= 0) return;
-    const ConstIntArray meltyp = m.writable(arr::MELTYP, nel), melex = m.writable(arr::MELEX, nel);
-    const ConstIntArray melgeo = m.booked(arr::MELGEO) ? m.writable(arr::MELGEO, nel) : IntArray{};
-    const ConstIntArray melmat = m.booked(arr::MELMAT) ? m.writable(arr::MELMAT, nel) : IntArray{};
-    const ConstIntArray mgetyp = nge > 0 ? m.writable(arr::MGETYP, nge) : IntArray{};
-    const ConstIntArray mexgeo = nge > 0 ? m.writable(arr::MEXGEO, nge) : IntArray{};
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel), melex = m.array(arr::MELEX, nel);
+    const ConstIntArray melgeo = m.booked(arr::MELGEO) ? m.array(arr::MELGEO, nel) : IntArray{};
+    const ConstIntArray melmat = m.booked(arr::MELMAT) ? m.array(arr::MELMAT, nel) : IntArray{};
+    const ConstIntArray mgetyp = nge > 0 ? m.array(arr::MGETYP, nge) : IntArray{};
+    const ConstIntArray mexgeo = nge > 0 ? m.array(arr::MEXGEO, nge) : IntArray{};
     if (!m.ok()) return;
     std::int64_t bad = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {

@@ -24,7 +24,7 @@ constexpr double kSame = 1.0e-9;  // components of equal local-axis vectors
 // Words of the eccentricity row that hold component A (1 x, 2 y, 3 z) of its
 // offset: the vector form (words 4-9 zero) holds it in word A; the matrix
 // form in two words, one of them negated.
-bool matrix_form(RealView ecc, std::int64_t b) {
+bool matrix_form(ConstRealView ecc, std::int64_t b) {
     double s = 0.0;
     for (int w = 4; w <= 9; ++w) s += std::fabs(ecc[b + w]);
     return s >= 1.0e-10;
@@ -244,7 +244,7 @@ void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double 
 void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
                             std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
     const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
+    const ConstRealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return fail_message(lpu, kRoutine, ierr);

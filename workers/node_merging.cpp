@@ -17,7 +17,7 @@ constexpr std::string_view kDashes = " ---------------------------------------";
 
 }  // namespace
 
-void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t first_merged) {
+void Mrg_MergNP(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr, std::int64_t first_merged) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -31,8 +31,8 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1'000'000.0;
     } else {
-        const IntArray mgetyp = m.writable(arr::MGETYP);
-        const RealView tcrgeo = m.writable(arr::TCRGEO);
+        const ConstIntArray mgetyp = m.array(arr::MGETYP);
+        const ConstRealView tcrgeo = m.array(arr::TCRGEO);
         const double d = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
         if (!m.ok() || d < 0.0) return fail_set(lpu, "Mrg_MergNP", ierr);
         // No pipe, profile, box or plate to measure by: the finest tolerance

@@ -482,7 +482,7 @@ void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int6
     icode = oldpro > 0 ? (100 * newpro) / oldpro : 100;
 }
 
-void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void SUBOPT(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -493,16 +493,16 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // The arrays must hold the rows they are said to hold.
     const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
-    const auto size = [](IntArray a) { return static_cast<std::int64_t>(a.size()); };
+    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
     {
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
         if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1))
             return fail_set(lpu, "SUBOPT", ierr);
         const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        if (!have(size(m.writable(arr::MNPC)), nw) || !have(size(m.writable(arr::MNPEX)), nnp) ||
-            !have(size(m.writable(arr::NBOUN)), 6 * nnp) || !have(m.writable(arr::TCOORD).size(), 3 * nnp) ||
-            !have(m.writable(arr::TNMASS).size(), 6 * nnp) ||
-            !have(m.writable(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
+        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
+            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
+            !have(m.array(arr::TNMASS).size(), 6 * nnp) ||
+            !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
             return fail_set(lpu, "SUBOPT", ierr);
     }
 

@@ -235,9 +235,9 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (!m.ok()) return failed();
     std::int64_t chosen = 0;
     {
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray meltyp = m.writable(arr::MELTYP);
-        const IntArray meshpr = m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray();
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray meshpr = m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray();
         if (!m.ok()) return failed();
         std::int64_t m1 = 0, m2 = 0;
         for (std::int64_t e = 1; e <= std::min(n.nel, ssize_of(meltyp)); ++e) {
@@ -252,8 +252,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     Scratch scratch(m);  // MSCRA: per element its mesh divisions, four words
     {
         const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(4 * n.nel, 1));
-        const IntArray meltyp = m.writable(arr::MELTYP);
-        const IntArray meshpr = m.writable(arr::MESHPR);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray meshpr = m.array(arr::MESHPR);
         if (!m.ok()) return failed();
         std::fill(mscra.begin(), mscra.end(), Word{0});
         std::int64_t m1 = 0, m2 = 0;
@@ -277,7 +277,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     scratch.release();
     m.put(prm::NEL, n.nel);
     m.put(prm::NNP, n.nnp);
-    m.put(prm::NWMNPC, iw_at(m.writable(arr::MPMNPC), n.nel + 1) - 1);
+    m.put(prm::NWMNPC, iw_at(m.array(arr::MPMNPC), n.nel + 1) - 1);
     if (!m.ok()) return failed();
     // The per-case tables to the grown counts, then the sub-elements take
     // their parents' surface loads.

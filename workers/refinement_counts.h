@@ -31,6 +31,6 @@ struct DivisionModel {
 // before it are already set. A count that does not fit an integer (a unit of
 // 0) fails the same way after the line "   Divisions out of range, element (int.)  : "
 // with the element.
-void beam_division_counts(const DivisionModel& m, IntArray ndiv, RealView tlen, int lpu, int& ierr);
+void beam_division_counts(const DivisionModel& m, IntArray ndiv, ConstRealView tlen, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -58,7 +58,7 @@ constexpr const char* kDofNames[] = {" ! X-Force", " ! Y-Force", " ! Z-Force",
 bool element_axes(std::int64_t iel, const HistoryModel& m, double (&tb)[12], int lpu) {
     const std::int64_t nnp = m.nnp, nel = m.nel;
     const ConstIntArray mnpc = m.mnpc, mpmnpc = m.mpmnpc, melloc = m.melloc;
-    const RealView tcoord = m.tcoord, zloc = m.zloc;
+    const ConstRealView tcoord = m.tcoord, zloc = m.zloc;
     if (iel > nel || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return false;
     const std::int64_t first = iw_at(mpmnpc, iel);
     if (iw_at(mpmnpc, iel + 1) - first != 2 || first < 1 || first + 1 > static_cast<std::int64_t>(mnpc.size()))

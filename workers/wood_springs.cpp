@@ -341,7 +341,7 @@ double beam_angle_at_node(std::int64_t iel, Word node, const GrowthArrays& a, co
     return angle * 57.29578;
 }
 
-void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void generate_wood_springs(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "Wood00", ierr); };

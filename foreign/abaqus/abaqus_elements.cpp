@@ -593,7 +593,7 @@ bool oriented(const aba::FileFacts& facts, std::int64_t set) {
 // when an element has no section (listed on LTO and LPU) or after a failed
 // look-up (ST stepped).
 bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int lto, int lpu, int& st) {
-    const IntArray melex = m.writable(arr::MELEX, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
     const IntArray melgeo = m.writable(arr::MELGEO, nel);
     const IntArray melmat = m.writable(arr::MELMAT, nel);
     if (st != 0) return false;
@@ -605,7 +605,7 @@ bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int l
     }
     if (missing) return false;
     const std::int64_t nge = m.count(prm::NGE);
-    const IntArray msetma = m.writable(aba::MSETMA, nge);
+    const ConstIntArray msetma = m.array(aba::MSETMA, nge);
     if (st != 0) return false;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t set = iw_at(sets, e);
@@ -661,10 +661,10 @@ bool along_planar_n1(const std::array<double, 3>& n) { return n[0] == 0.0 && n[1
 // cannot lay the section. False after a failure (ST stepped).
 bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::int64_t nwmnpc, const AxesContext& c,
                      std::int64_t& nlc, int& st) {
-    const IntArray meltyp = m.writable(arr::MELTYP, nel);
-    const IntArray melex = m.writable(arr::MELEX, nel);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.writable(arr::MNPC, nwmnpc);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC, nwmnpc);
     const RealView tcoord = m.writable(arr::TCOORD);
     if (st != 0) return false;
     const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
@@ -719,7 +719,7 @@ bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::
 
 }  // namespace
 
-void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
+void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
                  int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -731,8 +731,8 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
 
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const aba::LabelIndex nodes(m.writable(arr::MNPEX, nnp), nnp);
-    const aba::NameIndex sections(m.writable(aba::ICHSET));
+    const aba::LabelIndex nodes(m.array(arr::MNPEX, nnp), nnp);
+    const aba::NameIndex sections(m.array(aba::ICHSET));
     if (st != 0) return failed();
     Scratch held(m);
     const IntArray scratch = held.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
@@ -740,7 +740,7 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
     ElementPass p(scratch, nodes, sections, scan, facts);
     // Nothing is booked or freed while the blocks are read.
     p.tcoord = m.writable(arr::TCOORD, 3 * nnp);
-    p.mnpex = m.writable(arr::MNPEX, nnp);
+    p.mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) return failed();
     p.split = split;
     p.lru = lru;
@@ -799,15 +799,15 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
     if (st != 0) return failed();
 }
 
-void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto,
+void A_ELEST(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto,
              int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const aba::LabelIndex elements(m.writable(arr::MELEX, nel), nel);
-    const aba::NameIndex sections(m.writable(aba::ICHSET));
-    const IntArray melspl = m.writable(aba::MELSPL, nel);
+    const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
+    const aba::NameIndex sections(m.array(aba::ICHSET));
+    const ConstIntArray melspl = m.array(aba::MELSPL, nel);
     if (st != 0) {
         ierr += st;
         return;
@@ -819,7 +819,7 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& f
     if (st != 0) ierr += st;
 }
 
-void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
+void A_RMNODE(IntArray iwx, ConstRealView /*rwx*/, int lto, int lpu, int& ierr) {
     int st = 0;
     // The routine's name is written right-aligned in its line.
     auto failed = [&] { fail_set(lpu, "     A_RMNODE", ierr); };
@@ -836,7 +836,7 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray inew = scratch.subspan(static_cast<std::size_t>(2 * nnp), static_cast<std::size_t>(nnp));
 
     const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     const IntArray mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) return failed();
     GTMXNP(mnpc, mpmnpc, nel, nnp, count, 0);
@@ -888,7 +888,7 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         if (nnset > 0) {
             const IntArray mpmnset = m.writable(arr::MPMNSET, nnset + 1);
             const IntArray mnset = m.writable(arr::MNSET);
-            const std::vector<std::string> names = aba::names_by_value(m.writable(arr::ICNSET), nnset);
+            const std::vector<std::string> names = aba::names_by_value(m.array(arr::ICNSET), nnset);
             if (st != 0) return failed();
             std::int64_t to = 1;
             for (std::int64_t k = 1; k <= nnset; ++k) {
@@ -927,14 +927,14 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray mnelnp = m.book(arr::MNELNP, nnew, "STRU");
     const IntArray melnp = m.book(arr::MELNP, nnew * mxelnp, "STRU");
     if (st != 0) return failed();
-    MKELNP(m.writable(arr::MNPC), m.writable(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
-           m.writable(arr::MELEX, nel), m.writable(arr::MNPEX, nnew), lpu, st);
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
+           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
     if (st != 0) return failed();
     held.release();
     if (st != 0) return failed();
 }
 
-void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_ELMGRP(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
               int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -951,8 +951,8 @@ void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& 
     ElementSets sets;
     sets.room = ARSPAC(iwx);
     {
-        const aba::LabelIndex elements(m.writable(arr::MELEX, nel), nel);
-        const IntArray melspl = m.writable(aba::MELSPL, nel);
+        const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
+        const ConstIntArray melspl = m.array(aba::MELSPL, nel);
         if (st != 0) return failed();
         const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu, scan, facts};
         if (!scan_element_sets(sets, c, st)) {

@@ -340,7 +340,7 @@ bool load_elements(LoadPass& p, std::int64_t line, LoadTargets& on, int& st) {
     if (p.items[0].is_text()) {
         if (!p.groups_read) {
             p.neset = p.m.count(prm::NESET);
-            p.groups = aba::NameIndex(p.m.writable(aba::ICESET));
+            p.groups = aba::NameIndex(p.m.array(aba::ICESET));
             p.mpmegr = p.m.writable(arr::MPMEGR, p.neset + 1);
             p.megr = p.m.writable(arr::MEGR);
             if (st != 0) return false;
@@ -532,11 +532,11 @@ bool look_up_targets(LoadPass& p, int& st) {
     p.melex = m.writable(arr::MELEX, p.nel);
     p.mnpc = m.writable(arr::MNPC);
     p.mpmnpc = m.writable(arr::MPMNPC, p.nel + 1);
-    const IntArray melmid = m.writable(aba::MELMID, p.nel);
+    const ConstIntArray melmid = m.array(aba::MELMID, p.nel);
     p.melspl = m.writable(aba::MELSPL, p.nel);
     p.mpmnset = m.writable(arr::MPMNSET, p.nnset + 1);
     p.mnset = m.writable(arr::MNSET);
-    p.node_sets = aba::NameIndex(m.writable(arr::ICNSET));
+    p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
     p.idle = m.writable(aba::MNPIDL);
     if (st != 0) return false;
     p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
@@ -548,7 +548,7 @@ bool look_up_targets(LoadPass& p, int& st) {
 
 }  // namespace
 
-void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto,
+void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto,
                  int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -559,7 +559,7 @@ void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, int decode, a
     const Model m(iwx, lpu, st);
 
     // The names of the node sets.
-    aba::list_names(facts, m.writable(arr::ICNSET), aba::kNodeSetListUnit, "_abq_nsets.txt", lpu, st);
+    aba::list_names(facts, m.array(arr::ICNSET), aba::kNodeSetListUnit, "_abq_nsets.txt", lpu, st);
     if (st != 0) return failed();
 
     // The load arrays.

@@ -399,8 +399,8 @@ bool SectionMaterials::append(const Model& m, aba::FileFacts& facts, int& st) co
     std::vector<Word> mexmat(static_cast<std::size_t>(n)), matyp(static_cast<std::size_t>(n));
     std::vector<double> rows(static_cast<std::size_t>(n * kMaterialRow), 0.0);
     {
-        const IntArray numbers = m.writable(arr::MEXMAT, nma_);
-        const IntArray types = m.writable(arr::MATYP, nma_);
+        const ConstIntArray numbers = m.array(arr::MEXMAT, nma_);
+        const ConstIntArray types = m.array(arr::MATYP, nma_);
         if (st != 0) return false;
         std::copy(numbers.begin(), numbers.end(), mexmat.begin());
         std::copy(types.begin(), types.end(), matyp.begin());
@@ -667,14 +667,14 @@ bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArra
 
 }  // namespace
 
-void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
+void A_PROP(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
             int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] { pass_failed(lpu, ierr); };
 
     const Model m(iwx, lpu, st);
-    const aba::NameIndex materials(m.writable(aba::ICHMAT));
+    const aba::NameIndex materials(m.array(aba::ICHMAT));
     const std::int64_t nma = m.count(prm::NMA);
     SectionMaterials general(nma, m.writable(arr::TMAPA, nma * m.count(prm::MXMAPR)));
     const IntArray store = m.book(aba::ICHSET, aba::kSectionStoreWords, "SCRA");
@@ -735,7 +735,7 @@ void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& fa
     aba::progress(lto, fmt::int_field(p.beams, 6) + " *BEAM  SECTION found");
     aba::progress(lto, fmt::int_field(p.shells, 6) + " *SHELL SECTION found");
 
-    const IntArray sections = m.writable(aba::ICHSET);
+    const ConstIntArray sections = m.array(aba::ICHSET);
     if (st == 0) aba::list_names(facts, sections, aba::kSectionListUnit, "_abq_elsets.txt", lpu, st);
     if (st != 0) return failed();
 }

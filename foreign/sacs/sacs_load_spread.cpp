@@ -47,7 +47,7 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
     for (const ArrayName n : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::CONLOA),
                               ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
         m.clear(n);
-    a.elements = {m.writable(arr::MNPC),   m.writable(arr::MPMNPC), m.writable(arr::MELECC), m.writable(arr::MELLOC),
+    a.elements = {m.array(arr::MNPC),   m.array(arr::MPMNPC), m.array(arr::MELECC), m.array(arr::MELLOC),
                   m.writable(arr::TCOORD), m.writable(arr::ECC),    m.writable(arr::ZLOC),   {}};
     return a;
 }

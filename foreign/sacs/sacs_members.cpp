@@ -696,9 +696,9 @@ bool read_members(MemberPass& p) {
 bool load_joints(MemberPass& p) {
     p.nodes.nnp = p.m.count(prm::NNP);
     p.mxnp = p.m.count(prm::MXNP);
-    const IntArray a = p.m.writable(arr::MNPEX, p.nodes.nnp);
-    const IntArray b = p.m.writable(arr::NBOUN, 6 * p.nodes.nnp);
-    const RealView t = p.m.writable(arr::TCOORD, 3 * p.nodes.nnp);
+    const ConstIntArray a = p.m.array(arr::MNPEX, p.nodes.nnp);
+    const ConstIntArray b = p.m.array(arr::NBOUN, 6 * p.nodes.nnp);
+    const ConstRealView t = p.m.array(arr::TCOORD, 3 * p.nodes.nnp);
     if (p.st != 0) return false;
     p.nodes.mnpex.assign(a.begin(), a.end());
     p.nodes.nboun.assign(b.begin(), b.end());
@@ -939,7 +939,7 @@ void RENDUP(IntArray ids, std::int64_t n, int /*lpu*/, int& /*ierr*/) {
     }
 }
 
-void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lti, int lto, int lpu, int& ierr) {
+void SAC_ELEM(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int lti, int lto, int lpu, int& ierr) {
     if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);

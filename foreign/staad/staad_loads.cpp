@@ -629,7 +629,7 @@ void held_line(stad::Reading& rd, std::string_view label, const stad::HeldLoads&
 
 }  // namespace
 
-void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void Stad_Load(IntArray iwx, ConstRealView /*rwx*/, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
@@ -700,7 +700,7 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
                                  " line(s): " + stad::line_ranges(p.notes.beyond_end, 12));
 }
 
-void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
+void Stad_LComb(ConstIntArray /*iwx*/, ConstRealView /*rwx*/, int /*lflag*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     stad::Units u = stad::units("METER", "KN");

@@ -71,9 +71,9 @@ using EndOffsets = std::map<std::int64_t, Vec>;
 // the line. False after a refusal (ST decremented).
 bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, int lto, int lpu, int& st) {
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melex = m.writable(arr::MELEX, nel), meltyp = m.writable(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1), mnpc = m.writable(arr::MNPC);
-    const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    const ConstIntArray melex = m.array(arr::MELEX, nel), meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1), mnpc = m.array(arr::MNPC);
+    const ConstRealView tcoord = m.array(arr::TCOORD, 3 * nnp);
     if (st != 0) return false;
     const stad::IdIndex elements(melex, nel);
     stad::MemberBlocks b("OFFSET", "MEMBER OFFSET", "stad_offsets", rd, lto, lpu, st);

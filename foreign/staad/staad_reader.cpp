@@ -63,7 +63,7 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     const RealView disloa = m.writable(arr::DISLOA, 6 * nel * nldcs);
     const RealView surloa = m.writable(arr::SURLOA, 6 * nel * nldcs);
     const RealView volmlo = m.writable(arr::VOLMLO, 3 * nldcs);
-    const IntArray mlotyp = m.writable(arr::MLOTYP, nel * nldcs);
+    const ConstIntArray mlotyp = m.array(arr::MLOTYP, nel * nldcs);
     if (st != 0) {
         ierr += st;
         return;

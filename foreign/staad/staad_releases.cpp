@@ -205,16 +205,16 @@ void trusses(IntArray iwx, const stad::IdIndex& elements, ConstIntArray meltyp, 
 
 // Every release line is read or the file refused, naming the line: a
 // problem in one line never drops the releases of the others.
-void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void STAD_HING(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
     const IntArray melfix = m.book(arr::MELFIX, nwmnpc, "STRU");
-    const IntArray melex = m.writable(arr::MELEX, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     if (st != 0) {
         stad::pass_line(rd, lpu, "STAD_HING");
         ierr += st;

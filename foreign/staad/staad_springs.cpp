@@ -52,7 +52,7 @@ constexpr std::int64_t kSpringWords = 36;  // a spring material: its 6 x 6 stiff
 // Array A of the private model booked again with LEN elements of its kind:
 // its first elements kept, the others 0.
 void rebook(const Model& m, IntArrayName a, std::int64_t len) {
-    const IntArray old = m.writable(a);
+    const ConstIntArray old = m.array(a);
     const std::vector<Word> keep(old.begin(), old.end());
     m.release(a);
     const IntArray now = m.book(a, len, "STRU");
@@ -63,7 +63,7 @@ void rebook(const Model& m, IntArrayName a, std::int64_t len) {
 }
 
 void rebook(const Model& m, RealArrayName a, std::int64_t len) {
-    const RealView old = m.writable(a);
+    const ConstRealView old = m.array(a);
     std::vector<double> keep(static_cast<std::size_t>(old.size()));
     for (std::int64_t k = 1; k <= old.size(); ++k) keep[static_cast<std::size_t>(k - 1)] = old[k];
     m.release(a);
@@ -106,7 +106,7 @@ void make_room(const Model& m, const ModelCounts& n, std::int64_t nwmnpc, std::i
 std::int64_t id_offset(const Model& m, const ModelCounts& n, const Growth& g) {
     std::int64_t largest = 0;
     const auto scan = [&](IntArrayName a, std::int64_t count) {
-        const IntArray ids = m.writable(a, count);
+        const ConstIntArray ids = m.array(a, count);
         for (const Word id : ids) largest = std::max<std::int64_t>(largest, id);
     };
     scan(arr::MNPEX, n.nnp);
@@ -263,7 +263,7 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.put(prm::MXELNP, mxelnp);
     if (!m.ok()) return;
     MKELNP(m.writable(arr::MNPC), m.writable(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
-           m.writable(arr::MELEX), m.writable(arr::MNPEX), -std::max(lpu, 1), m.status());
+           m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
 }
 
 }  // namespace
