@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/terminal_files.h"
 #include "datastore/file_open.h"
+#include "datastore/file_question.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
@@ -66,8 +66,11 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     const double tol = record->has(3) ? record->v(3) : kDefaultTolerance;
 
     std::string old_name;
-    switch (ask_file({"Give old model (complete file name)    :  ", " Nonexisting file :", kOldModelUnit, true}, lpu,
-                     old_name)) {
+    switch (ask_file({.prompt = "Give old model (complete file name)    :  ",
+                      .refused = " Nonexisting file :",
+                      .unit = kOldModelUnit,
+                      .blank = BlankAnswer::EndsTold},
+                     lpu, old_name)) {
         case AskedFile::Opened: break;
         case AskedFile::NotGiven:
             both(lpu, "");

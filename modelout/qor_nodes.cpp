@@ -71,7 +71,7 @@ struct Joined {
 // an element that D decimals would write at one point.
 class NodePlaces {
 public:
-    NodePlaces(std::int64_t nnp, RealView xyz, ConstIntArray nboun, int d)
+    NodePlaces(std::int64_t nnp, ConstRealView xyz, ConstIntArray nboun, int d)
         : nnp_(nnp), xyz_(xyz), nboun_(nboun), d_(d) {}
 
     int of(std::int64_t node) const { return places_.empty() ? d_ : places_[static_cast<std::size_t>(node)]; }
@@ -169,7 +169,7 @@ private:
     }
 
     std::int64_t nnp_;
-    RealView xyz_;
+    ConstRealView xyz_;
     ConstIntArray nboun_;
     int d_;
     std::vector<std::int8_t> places_;  // by node; empty while every node takes D
@@ -184,10 +184,13 @@ bool written_removed(ConstIntArray nboun, std::int64_t node) {
     return sum == 54;
 }
 
-void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr, WrittenLosses* losses, const std::vector<bool>* carried,
-            const ElementNodes* elements) {
-    nnp = std::max<std::int64_t>(nnp, 0);
+void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks) {
+    const std::int64_t nnp = std::max<std::int64_t>(nodes.nnp, 0);
+    const ConstIntArray mnpex = nodes.mnpex, nboun = nodes.nboun;
+    const ConstRealView tcoord = nodes.tcoord;
+    WrittenLosses* const losses = checks.losses;
+    const std::vector<bool>* const carried = checks.carried;
+    const ElementNodes* const elements = checks.elements;
     require_elements("KWRNOD", nnp, ssize(mnpex));
     require_elements("KWRNOD", 3 * nnp, tcoord.size());
     require_elements("KWRNOD", 6 * nnp, ssize(nboun));

@@ -17,6 +17,25 @@ struct ElementNodes {
     ConstIntArray meltyp, mpmnpc, mnpc, melex;
 };
 
+// The nodes the NODE records write: NNP of them, their ids (MNPEX), three
+// coordinates each (TCOORD) and six boundary codes each (NBOUN).
+struct NodeRecordArrays {
+    std::int64_t nnp = 0;
+    ConstIntArray mnpex;
+    ConstRealView tcoord;
+    ConstIntArray nboun;
+};
+
+// What the NODE records answer for beside the nodes themselves, each when
+// given: the nodes whose codes the record cannot take counted in LOSSES,
+// the motions the file's records carry (CARRIED), and the ELEMENTS whose
+// nodes are kept apart.
+struct NodeRecordChecks {
+    WrittenLosses* losses = nullptr;
+    const std::vector<bool>* carried = nullptr;
+    const ElementNodes* elements = nullptr;
+};
+
 // NODE records in ascending order of id: coordinates with 5, 4 or 3
 // decimals after the largest magnitude of all coordinates, boundary codes
 // when not all free; removed nodes (all codes 9) are left out. ORDER is
@@ -42,9 +61,7 @@ struct ElementNodes {
 // when given, flags the degrees of freedom (entry 6 (node - 1) + d - 1)
 // whose motion the file's records carry, which read back as code 2.
 // KWRNOD: keyword write of the nodes.
-void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr,
-            const std::vector<bool>* carried = nullptr, const ElementNodes* elements = nullptr);
+void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks = {});
 
 // Whether NODE (1-based) is left out of the NODE records as removed: its
 // six codes, as written, add up to 54 (all 9).

@@ -264,8 +264,8 @@ bool QorRun::nodes() {
     const std::vector<bool> carried =
         motions_written ? carried_motions(motions, c_.nldcs, mexloa, c_.nnp) : std::vector<bool>{};
     return with_scratch(c_.nnp, [&](IntArray scr, int& wst) {
-        KWRNOD(c_.nnp, mnpex, tcoord, nboun, scr, lunit_, wst, &losses, motions_written ? &carried : nullptr,
-               &elements);
+        KWRNOD({c_.nnp, mnpex, tcoord, nboun}, scr, lunit_, wst,
+               {&losses, motions_written ? &carried : nullptr, &elements});
     });
 }
 

@@ -324,7 +324,6 @@ set(korvane_unity_commands_0
     commands/shrink_steps.cpp
     commands/step_table.cpp
     commands/structure_transform.cpp
-    commands/terminal_files.cpp
     commands/unit_conversion.cpp
 )
 set(korvane_unity_commands_1
