@@ -63,9 +63,11 @@ void both(int lpu, const std::string& line) {
 void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
                   const BladeTables& t, std::int64_t& inphub, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
     const std::int64_t nnp = node_view.nnp;
     const ConstIntArray mnpex = node_view.mnpex;
     const RealView bladprop = t.bladprop;
@@ -174,9 +176,11 @@ void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, 
 void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, const BladeTables& t, int lpu,
                  int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
     const RealView bladgen = t.bladgen;
     const std::int64_t mxbldgen = t.mxbldgen;
     std::int64_t nblade = t.nblade;

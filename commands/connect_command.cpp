@@ -83,7 +83,8 @@ std::int64_t used(ConstIntArray ids, std::int64_t n) {
 void apply_connect_records(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel,
                            std::int64_t nnp, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const IdPositionIndex nodes(m.mnpex, std::min(nnp, ssize_of(m.mnpex)));
     const IdPositionIndex elements(m.melex, std::min(nel, ssize_of(m.melex)));
     std::optional<BearingMaterials> bearings;

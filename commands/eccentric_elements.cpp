@@ -32,9 +32,12 @@ constexpr std::string_view kRecord = "ECC2ELM";
 void Pro_Ecc2Elm(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
                  std::int64_t iaddex, EccRecords& r, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nnp = node_view.nnp;
-    const ConstIntArray melex = element_view.melex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const ConstIntArray mnpex = node_view.mnpex;
     nel = std::min(std::max<std::int64_t>(nel, 0), ssize_of(melex));
     nnp = std::min(std::max<std::int64_t>(nnp, 0), ssize_of(mnpex));

@@ -383,7 +383,8 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         scratch.release();
         if (st == 0 && !stops.empty()) {
             // Named by their external ids before the removal renumbers them.
-            const ConstIntArray melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+            const ConstIntArray melex = m.array(arr::MELEX);
+            const ConstIntArray mnpex = m.array(arr::MNPEX);
             if (!m.ok()) {
                 failed();
                 return !(stop = true);

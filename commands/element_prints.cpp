@@ -149,7 +149,9 @@ bool section_listing(ConstRealView values, const ElementTables& t, std::int64_t 
 
 void PRIELM(ConstRealView remove, const ElementTables& t, std::int64_t nel, ConstIntArray mnpex, ConstIntArray marks,
             int layout, int unit) {
-    const ConstIntArray mnpc = t.mnpc, mpmnpc = t.mpmnpc, melex = t.melex;
+    const ConstIntArray mnpc = t.mnpc;
+    const ConstIntArray mpmnpc = t.mpmnpc;
+    const ConstIntArray melex = t.melex;
     const ConstRealView tcoord = t.tcoord;
     const auto point = [&](std::string_view caption, std::int64_t w) {
         fmt::LineBuilder().text(caption).f(remove[w], 12, 3).f(remove[w + 1], 12, 3).f(remove[w + 2], 12, 3).write(unit);

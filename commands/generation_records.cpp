@@ -66,9 +66,12 @@ void too_large(std::string_view routine, std::string_view ident, double value, i
 void Pro_MkMoor(const RecordStoreView& rs, const NodeArrays& node_view, const MaterialArrays& mat_view,
                 const GeometryArrays& geo_view, std::int64_t nmooring, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nnp = node_view.nnp, nma = mat_view.nma, nge = geo_view.nge;
-    const ConstIntArray mnpex = node_view.mnpex, mexmat = mat_view.mexmat, mexgeo = geo_view.mexgeo;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
     const ConstRealView tcoord = node_view.tcoord;
     constexpr std::string_view kRoutine = "Pro_MkMoor   ";
     const IdPositionIndex nodes(mnpex, std::min(nnp, ssize_of(mnpex)));
@@ -165,9 +168,11 @@ void moorings_step(StepContext& c, int& st) {
 void Pro_MkInPile(const RecordStoreView& rs, const MaterialArrays& mat_view, const GeometryArrays& geo_view,
                   std::int64_t nnset, const InnerPileModel& m, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nma = mat_view.nma, nge = geo_view.nge;
-    const ConstIntArray mexmat = mat_view.mexmat, mexgeo = geo_view.mexgeo;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
     constexpr std::string_view kRoutine = "Pro_MkInPile   ";
     const IdPositionIndex materials(mexmat, std::min(nma, ssize_of(mexmat)));
     const IdPositionIndex geometries(mexgeo, std::min(nge, ssize_of(mexgeo)));

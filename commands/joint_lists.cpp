@@ -103,9 +103,11 @@ void PRO_INTJNT(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, s
 void Pro_FatNp(const RecordStoreView& rs, const NodeArrays& node_view, const ElementArrays& element_view, IntArray list,
                int lpu, int& ierr) {
     const ConstRealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = node_view.nnp, nel = element_view.nel;
-    const ConstIntArray mnpex = node_view.mnpex, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const IntArray mnpc = element_view.mnpc;
     constexpr std::string_view kName = "Pro_FatNp ";
     auto error = [&](std::string_view caption, std::int64_t v) {

@@ -143,7 +143,8 @@ bool combinations_read(RecordId keyword, std::string_view routine, int item, con
                        std::int64_t nldcs, const LoadCaseArrays& a, std::vector<LoadCombination>& combos, int lpu,
                        int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     if (!load_arrays_hold(a, nldcs)) {
         fail_set(lpu, routine, ierr);
         return false;
@@ -251,7 +252,8 @@ void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 void Pro_CombLoad(const RecordStoreView& rs, IntArray iw, std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp,
                   int /*mode*/, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     int st = 0;
     const Model m(iw, lpu, st);
     const LoadCaseArrays a = load_case_arrays(m, nnp, nel);

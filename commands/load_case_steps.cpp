@@ -47,12 +47,18 @@ struct Move {
 void Pro_MovLoa(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
                 const NodeSetArrays& set_view, const ElementArrays& element_view, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nldcs = loads.nldcs, nnp = node_view.nnp, nnset = set_view.nnset, nel = element_view.nel;
-    const ConstIntArray mpmnset = set_view.mpmnset, mnset = set_view.mnset, mexnset = set_view.mexnset;
-    const RealView conloa = loads.conloa, tcoord = node_view.tcoord;
+    const ConstIntArray mpmnset = set_view.mpmnset;
+    const ConstIntArray mnset = set_view.mnset;
+    const ConstIntArray mexnset = set_view.mexnset;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = node_view.tcoord;
     const IntArray nboun = node_view.nboun;
-    const ConstIntArray mnpex = node_view.mnpex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const ConstIntArray meltyp = element_view.meltyp;
     constexpr std::string_view kRoutine = "Pro_MovLoa ";
     constexpr std::string_view kName = "MOVELOAD";
@@ -161,8 +167,11 @@ void move_loads_step(StepContext& c, int& st) {
     }
     const RealView conloa = nldcs > 0 ? m.writable(arr::CONLOA) : RealView();
     const RealView tcoord = m.writable(arr::TCOORD);
-    const IntArray nboun = m.writable(arr::NBOUN), mnpex = m.writable(arr::MNPEX), mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC), meltyp = m.writable(arr::MELTYP);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
     if (!m.ok()) return;
     Pro_MovLoa({c.recs, c.mfirst, c.mlast}, {.nldcs = nldcs, .conloa = conloa}, {nnp, mnpex, tcoord, nboun},
                {nnset, mpmnset, mnset, mexnset}, {.meltyp = meltyp, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel}, c.lpu,

@@ -65,7 +65,8 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
 void node_region(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
     const ConstIntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.writable(arr::TCOORD), tnmass = m.writable(arr::TNMASS);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
     report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
 }
@@ -74,9 +75,13 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const RealView tcoord = m.writable(arr::TCOORD), x_elmass = m.writable(arr::X_ELMASS), tnmass = m.writable(arr::TNMASS);
-    const ConstIntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
-                   mpmnpc = m.array(arr::MPMNPC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView x_elmass = m.writable(arr::X_ELMASS);
+    const RealView tnmass = m.writable(arr::TNMASS);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
     beam_end_masses_to_elements({c.recs, c.mfirst, c.mlast},
                                 {nnp, nel, tcoord, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass}, mscra, c.lpu, st);
@@ -114,7 +119,8 @@ void equipment(StepContext& c, const Model& m, int& st) {
 void boundary_labels_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const ConstIntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    const ConstIntArray nboun = m.array(arr::NBOUN);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     OPNSTA(kBoundaryLabelFile, kBoundaryLabelUnit, 0, st);
     if (st != 0) {

@@ -178,9 +178,12 @@ std::optional<Failure> apply(const MeshKeyword& kw, const StoredRecord& r, std::
 void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ElementArrays& element_view, ConstIntArray mgetyp,
             const MeshDefaults& defaults, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp, melgeo = element_view.melgeo;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
+    const ConstIntArray melgeo = element_view.melgeo;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements(kRoutine, nel * 5, static_cast<std::int64_t>(meshpr.size()));
     require_elements(kRoutine, nel, static_cast<std::int64_t>(melex.size()));

@@ -34,7 +34,8 @@ void run_on_geometries(StepContext& c, int& st, GeometryWorker worker) {
     const Model m = c.model(st);
     const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
     const RealView tcrgeo = m.writable(arr::TCRGEO);
-    const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
     if (!m.ok()) return;
     worker({c.recs, c.mfirst, c.mlast},
            {.nge = nge, .mxgepr = mxgepr, .mexgeo = mexgeo, .mgetyp = mgetyp, .tcrgeo = tcrgeo}, c.lpu, st);
@@ -56,9 +57,12 @@ void refine_beams_step(StepContext& c, int& st) {
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nel, 1));
     const IdListTables t = id_list_tables(m, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     const IntArray mgetyp = m.writable(arr::MGETYP);
-    const RealView tcoord = m.writable(arr::TCOORD), tcrgeo = m.writable(arr::TCRGEO);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (!m.ok()) return;
     const RefineScratch work{mscra.first(static_cast<std::size_t>(nel)), mscra.subspan(static_cast<std::size_t>(nel)),
                              tscra};
@@ -72,8 +76,11 @@ void property_changes_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     const GroupLists groups = group_lists(m);
-    const IntArray melex = m.writable(arr::MELEX), melgeo = m.writable(arr::MELGEO), melmat = m.writable(arr::MELMAT);
-    const ConstIntArray mexgeo = m.array(arr::MEXGEO), mexmat = m.array(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_ChgProp({c.recs, c.mfirst, c.mlast}, {.melmat = melmat, .melgeo = melgeo, .melex = melex, .nel = nel},
                 {.nge = nge, .mexgeo = mexgeo}, {.nma = nma, .mexmat = mexmat}, groups, c.lpu, st);
@@ -87,7 +94,8 @@ void prescribed_motions_step(StepContext& c, int& st) {
     if (!any) {
         // No motion: the pointers say so (the unit conversion reads them).
         if (!m.booked(arr::MPMPPD) || !m.booked(arr::MPPRDI)) return;
-        const IntArray mpmppd = m.writable(arr::MPMPPD), mpprdi = m.writable(arr::MPPRDI);
+        const IntArray mpmppd = m.writable(arr::MPMPPD);
+        const IntArray mpprdi = m.writable(arr::MPPRDI);
         if (!m.ok()) return;
         std::fill_n(mpmppd.begin(), std::min<std::int64_t>(nldcs + 1, static_cast<std::int64_t>(mpmppd.size())), 1);
         if (!mpprdi.empty()) mpprdi[0] = 1;
@@ -96,9 +104,14 @@ void prescribed_motions_step(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     Scratch scratch(m);
     const IntArray kind = scratch.book(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
-    const IntArray mexloa = m.writable(arr::MEXLOA), mnpex = m.writable(arr::MNPEX), nboun = m.writable(arr::NBOUN);
-    const IntArray mpmppd = m.writable(arr::MPMPPD), mpprdi = m.writable(arr::MPPRDI), msoiln = m.writable(arr::MSOILN);
-    const RealView predis = m.writable(arr::PREDIS), tcoord = m.writable(arr::TCOORD);
+    const IntArray mexloa = m.writable(arr::MEXLOA);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray mpmppd = m.writable(arr::MPMPPD);
+    const IntArray mpprdi = m.writable(arr::MPPRDI);
+    const IntArray msoiln = m.writable(arr::MSOILN);
+    const RealView predis = m.writable(arr::PREDIS);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
     const MotionTables t{nldcs, mexloa, mpmppd, mpprdi, predis, kind};
     PROPDI({c.recs, c.mfirst, c.mlast}, {nnp, mnpex, tcoord, nboun}, msoiln, t, 0.0, c.lpu, st);
@@ -179,7 +192,9 @@ void units_converted_step(StepContext& c, int& st) {
 void element_nodes_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melex = m.writable(arr::MELEX), mnpc = m.writable(arr::MNPC), mnpex = m.writable(arr::MNPEX);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mnpex = m.writable(arr::MNPEX);
     const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     bool changed = false;

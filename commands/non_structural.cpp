@@ -196,7 +196,8 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
                  const GeometryArrays& geo_view, const MaterialArrays& mat_view, const GroupLists& groups,
                  NonStructuralMarks& marks, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
     std::int64_t& iskppslo = marks.iskppslo;
     std::int64_t& iflag4 = marks.iflag4;
@@ -237,11 +238,18 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     Scratch scratch(m, Release::Clean);
     scratch.book(arr::MSCRA, 2 * nel + 2 * nnp + 1);
     if (!m.ok()) return failed();
-    const IntArray mnkeep = m.writable(arr::MNKEEP), mscra = m.writable(arr::MSCRA);
-    const IntArray melpas = m.writable(arr::MELPAS), meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC), nboun = m.writable(arr::NBOUN), melfix = m.writable(arr::MELFIX);
+    const IntArray mnkeep = m.writable(arr::MNKEEP);
+    const IntArray mscra = m.writable(arr::MSCRA);
+    const IntArray melpas = m.writable(arr::MELPAS);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray melfix = m.writable(arr::MELFIX);
     const IntArray mnpex = m.writable(arr::MNPEX);
-    const RealView tcoord = m.writable(arr::TCOORD), tnmass = m.writable(arr::TNMASS), xelmass = m.writable(arr::X_ELMASS);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView tnmass = m.writable(arr::TNMASS);
+    const RealView xelmass = m.writable(arr::X_ELMASS);
     if (!m.ok()) return failed();
     if (nel > ssize_of(melpas) || nel > ssize_of(meltyp) || nel + 1 > ssize_of(mpmnpc) || 6 * nnp > ssize_of(nboun) ||
         3 * nnp > tcoord.size() || 6 * nnp > tnmass.size() || nel > xelmass.size() || nnp > ssize_of(mnpex) ||
@@ -269,7 +277,9 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // 5. The loads of the removed part.
     std::int64_t npair = 0;
     if (iskppslo != 1 && nldcs > 0) {
-        const RealView conloa = m.writable(arr::CONLOA), surloa = m.writable(arr::SURLOA), disloa = m.writable(arr::DISLOA);
+        const RealView conloa = m.writable(arr::CONLOA);
+        const RealView surloa = m.writable(arr::SURLOA);
+        const RealView disloa = m.writable(arr::DISLOA);
         const RealView ecc = m.writable(arr::ECC);
         const IntArray melecc = m.writable(arr::MELECC);
         std::vector<Word> pressures;
@@ -353,8 +363,12 @@ void non_structural_step(StepContext& c, int& st) {
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
     const GroupLists groups = group_lists(m);
-    const IntArray melex = m.writable(arr::MELEX), melpas = m.writable(arr::MELPAS), melgeo = m.writable(arr::MELGEO);
-    const IntArray mexgeo = m.writable(arr::MEXGEO), melmat = m.writable(arr::MELMAT), mexmat = m.writable(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melpas = m.writable(arr::MELPAS);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
     if (!m.ok()) return;
     if (nel > ssize_of(melex) || nel > ssize_of(melpas) || nel > ssize_of(melgeo) || nel > ssize_of(melmat) ||
         (groups.nelgrp > 0 &&

@@ -122,8 +122,12 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         at += static_cast<std::size_t>(n);
         return part;
     };
-    const IntArray newnid = take(nnp), neweid = take(nel), oldnid = take(nnold), oldeid = take(neold),
-                   oldptr = take(neold + 1), oldnodes = take(4 * neold);
+    const IntArray newnid = take(nnp);
+    const IntArray neweid = take(nel);
+    const IntArray oldnid = take(nnold);
+    const IntArray oldeid = take(neold);
+    const IntArray oldptr = take(neold + 1);
+    const IntArray oldnodes = take(4 * neold);
     INPBEAM(kOldModelUnit, {nnold, neold, oldnid, tscra, oldeid, oldptr, oldnodes}, lpu, st);
     if (st != 0) return failed();
     unit_close(kOldModelUnit);

@@ -43,9 +43,14 @@ void banner(std::string_view title, double tol) {
 void Repair_Ecc(const NodeArrays& node_view, const ElementArrays& element_view, const NodeElements& node_elements,
                 ConstIntArray /*mexecc*/, std::int64_t nwecc, int lpu, int& /*ierr*/) {
     std::int64_t nnp = node_view.nnp;
-    const RealView tcoord = node_view.tcoord, ecc = element_view.ecc;
-    const ConstIntArray mnpex = node_view.mnpex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
-    const ConstIntArray melex = element_view.melex, melnp = node_elements.melnp, mnelnp = node_elements.mnelnp;
+    const RealView tcoord = node_view.tcoord;
+    const RealView ecc = element_view.ecc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray melnp = node_elements.melnp;
+    const ConstIntArray mnelnp = node_elements.mnelnp;
     const std::int64_t mxelnp = node_elements.mxelnp;
     const IntArray melecc = element_view.melecc;
     unit_write_line(lpu, "");

@@ -140,9 +140,14 @@ void join_chords(std::int64_t nel, std::int64_t nnp, IntArray mskpel, LimitArray
 void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray mskpel, const LimitArrays& a, int lpu,
             int& /*ierr*/) {
     const std::int64_t mxgepr = a.mxgepr;
-    const ConstIntArray melgeo = a.melgeo, mgetyp = a.mgetyp, meltyp = a.meltyp, mnpc = a.mnpc, mpmnpc = a.mpmnpc;
+    const ConstIntArray melgeo = a.melgeo;
+    const ConstIntArray mgetyp = a.mgetyp;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
     const ConstIntArray melex = a.melex;
-    const ConstRealView tcrgeo = a.tcrgeo, tcoord = a.tcoord;
+    const ConstRealView tcrgeo = a.tcrgeo;
+    const ConstRealView tcoord = a.tcoord;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SKPVOL", nel, std::min({ssize_of(mskpel), ssize_of(melgeo), ssize_of(meltyp), ssize_of(melex)}));
     require_elements("SKPVOL", nel + 1, ssize_of(mpmnpc));

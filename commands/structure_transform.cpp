@@ -263,9 +263,14 @@ private:
 
 void PRSTRA(const RecordStoreView& rs, const MovedArrays& a, const StructureMoveOptions& options, int lpu, int& ierr) {
     const ConstRealView scrtch = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const int nloadtran = options.nloadtran, isutra = options.isutra;
-    const RealView tcoord = a.tcoord, conloa = a.conloa, disloa = a.disloa, ecc = a.ecc, zloc = a.zloc;
+    const RealView tcoord = a.tcoord;
+    const RealView conloa = a.conloa;
+    const RealView disloa = a.disloa;
+    const RealView ecc = a.ecc;
+    const RealView zloc = a.zloc;
     const std::int64_t nldcs = a.nldcs, nnp = a.nnp, nel = a.nel, necc = a.necc, nlc = a.nlc;
     int id = 0;
     int st = 0;

@@ -107,8 +107,10 @@ void refused_item(const StoredRecord& rec, std::string_view caption, Word id, st
 bool convertible(const StoredRecord& rec, const GeometryArrays& geometries, const MaterialArrays& materials, int lpu,
                  int& ierr) {
     const std::int64_t nge = geometries.nge, nma = materials.nma, mxmapr = materials.mxmapr;
-    const ConstIntArray mexgeo = geometries.mexgeo, mgetyp = geometries.mgetyp;
-    const ConstIntArray mexmat = materials.mexmat, matyp = materials.matyp;
+    const ConstIntArray mexgeo = geometries.mexgeo;
+    const ConstIntArray mgetyp = geometries.mgetyp;
+    const ConstIntArray mexmat = materials.mexmat;
+    const ConstIntArray matyp = materials.matyp;
     const ConstRealView tmapa = materials.tmapa;
     for (std::int64_t g = 1; g <= nge; ++g) {
         if (geometry_convertible(iw_at(mgetyp, g))) continue;
@@ -327,7 +329,8 @@ void convert_model_lengths(const UnitRatios& r, const NodeArrays& node_view, con
     const RangeScaler scale_range(check);
     const std::int64_t nnp = node_view.nnp, nge = geo_view.nge, mxgepr = geo_view.mxgepr;
     const ConstIntArray mgetyp = geo_view.mgetyp;
-    const RealView tcrgeo = geo_view.tcrgeo, tcoord = node_view.tcoord;
+    const RealView tcrgeo = geo_view.tcrgeo;
+    const RealView tcoord = node_view.tcoord;
     const double l = r.length, l2 = l * l, l3 = l2 * l, l4 = l2 * l2;
     scale_range(tcoord, 1, 3 * nnp, l);
     scale_range(ecc, 1, 9 * necc, l);
@@ -496,10 +499,14 @@ void PROUNI(IntArray iw, ConstRealView /*rw*/, ConstIntArray mfirst, ConstIntArr
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL), nma = m.count(prm::NMA);
     const std::int64_t nge = m.count(prm::NGE), necc = m.count(prm::NECC), nldcs = m.count(prm::NLDCS);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), mxmapr = m.count(prm::MXMAPR);
-    const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC), tcrgeo = m.writable(arr::TCRGEO);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView ecc = m.writable(arr::ECC);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     const RealView tmapa = m.writable(arr::TMAPA);
-    const IntArray mgetyp = m.writable(arr::MGETYP), mexgeo = m.writable(arr::MEXGEO);
-    const IntArray matyp = m.writable(arr::MATYP), mexmat = m.writable(arr::MEXMAT);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const IntArray matyp = m.writable(arr::MATYP);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
     ForceArrays a;
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.conloa = m.writable(arr::CONLOA);

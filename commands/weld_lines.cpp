@@ -77,7 +77,8 @@ void more_than_one(std::string_view what, Word id) {
 
 void Pro_WeldLine(const RecordStoreView& rs, const WeldLineTable& t, const NodeArrays& node_view, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nweldlin = t.nweldlin, nnp = node_view.nnp;
     const std::int64_t mxwldlin = t.mxwldlin;
     const IntArray mweldlin = t.mweldlin;

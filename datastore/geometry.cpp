@@ -439,8 +439,11 @@ double ARCLEN(ConstRealView p1, ConstRealView p2, double r, int lpu) {
 
 void COOELM(std::int64_t iel, RealView x, const ElementPlacement& p, std::int64_t neccw, std::int64_t maxn, int lpu,
             int& ierr) {
-    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
-    const ConstRealView tcoord = p.tcoord, ecc = p.ecc;
+    const ConstIntArray mnpc = p.mnpc;
+    const ConstIntArray mpmnpc = p.mpmnpc;
+    const ConstIntArray melecc = p.melecc;
+    const ConstRealView tcoord = p.tcoord;
+    const ConstRealView ecc = p.ecc;
     const auto error = [&] {
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
@@ -684,7 +687,9 @@ void NEARNK(ConstRealView p, ConstRealView pts, std::int64_t n, std::int64_t k, 
 
 void NEARND(ConstRealView p, std::int64_t ival, ConstIntArray iskip, ConstRealView pts, std::int64_t n,
             std::int64_t& k, IntArray idx, const ElementsAtNodes& at) {
-    const ConstIntArray iprop = at.iprop, ncnt = at.ncnt, itab = at.itab;
+    const ConstIntArray iprop = at.iprop;
+    const ConstIntArray ncnt = at.ncnt;
+    const ConstIntArray itab = at.itab;
     const std::int64_t nw = at.nw;
     const std::int64_t want = std::min(n, k);
     need("NEARND", 3 * n, pts.size());

@@ -173,7 +173,10 @@ void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t
 
 void Pro_Grup2ElmNo(ConstRealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
-    const ConstIntArray gids = g.gids, gord = g.gord, iptr = g.iptr, memb = g.memb;
+    const ConstIntArray gids = g.gids;
+    const ConstIntArray gord = g.gord;
+    const ConstIntArray iptr = g.iptr;
+    const ConstIntArray memb = g.memb;
     const std::int64_t ngrp = g.ngrp;
     nout = 0;
     if (ngrp <= 0) return;

@@ -299,8 +299,10 @@ void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
 void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& sub, ConstIntArray mexloas, int lpu,
               int& ierr) {
     const std::int64_t nitemp = parent.nitem, nlcp = parent.nlc, nitems = sub.nitem, nlcs = sub.nlc;
-    const RealView loadp = parent.loads, loads = sub.loads;
-    const ConstIntArray idsp = parent.ids, idss = sub.ids;
+    const RealView loadp = parent.loads;
+    const RealView loads = sub.loads;
+    const ConstIntArray idsp = parent.ids;
+    const ConstIntArray idss = sub.ids;
     if (nlcs <= 0 || nitems <= 0) return;
     if (loadp.size() < 6 * nitemp * nlcp || loads.size() < 6 * nitems * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs ||

@@ -1025,7 +1025,9 @@ struct PropertySets {
 bool ABAPRP(const ModelView& v, const PropertySets& sets, const SectionAxes& axes, const Relocations& moved,
             const Springs& springs, WrittenLosses& losses) {
     const std::int64_t nprop = sets.nprop;
-    const ConstIntArray prptab = sets.prptab, list = sets.list, ptr = sets.ptr;
+    const ConstIntArray prptab = sets.prptab;
+    const ConstIntArray list = sets.list;
+    const ConstIntArray ptr = sets.ptr;
     const int lunout = v.lunout;
     const std::string_view rule = "** ---------------------------------------";
     for (std::int64_t p = 1; p <= nprop; ++p) {

@@ -42,7 +42,8 @@ std::array<Word, N> digits(Word code) {
 void Mk_MpWalo(const RecordStoreView& rs, std::int64_t nlc, ConstIntArray lcids, IntArray mp, IntArray lp, int iflag,
                int lpu, int& ierr) {
     const ConstRealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     if (nlc <= 0) return;
     const auto room_mp = static_cast<std::int64_t>(mp.size());
     const auto room_lp = static_cast<std::int64_t>(lp.size());

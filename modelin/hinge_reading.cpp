@@ -41,7 +41,9 @@ void convert_read_hinges(IntArray iw, ConstRealView /*rw*/, RealView recs, Const
     const std::int64_t nnph = m.count(prm::NNP_H2E), nelh = m.count(prm::NEL_H2E), nmah = m.count(prm::NMA_H2E);
     const double hingstif = m.real_param(prm::HingStif), rlsstiff = m.real_param(prm::RlsStiff);
     GrowthArrays a = growth_arrays(m);
-    const IntArray melmat = m.writable(arr::MELMAT), melgeo = m.writable(arr::MELGEO), melecc = m.writable(arr::MELECC);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray melecc = m.writable(arr::MELECC);
     const ConstIntArray mexecc = m.array(arr::MEXECC);
     if (!m.ok()) return failed();
     grown = {nnp, nel, nma};

@@ -70,7 +70,8 @@ struct PropertyLookup {
 void property_to_elements(const PropertyLookup& lookup, ConstRealView vals, std::int64_t nids, std::string_view name,
                           const ElementProperty& p, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     const std::string_view routine = lookup.routine, detail = lookup.detail;
-    const ConstIntArray mexprop = p.ids, melprop = p.of_element;
+    const ConstIntArray mexprop = p.ids;
+    const ConstIntArray melprop = p.of_element;
     const std::int64_t nprop = p.n, nel = p.nel;
     nout = 0;
     if (nids == 0) {

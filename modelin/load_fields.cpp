@@ -487,10 +487,17 @@ void Int2EndVal(ConstRealView p, std::int64_t n, ConstRealView vals, RealView eq
 void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
                   int lpu, int& ierr) {
     std::int64_t nldcs = a.nldcs, nelloa = a.element_rows, nma = a.nma;
-    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
-    const RealView disloa = a.disloa, surloa = a.surloa, tcoord = a.tcoord;
-    const ConstIntArray mnpc = a.mnpc, mpmnpc = a.mpmnpc, melmat = a.melmat, mexmat = a.mexmat,
-                        melex = a.melex, meltyp = a.meltyp;
+    const IntArray mexloa = a.mexloa;
+    const IntArray mlotyp = a.mlotyp;
+    const RealView disloa = a.disloa;
+    const RealView surloa = a.surloa;
+    const RealView tcoord = a.tcoord;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
+    const ConstIntArray melmat = a.melmat;
+    const ConstIntArray mexmat = a.mexmat;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray meltyp = a.meltyp;
     constexpr std::string_view kRoutine = "Pro_LoaField ";
     if (count_records(RecordId(kName), mfirst, mlast, recs) == 0) return;
     nldcs = std::max<std::int64_t>(nldcs, 0);

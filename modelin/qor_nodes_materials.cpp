@@ -254,7 +254,8 @@ bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 void QORNOD(const RecordStoreView& rs, std::int64_t nnp, IntArray mnpex, RealView tcoord, IntArray nboun, int idoub,
             int lpu, int& ierr, bool cleared) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements(kQornod, nnp, ssize_of(mnpex));
     require_elements(kQornod, count_product(kQornod, 6, nnp), ssize_of(nboun));
@@ -323,7 +324,8 @@ void QORNOD(const RecordStoreView& rs, std::int64_t nnp, IntArray mnpex, RealVie
 void QORMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, IntArray mexmat, IntArray matyp,
             RealView tmapa, std::int64_t& nused, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     require_elements(kQormat, nma, ssize_of(mexmat));

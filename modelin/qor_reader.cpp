@@ -95,7 +95,8 @@ bool QorRead::read_sections() {
     iform = m.count(prm::IFORM);
     isubmod = m.count(prm::iSubMod);
     {
-        const IntArray mnpex = m.writable(arr::MNPEX), nboun = m.writable(arr::NBOUN);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const IntArray nboun = m.writable(arr::NBOUN);
         const RealView tcoord = m.writable(arr::TCOORD);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
@@ -109,7 +110,8 @@ bool QorRead::read_sections() {
     nma = m.count(prm::NMA);
     mxmapr = m.count(prm::MXMAPR);
     {
-        const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
         const RealView tmapa = m.writable(arr::TMAPA);
         if (!m.ok()) return false;
         std::int64_t used = 0;
@@ -125,8 +127,9 @@ bool QorRead::read_sections() {
     nge = m.count(prm::NGE);
     mxgepr = m.count(prm::MXGEPR);
     {
-        const IntArray mexmat = m.writable(arr::MEXMAT), mexgeo = m.writable(arr::MEXGEO),
-                       mgetyp = m.writable(arr::MGETYP);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
         const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;
         std::int64_t used = 0;
@@ -144,7 +147,8 @@ bool QorRead::read_sections() {
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
         copy_array_within(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
         copy_array_within(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
-        const IntArray mexgeo = m.writable(arr::MEXGEO), msutyp = m.writable(arr::MSUTYP);
+        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const IntArray msutyp = m.writable(arr::MSUTYP);
         const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
         QORSUR({recs, mfirst, mlast}, nge, mxgepr, mexgeo, msutyp, tsugeo, lpu, st);
@@ -168,8 +172,9 @@ bool QorRead::read_elements() {
         m.put(prm::NEL, nel);
 
         // 7. Load-element types; 8. spring boundary codes.
-        const IntArray matyp = m.writable(arr::MATYP), mexmat = m.writable(arr::MEXMAT),
-                       nboun = m.writable(arr::NBOUN);
+        const IntArray matyp = m.writable(arr::MATYP);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray nboun = m.writable(arr::NBOUN);
         if (!m.ok()) return false;
         mark_load_elements(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
         if (st != 0) return false;
@@ -181,9 +186,11 @@ bool QorRead::read_elements() {
     ihin2elm = m.count(prm::iHin2Elm);
     nwmnpc = m.count(prm::NWMNPC);
     {
-        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
-                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX),
-                       melfld = m.writable(arr::MELFLD);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const IntArray melfld = m.writable(arr::MELFLD);
         if (!m.ok()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, st);
         if (st != 0) return false;
@@ -193,9 +200,11 @@ bool QorRead::read_elements() {
 
     // 10. Masses.
     {
-        const ConstIntArray mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
-        const RealView tnmass = m.writable(arr::TNMASS), adma = m.writable(arr::ADMA),
-                       xel = m.writable(arr::X_ELMASS);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const RealView tnmass = m.writable(arr::TNMASS);
+        const RealView adma = m.writable(arr::ADMA);
+        const RealView xel = m.writable(arr::X_ELMASS);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
         QORMAS({recs, mfirst, mlast}, {nnp, mnpex, tnmass, nel, melex, adma, xel, true}, lpu, st);
@@ -210,10 +219,13 @@ bool QorRead::read_elements() {
 
     // 12. Equipment masses to the nodes, unless the equipment keeps them.
     if (isubmod == 0 && iform != 9) {
-        const ConstIntArray meltyp = m.array(arr::MELTYP), melmat = m.array(arr::MELMAT),
-                       mexmat = m.array(arr::MEXMAT), mnpc = m.array(arr::MNPC),
-                       mpmnpc = m.array(arr::MPMNPC);
-        const RealView tmapa = m.writable(arr::TMAPA), tnmass = m.writable(arr::TNMASS);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray melmat = m.array(arr::MELMAT);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const RealView tmapa = m.writable(arr::TMAPA);
+        const RealView tnmass = m.writable(arr::TNMASS);
         if (!m.ok()) return false;
         spread_equipment_masses(0, {nel, meltyp, melmat, mnpc, mpmnpc},
                                 {.nma = nma, .mxmapr = mxmapr, .mexmat = mexmat, .tmapa = tmapa}, 1, tnmass, lpu, st);
@@ -238,12 +250,15 @@ bool QorRead::read_references() {
     // 14. Local axes and node transformations; 15. their references.
     const std::int64_t nlc = m.count(prm::NLC), ntrans = m.count(prm::NTRANS);
     {
-        const IntArray mexloc = m.writable(arr::MEXLOC), mextra = m.writable(arr::MEXTRA);
-        const RealView zloc = m.writable(arr::ZLOC), rntran = m.writable(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC);
+        const IntArray mextra = m.writable(arr::MEXTRA);
+        const RealView zloc = m.writable(arr::ZLOC);
+        const RealView rntran = m.writable(arr::RNTRAN);
         if (!m.ok()) return false;
         QORTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, ntrans, rntran, mextra, lpu, st);
         if (st != 0) return false;
-        const IntArray melloc = m.writable(arr::MELLOC), meltyp = m.writable(arr::MELTYP);
+        const IntArray melloc = m.writable(arr::MELLOC);
+        const IntArray meltyp = m.writable(arr::MELTYP);
         if (!m.ok()) return false;
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, st);
         if (st != 0) return false;
@@ -267,8 +282,10 @@ bool QorRead::read_references() {
     // 17. Imperfections.
     nimpg = m.count(prm::NIMPG);
     {
-        const IntArray meximp = m.writable(arr::MEXIMP), melimp = m.writable(arr::MELIMP),
-                       mimpty = m.writable(arr::MIMPTY), melex = m.writable(arr::MELEX);
+        const IntArray meximp = m.writable(arr::MEXIMP);
+        const IntArray melimp = m.writable(arr::MELIMP);
+        const IntArray mimpty = m.writable(arr::MIMPTY);
+        const IntArray melex = m.writable(arr::MELEX);
         const RealView timper = m.writable(arr::TIMPER);
         if (!m.ok()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, st);
@@ -278,8 +295,9 @@ bool QorRead::read_references() {
     // 18. Element references to internal numbers.
     {
         const ElementArrays elements = element_arrays(m);
-        const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+        const ConstIntArray mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st);
@@ -296,9 +314,12 @@ bool QorRead::read_references() {
     // 19. Elements per node.
     {
         const std::int64_t mxelnp = m.count(prm::MXELNP);
-        const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                       mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
-                       melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
+        const IntArray mnpc = m.writable(arr::MNPC);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray mnelnp = m.writable(arr::MNELNP);
+        const IntArray melnp = m.writable(arr::MELNP);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mnpex = m.writable(arr::MNPEX);
         if (!m.ok()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
@@ -379,8 +400,9 @@ bool QorRead::read_loads() {
 // per load case (NNP and NEL of the refined model).
 bool QorRead::lay_out_loads() {
     if (nldcs >= 1) {
-        const RealView conloa = m.writable(arr::CONLOA), disloa = m.writable(arr::DISLOA),
-                       surloa = m.writable(arr::SURLOA);
+        const RealView conloa = m.writable(arr::CONLOA);
+        const RealView disloa = m.writable(arr::DISLOA);
+        const RealView surloa = m.writable(arr::SURLOA);
         const IntArray mlotyp = m.writable(arr::MLOTYP);
         if (!m.ok()) return false;
         require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nnploa, nnp), nldcs),

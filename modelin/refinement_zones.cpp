@@ -356,12 +356,24 @@ void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneS
             int lpu, int& ierr) {
     std::int64_t &nnp = c.nnp, &nel = c.nel, &nelzon = c.nelzon, &nnpzon = c.nnpzon, &nimpg = c.nimpg;
     const std::int64_t mxelnp = a.nodes.mxelnp, necw = a.necw;
-    const IntArray mparnt = a.mparnt, mnpc = a.elements.mnpc, mpmnpc = a.elements.mpmnpc,
-                   meltyp = a.elements.meltyp, melecc = a.elements.melecc, melimp = a.melimp,
-                   melex = a.elements.melex, mnpex = a.mnpex, mnelnp = a.nodes.mnelnp,
-                   melnp = a.nodes.melnp, mimpty = a.mimpty, meximp = a.meximp;
-    const ConstIntArray melloc = a.elements.melloc, meldiv = a.meldiv;
-    const RealView zloc = a.zloc, tcoord = a.tcoord, ecc = a.ecc, timper = a.timper;
+    const IntArray mparnt = a.mparnt;
+    const IntArray mnpc = a.elements.mnpc;
+    const IntArray mpmnpc = a.elements.mpmnpc;
+    const IntArray meltyp = a.elements.meltyp;
+    const IntArray melecc = a.elements.melecc;
+    const IntArray melimp = a.melimp;
+    const IntArray melex = a.elements.melex;
+    const IntArray mnpex = a.mnpex;
+    const IntArray mnelnp = a.nodes.mnelnp;
+    const IntArray melnp = a.nodes.melnp;
+    const IntArray mimpty = a.mimpty;
+    const IntArray meximp = a.meximp;
+    const ConstIntArray melloc = a.elements.melloc;
+    const ConstIntArray meldiv = a.meldiv;
+    const RealView zloc = a.zloc;
+    const RealView tcoord = a.tcoord;
+    const RealView ecc = a.ecc;
+    const RealView timper = a.timper;
     constexpr std::string_view kRoutine = "REZONE";
     const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
     const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);
@@ -504,8 +516,12 @@ void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntA
 
 void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
                               RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
-    const ConstIntArray mparnt = b.mparnt, mnpc = b.mnpc, mpmnpc = b.mpmnpc, melecc = b.melecc;
-    const RealView tcoord = b.tcoord, ecc = b.ecc;
+    const ConstIntArray mparnt = b.mparnt;
+    const ConstIntArray mnpc = b.mnpc;
+    const ConstIntArray mpmnpc = b.mpmnpc;
+    const ConstIntArray melecc = b.melecc;
+    const RealView tcoord = b.tcoord;
+    const RealView ecc = b.ecc;
     const std::int64_t necw = b.necw;
     nel = std::max<std::int64_t>(nel, 0);
     if (nldcs < 1 || nel < 1) return;
@@ -571,10 +587,13 @@ bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, 
         saved = booking == 0;
     }
     if (saved) {
-        const ConstIntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
-        const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC),
-                       tscra = m.writable(arr::TSCRA);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const RealView tcoord = m.writable(arr::TCOORD);
+        const RealView ecc = m.writable(arr::ECC);
+        const RealView tscra = m.writable(arr::TSCRA);
         if (!m.ok()) return false;
         RFILL(tscra, 6, nel, 0.0);
         for (std::int64_t e = 1; e <= nel; ++e) {
@@ -637,8 +656,9 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
 // 26. Element data of the parents to their parts. False after a failure.
 bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std::int64_t nelloa,
                       bool sesam, int lpu, int& st) {
-    const IntArray mparnt = m.writable(arr::MPARNT), mpmnpc = m.writable(arr::MPMNPC),
-                   melfix = m.writable(arr::MELFIX);
+    const IntArray mparnt = m.writable(arr::MPARNT);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray melfix = m.writable(arr::MELFIX);
     if (!m.ok()) return false;
     for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
                                     arr::MELFLD}) {
@@ -650,7 +670,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
     // Added masses: 3 reals per element from the structure file, MXADPR
     // from a SESAM file.
     const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
-    const RealView adma = m.writable(arr::ADMA), xel = m.writable(arr::X_ELMASS);
+    const RealView adma = m.writable(arr::ADMA);
+    const RealView xel = m.writable(arr::X_ELMASS);
     if (!m.ok()) return false;
     if (width >= 1 && adma.size() >= width * nel) copy_parent_real_rows(nel, mparnt, adma, width, lpu, st);
     if (xel.size() >= nel) copy_parent_real_rows(nel, mparnt, xel, 1, lpu, st);
@@ -673,7 +694,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
 bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
                  std::int64_t stride, bool sesam, int lpu, int& st) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nelloa = stride;
     const Model m(iw, lpu, st);
     // 22. The parts asked for.
@@ -682,8 +704,9 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
     ZoneSettings zones;
     bool asked = false;
     {
-        const IntArray meldiv = m.writable(arr::MELDIV), melex = m.writable(arr::MELEX),
-                       meltyp = m.writable(arr::MELTYP);
+        const IntArray meldiv = m.writable(arr::MELDIV);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
         if (!m.ok()) return false;
         QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
         if (st != 0) return false;

@@ -151,7 +151,8 @@ void GeoCheck(ConstRealView row, int itype, std::string& msg, int isw, int lpu, 
 void CHKGEOID(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
-    const ConstIntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mgetyp = m.array(arr::MGETYP);
     const ConstRealView tcrgeo = m.array(arr::TCRGEO);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), nge = m.count(prm::NGE);
     // The rows of NGE geometries must lie inside their arrays.

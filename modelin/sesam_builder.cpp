@@ -111,7 +111,8 @@ bool SesamBuild::materials_and_geometries() {
     // 3. Materials: the SESAM records, then the elastic-plastic and
     // reference materials (the status is looked at after both).
     {
-        const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
         const RealView tmapa = m.writable(arr::TMAPA);
         if (failed()) return false;
         SESMAT(nma, {recs, mfirst, mlast}, mxmapr, mexmat, matyp, tmapa, lpu, status);
@@ -123,7 +124,8 @@ bool SesamBuild::materials_and_geometries() {
 
     // 4. Geometries and eccentricities.
     {
-        const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
         const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (failed()) return false;
         read_sesam_geometries(nge, {recs, mfirst, mlast}, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
@@ -159,8 +161,9 @@ bool SesamBuild::elements() {
         PROELM(nel, {recs, mfirst, mlast}, elements, nboun, nnp, nlist, lpu, status);
         if (failed()) return false;
         m.put(prm::NEL, nel);
-        const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+        const ConstIntArray mexecc = m.array(arr::MEXECC);
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -169,9 +172,12 @@ bool SesamBuild::elements() {
 
     // 7. Local axes and node transformations.
     {
-        const IntArray mexloc = m.writable(arr::MEXLOC), mextra = m.writable(arr::MEXTRA),
-                       melloc = m.writable(arr::MELLOC), meltyp = m.writable(arr::MELTYP);
-        const RealView zloc = m.writable(arr::ZLOC), rntran = m.writable(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC);
+        const IntArray mextra = m.writable(arr::MEXTRA);
+        const IntArray melloc = m.writable(arr::MELLOC);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const RealView zloc = m.writable(arr::ZLOC);
+        const RealView rntran = m.writable(arr::RNTRAN);
         if (failed()) return false;
         PROTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
         if (failed()) return false;
@@ -191,9 +197,11 @@ bool SesamBuild::fixations() {
     const bool native = m.count(prm::IDPROG) == 10;
     if (failed()) return false;
     if (native) {
-        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
-                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX),
-                       melfld = m.writable(arr::MELFLD);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const IntArray melfld = m.writable(arr::MELFLD);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -204,13 +212,18 @@ bool SesamBuild::fixations() {
     // 9. Boundary codes and masses.
     {
         const std::int64_t mxadpr = m.count(prm::MXADPR);
-        const IntArray nboun = m.writable(arr::NBOUN), meltyp = m.writable(arr::MELTYP),
-                       mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                       melmat = m.writable(arr::MELMAT), matyp = m.writable(arr::MATYP);
-        const RealView adma = m.writable(arr::ADMA), tnmass = m.writable(arr::TNMASS),
-                       tmapa = m.writable(arr::TMAPA);
+        const IntArray nboun = m.writable(arr::NBOUN);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray mnpc = m.writable(arr::MNPC);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray melmat = m.writable(arr::MELMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
+        const RealView adma = m.writable(arr::ADMA);
+        const RealView tnmass = m.writable(arr::TNMASS);
+        const RealView tmapa = m.writable(arr::TMAPA);
         const ConstIntArray melecc = m.array(arr::MELECC);
-        const RealView tcoord = m.writable(arr::TCOORD), ecc = m.writable(arr::ECC);
+        const RealView tcoord = m.writable(arr::TCOORD);
+        const RealView ecc = m.writable(arr::ECC);
         if (failed()) return false;
         const BeamPlaces beams{{.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord,
                                 .ecc = ecc},
@@ -229,8 +242,10 @@ bool SesamBuild::fixations() {
         if (failed()) return false;
         Scratch scratch(m, Release::Clean);
         const IntArray mscra = scratch.book(arr::MSCRA, nblfix);
-        const IntArray melfix = m.writable(arr::MELFIX), melex = m.writable(arr::MELEX),
-                       mpmnpc = m.writable(arr::MPMNPC), mexfix = m.writable(arr::MEXFIX);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray mexfix = m.writable(arr::MEXFIX);
         if (failed()) return false;
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               fix::kConnected);
@@ -242,8 +257,10 @@ bool SesamBuild::fixations() {
 
     // 11. The BEAMHING codes over the BELFIX codes.
     {
-        const IntArray melex = m.writable(arr::MELEX), mpmnpc = m.writable(arr::MPMNPC),
-                       meltyp = m.writable(arr::MELTYP), melfix = m.writable(arr::MELFIX);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -294,8 +311,10 @@ bool SesamBuild::node_elements() {
     const std::int64_t nimpg = m.count(prm::NIMPG);
     if (failed()) return false;
     {
-        const IntArray meximp = m.writable(arr::MEXIMP), mimpty = m.writable(arr::MIMPTY),
-                       melex = m.writable(arr::MELEX), melimp = m.writable(arr::MELIMP);
+        const IntArray meximp = m.writable(arr::MEXIMP);
+        const IntArray mimpty = m.writable(arr::MIMPTY);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray melimp = m.writable(arr::MELIMP);
         const RealView timper = m.writable(arr::TIMPER);
         if (failed()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, status);
@@ -304,9 +323,12 @@ bool SesamBuild::node_elements() {
 
     // 14. The elements of every node.
     {
-        const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                       mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
-                       melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
+        const IntArray mnpc = m.writable(arr::MNPC);
+        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const IntArray mnelnp = m.writable(arr::MNELNP);
+        const IntArray melnp = m.writable(arr::MELNP);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray mnpex = m.writable(arr::MNPEX);
         if (failed()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
         if (failed()) return false;
@@ -356,8 +378,10 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = b.cases_read;
-    const RealView conloa = m.writable(arr::CONLOA), disloa = m.writable(arr::DISLOA),
-                   surloa = m.writable(arr::SURLOA), templo = m.writable(arr::TEMPLO);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView disloa = m.writable(arr::DISLOA);
+    const RealView surloa = m.writable(arr::SURLOA);
+    const RealView templo = m.writable(arr::TEMPLO);
     const IntArray mlotyp = m.writable(arr::MLOTYP);
     if (b.failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     relayout(conloa, cases, b.nnpt, nnp_now, 6);

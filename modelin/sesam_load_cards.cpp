@@ -432,11 +432,20 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     std::int64_t nldcs = a.nldcs, nnpt = a.node_rows, nelt = a.element_rows, mxtpel = a.mxtpel,
                  nnp = a.nnp, nel = a.nel;
     const std::int64_t necw = a.necw;
-    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
-    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
-                   templo = a.templo, tcoord = a.tcoord, ecc = a.ecc;
-    const ConstIntArray melex = a.melex, mnpc = a.mnpc, mpmnpc = a.mpmnpc, meltyp = a.meltyp,
-                        melecc = a.melecc;
+    const IntArray mexloa = a.mexloa;
+    const IntArray mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa;
+    const RealView disloa = a.disloa;
+    const RealView surloa = a.surloa;
+    const RealView volmlo = a.volmlo;
+    const RealView templo = a.templo;
+    const RealView tcoord = a.tcoord;
+    const RealView ecc = a.ecc;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray melecc = a.melecc;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnpt = std::max<std::int64_t>(nnpt, 0);
     nelt = std::max<std::int64_t>(nelt, 0);

@@ -282,7 +282,8 @@ bool mshglsp_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
 void SESMAT(std::int64_t nma, const RecordStoreView& rs, std::int64_t mxmapr, IntArray mexmat, IntArray matyp,
             RealView tmapa, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     require_elements("SESMAT", nma, static_cast<std::int64_t>(mexmat.size()));

@@ -159,7 +159,8 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
 void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
                                  std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nma = t.n, mxmapr = t.width;
-    const IntArray mexmat = t.ids, matyp = t.types;
+    const IntArray mexmat = t.ids;
+    const IntArray matyp = t.types;
     const RealView tmapa = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
@@ -259,7 +260,8 @@ void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, s
 void read_superelement_geometries(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
                                   std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nge = t.n, mxgepr = t.width;
-    const IntArray mexgeo = t.ids, mgetyp = t.types;
+    const IntArray mexgeo = t.ids;
+    const IntArray mgetyp = t.types;
     const RealView tcrgeo = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(

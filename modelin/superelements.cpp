@@ -195,9 +195,11 @@ void SUBMRG(IntArray iw, ConstRealView /*rw*/, std::int64_t& nnp, int /*iopt*/, 
     if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     const std::int64_t nnew = NZEROS(mnskip, nnp);
 
-    const IntArray mnpex = m.writable(arr::MNPEX), mnpc = m.writable(arr::MNPC),
-                   mpmnpc = m.writable(arr::MPMNPC), mnpmrg = m.writable(arr::MNPMRG),
-                   nboun = m.writable(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray mnpmrg = m.writable(arr::MNPMRG);
+    const IntArray nboun = m.writable(arr::NBOUN);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
@@ -273,7 +275,8 @@ bool SuperMerge::placed_once() const {
 
 // Materials; their count must be NMA.
 bool SuperMerge::SUBMAT() {
-    const IntArray mexmat = m.writable(arr::MEXMAT), matyp = m.writable(arr::MATYP);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const IntArray matyp = m.writable(arr::MATYP);
     const RealView tmapa = m.writable(arr::TMAPA);
     if (failed()) return false;
     zero(mexmat, nma);
@@ -304,7 +307,8 @@ bool SuperMerge::SUBMAT() {
 
 // Geometries; a smaller total becomes NGE.
 bool SuperMerge::SUBGEO() {
-    const IntArray mexgeo = m.writable(arr::MEXGEO), mgetyp = m.writable(arr::MGETYP);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
     const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (failed()) return false;
     zero(mexgeo, nge);
@@ -359,7 +363,8 @@ bool SuperMerge::SUBECC() {
 
 // Nodes and MSUBNO; their count must be the NNP of the sizing.
 bool SuperMerge::SUBNOD() {
-    const IntArray mnpex = m.writable(arr::MNPEX), msubno = m.writable(arr::MSUBNO);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray msubno = m.writable(arr::MSUBNO);
     const RealView tcoord = m.writable(arr::TCOORD);
     if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return false;
     zero(mnpex, nnp_all);
@@ -392,11 +397,17 @@ bool SuperMerge::SUBNOD() {
 // Elements and MSUBEL; their count must be NEL.
 bool SuperMerge::SUBELM() {
     const ElementArrays elements = element_arrays(m);
-    const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
-                   melgeo = elements.melgeo, melloc = elements.melloc,
-                   melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
-    const IntArray nboun = m.writable(arr::NBOUN), msubel = m.writable(arr::MSUBEL),
-                   msubno = m.writable(arr::MSUBNO);
+    const IntArray melex = elements.melex;
+    const IntArray meltyp = elements.meltyp;
+    const IntArray melmat = elements.melmat;
+    const IntArray melgeo = elements.melgeo;
+    const IntArray melloc = elements.melloc;
+    const IntArray melecc = elements.melecc;
+    const IntArray mnpc = elements.mnpc;
+    const IntArray mpmnpc = elements.mpmnpc;
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray msubel = m.writable(arr::MSUBEL);
+    const IntArray msubno = m.writable(arr::MSUBNO);
     if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
         return false;
     for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
@@ -439,8 +450,9 @@ bool SuperMerge::SUBELM() {
 // Element references to internal numbers.
 bool SuperMerge::element_refs() {
     const ElementArrays elements = element_arrays(m);
-    const ConstIntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                   mexecc = m.array(arr::MEXECC);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexecc = m.array(arr::MEXECC);
     if (failed()) return false;
     const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
     ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -450,7 +462,8 @@ bool SuperMerge::element_refs() {
 // Local axes, turned with their superelement; then the element references
 // to them become internal numbers.
 bool SuperMerge::SUBTRA() {
-    const IntArray mexloc = m.writable(arr::MEXLOC), melloc = m.writable(arr::MELLOC);
+    const IntArray mexloc = m.writable(arr::MEXLOC);
+    const IntArray melloc = m.writable(arr::MELLOC);
     const RealView zloc = m.writable(arr::ZLOC);
     if (failed()) return false;
     zero(mexloc, nlc_room);
@@ -481,7 +494,8 @@ bool SuperMerge::SUBTRA() {
 
 // Boundary codes; a retained node (code 4) is free in the flat model.
 bool SuperMerge::SUBBOU() {
-    const IntArray nboun = m.writable(arr::NBOUN), msubno = m.writable(arr::MSUBNO);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray msubno = m.writable(arr::MSUBNO);
     const RealView tcoord = m.writable(arr::TCOORD);
     if (failed()) return false;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
@@ -512,7 +526,8 @@ bool SuperMerge::SUBLOA() {
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.nnp = a.node_rows = nnp;
     a.nel = a.element_rows = nel;
-    const ConstIntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
+    const ConstIntArray msubel = m.array(arr::MSUBEL);
     if (failed()) return false;
     zero(a.mexloa, a.nldcs);
     fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
@@ -676,9 +691,12 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                   mnelnp = m.writable(arr::MNELNP), melnp = m.writable(arr::MELNP),
-                   melex = m.writable(arr::MELEX), mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray mnelnp = m.writable(arr::MNELNP);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     MKELNP(mnpc, mpmnpc, g.nel, g.nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);

@@ -155,7 +155,9 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstI
 void KWRFLD(std::int64_t nel, const FloodedElements& flooded, IntArray ranks, IntArray ids, int lunit,
             int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
-    const ConstIntArray melfld = flooded.melfld, melex = flooded.melex, meltyp = flooded.meltyp;
+    const ConstIntArray melfld = flooded.melfld;
+    const ConstIntArray melex = flooded.melex;
+    const ConstIntArray meltyp = flooded.meltyp;
     for (ConstIntArray a : {melfld, melex, ConstIntArray(ranks), ConstIntArray(ids)})
         require_elements("KWRFLD", nel, ssize(a));
     if (!meltyp.empty()) require_elements("KWRFLD", nel, ssize(meltyp));

@@ -419,7 +419,9 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
             std::int64_t iaddex, int lunit, int& ierr, WrittenLosses* losses) {
     const std::int64_t nel = std::max<std::int64_t>(a.nel, 0);
     const std::int64_t nnp = std::max<std::int64_t>(a.nnp, 0);
-    const ConstIntArray meltyp = a.meltyp, melex = a.melex, mnpex = a.mnpex;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray mnpex = a.mnpex;
     for (ConstIntArray v : {a.meltyp, a.melmat, a.melgeo, a.melloc, a.melex, ConstIntArray(ids),
                             ConstIntArray(ranks)})
         require_elements("KWRELM", nel, ssize(v));

@@ -75,7 +75,8 @@ double abs_sum(ConstRealView v, std::int64_t from, int n) {
 // The node-load block of LOADS (counts not negative).
 bool node_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
     const std::int64_t nnp = loads.nnp, nldcs = loads.nldcs;
-    const ConstIntArray mnpex = loads.mnpex, mexloa = loads.mexloa;
+    const ConstIntArray mnpex = loads.mnpex;
+    const ConstIntArray mexloa = loads.mexloa;
     const RealView conloa = loads.conloa;
     if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
@@ -134,7 +135,9 @@ std::int64_t considered(std::int64_t nel, ConstIntArray melex) {
 // The beam-load block of LOADS (counts not negative).
 bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
     const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
-    const ConstIntArray melex = loads.melex, mexloa = loads.mexloa, meltyp = loads.meltyp;
+    const ConstIntArray melex = loads.melex;
+    const ConstIntArray mexloa = loads.mexloa;
+    const ConstIntArray meltyp = loads.meltyp;
     const RealView disloa = loads.disloa;
     const std::int64_t n = considered(nel, melex);
     if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
@@ -235,8 +238,12 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     const std::int64_t nnp = std::max<std::int64_t>(masses.nnp, 0);
     const std::int64_t nel = std::max<std::int64_t>(masses.nel, 0);
     const std::int64_t mxadpr = std::max<std::int64_t>(masses.mxadpr, 0);
-    const ConstIntArray mnpex = masses.mnpex, melex = masses.melex, nboun = masses.nboun;
-    const RealView tnmass = masses.tnmass, adma = masses.adma, x_elmass = masses.x_elmass;
+    const ConstIntArray mnpex = masses.mnpex;
+    const ConstIntArray melex = masses.melex;
+    const ConstIntArray nboun = masses.nboun;
+    const RealView tnmass = masses.tnmass;
+    const RealView adma = masses.adma;
+    const RealView x_elmass = masses.x_elmass;
     require_elements("KWRMAS", nnp, ssize(mnpex));
     require_elements("KWRMAS", nel, ssize(melex));
     require_elements("KWRMAS", 6 * nnp, tnmass.size());
@@ -374,8 +381,15 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
     l.nel = std::max<std::int64_t>(l.nel, 0);
     l.nldcs = std::max<std::int64_t>(l.nldcs, 0);
     const std::int64_t nnp = l.nnp, nel = l.nel, nldcs = l.nldcs;
-    const ConstIntArray mnpex = l.mnpex, melex = l.melex, mexloa = l.mexloa, meltyp = l.meltyp, mlotyp = l.mlotyp;
-    const RealView conloa = l.conloa, disloa = l.disloa, surloa = l.surloa, volmlo = l.volmlo;
+    const ConstIntArray mnpex = l.mnpex;
+    const ConstIntArray melex = l.melex;
+    const ConstIntArray mexloa = l.mexloa;
+    const ConstIntArray meltyp = l.meltyp;
+    const ConstIntArray mlotyp = l.mlotyp;
+    const RealView conloa = l.conloa;
+    const RealView disloa = l.disloa;
+    const RealView surloa = l.surloa;
+    const RealView volmlo = l.volmlo;
     require_elements("KWRLOA", nnp, ssize(mnpex));
     require_elements("KWRLOA", nel, ssize(melex));
     require_elements("KWRLOA", nel, ssize(meltyp));

@@ -186,7 +186,8 @@ bool written_removed(ConstIntArray nboun, std::int64_t node) {
 
 void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks) {
     const std::int64_t nnp = std::max<std::int64_t>(nodes.nnp, 0);
-    const ConstIntArray mnpex = nodes.mnpex, nboun = nodes.nboun;
+    const ConstIntArray mnpex = nodes.mnpex;
+    const ConstIntArray nboun = nodes.nboun;
     const ConstRealView tcoord = nodes.tcoord;
     WrittenLosses* const losses = checks.losses;
     const std::vector<bool>* const carried = checks.carried;

@@ -122,9 +122,18 @@ void SWGELR(const SesamModel& m, int lunit, int lpu, int& ierr, const sesam::Con
             WrittenLosses* losses) {
     const std::int64_t nel = m.nel;
     if (nel <= 0) return;
-    const ConstIntArray melgeo = m.melgeo, melmat = m.melmat, melloc = m.melloc, melecc = m.melecc,
-                        mexecc = m.mexecc, mexmat = m.mexmat, mexgeo = m.mexgeo, mpmnpc = m.mpmnpc,
-                        mexloc = m.mexloc, meltyp = m.meltyp, mextra = m.mextra, melfix = m.melfix;
+    const ConstIntArray melgeo = m.melgeo;
+    const ConstIntArray melmat = m.melmat;
+    const ConstIntArray melloc = m.melloc;
+    const ConstIntArray melecc = m.melecc;
+    const ConstIntArray mexecc = m.mexecc;
+    const ConstIntArray mexmat = m.mexmat;
+    const ConstIntArray mexgeo = m.mexgeo;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray mexloc = m.mexloc;
+    const ConstIntArray meltyp = m.meltyp;
+    const ConstIntArray mextra = m.mextra;
+    const ConstIntArray melfix = m.melfix;
     constexpr std::string_view kName = "SWGELR";
     require_elements(kName, nel, ssize(melgeo));
     require_elements(kName, nel, ssize(melmat));

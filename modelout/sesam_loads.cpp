@@ -225,7 +225,8 @@ void SWBELO(ConstRealView disloa, ConstIntArray mexloa, std::int64_t nel, std::i
 void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
             WrittenLosses* losses) {
     const ConstRealView surloa = loads.surloa;
-    const ConstIntArray mlotyp = loads.mlotyp, mexloa = loads.mexloa;
+    const ConstIntArray mlotyp = loads.mlotyp;
+    const ConstIntArray mexloa = loads.mexloa;
     const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
     if (nel <= 0 || nldcs <= 0) return;
     require_load_rows("SWBEUS", surloa, mexloa, nel, nldcs);

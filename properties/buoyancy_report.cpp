@@ -155,7 +155,9 @@ void beam_buoyancy_rows(const BuoyancyArrays& a, RealView rows, std::int64_t nw,
 
 void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf,
                            int iprt, int lpu, int& ierr) {
-    const RealView rows = s.rows, work = s.work, srows = s.srows;
+    const RealView rows = s.rows;
+    const RealView work = s.work;
+    const RealView srows = s.srows;
     const IntArray order = s.order;
     if (iprt != 1) {
         // The two totals alone, summed in the order of the items below.
@@ -268,8 +270,11 @@ void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, st
 void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const BuoyancyScratch& s,
                      std::string_view table_file, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
-    const RealView rows = s.rows, work = s.work, srows = s.srows;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
+    const RealView rows = s.rows;
+    const RealView work = s.work;
+    const RealView srows = s.srows;
     const ConstIntArray order = s.order;
     if (a.nel < 0 || a.nnp < 0 || rows.size() < kW * a.nel || work.size() < std::max<std::int64_t>(a.nel + a.nnp, 2) ||
         srows.size() < kW * (a.nel + a.nnp) || ssize_of(order) < a.nel + a.nnp || ssize_of(a.meltyp) < a.nel ||

@@ -59,8 +59,12 @@ std::optional<PipeSection> element_pipe(std::int64_t iel, ConstIntArray melgeo, 
 
 int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int64_t nwecc, double limit, int /*lpu*/,
            int& /*ierr*/) {
-    const ConstIntArray mnpc = jm.mnpc, mpmnpc = jm.mpmnpc, meltyp = jm.meltyp, melecc = jm.melecc;
-    const RealView tcoord = jm.tcoord, ecc = jm.ecc;
+    const ConstIntArray mnpc = jm.mnpc;
+    const ConstIntArray mpmnpc = jm.mpmnpc;
+    const ConstIntArray meltyp = jm.meltyp;
+    const ConstIntArray melecc = jm.melecc;
+    const RealView tcoord = jm.tcoord;
+    const RealView ecc = jm.ecc;
     const auto ntyp = static_cast<std::int64_t>(meltyp.size());
     if (iel1 < 1 || iel1 > ntyp || iel2 < 1 || iel2 > ntyp) return 0;
     if (iw_at(meltyp, iel1) != elt::kBeam || iw_at(meltyp, iel2) != elt::kBeam) return 0;
@@ -109,7 +113,8 @@ int ELMDEF(ConstRealView list, std::int64_t id, int lpu, int& ierr) {
 void PROSEL(const RecordStoreView& store, std::int64_t nnp, std::int64_t& nsel, RealView select, IntArray mjnsel,
             ConstIntArray mnpex, int lpu, int& ierr) {
     const RealView recs = store.recs;
-    const ConstIntArray mfirst = store.mfirst, mlast = store.mlast;
+    const ConstIntArray mfirst = store.mfirst;
+    const ConstIntArray mlast = store.mlast;
     constexpr std::string_view kRoutine = "PROSEL";
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements(kRoutine, nnp, static_cast<std::int64_t>(mjnsel.size()));
@@ -168,7 +173,10 @@ void JNTSELECT(const JointModel& jm, std::int64_t nsel, ConstRealView select, Co
                std::int64_t& njoint, int lpu, int& ierr) {
     std::int64_t mxelnp = jm.mxelnp, nnp = jm.nnp;
     const std::int64_t mxgepr = jm.mxgepr;
-    const ConstIntArray melnp = jm.melnp, mnelnp = jm.mnelnp, melgeo = jm.melgeo, mgetyp = jm.mgetyp;
+    const ConstIntArray melnp = jm.melnp;
+    const ConstIntArray mnelnp = jm.mnelnp;
+    const ConstIntArray melgeo = jm.melgeo;
+    const ConstIntArray mgetyp = jm.mgetyp;
     const ConstRealView tcrgeo = jm.tcrgeo;
     constexpr std::string_view kRoutine = "JNTSELECT";
     nnp = std::max<std::int64_t>(nnp, 0);

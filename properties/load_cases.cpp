@@ -166,7 +166,8 @@ void read_load_combinations(const CombinationRecords& records, const RecordStore
     const std::string_view routine = records.routine;
     const int item = records.item;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     out.clear();
     const std::string_view name = keyword.name();
     const std::int64_t capacity = std::max<std::int64_t>(100 * nldcs, 1000);

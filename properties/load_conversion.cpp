@@ -140,8 +140,13 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
                                   std::int64_t nflag, const NodeLoadCases& loads, std::int64_t iskip, int lpu,
                                   int& ierr) {
     std::int64_t nel = el.nel, nnp = loads.nnp, nldcs = loads.nldcs;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc, disloa = loads.disloa, conloa = loads.conloa;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
+    const RealView disloa = loads.disloa;
+    const RealView conloa = loads.conloa;
     if (nflag == 0) return;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("LDTNOD_2", nel, ssize_of(iflag));
@@ -214,7 +219,8 @@ void move_loads_to_nearest_kept(const NodeLoadCases& loads, ConstIntArray nodflg
                                 int reuse, int lpu, int& ierr) {
     const std::int64_t nldcs = loads.nldcs;
     std::int64_t nnp = loads.nnp;
-    const RealView conloa = loads.conloa, tcoord = loads.tcoord;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = loads.tcoord;
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("LdCon2", nnp, ssize_of(nodflg));
     require_elements("LdCon2", 3 * nnp, tcoord.size());

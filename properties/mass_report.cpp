@@ -209,7 +209,8 @@ void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& co
                   int lpu, int& ierr) {
     const std::int64_t nnp = m.nnp, nel = m.nel;
     const ConstIntArray meltyp = m.meltyp;
-    const ConstRealView x_elmass = m.x_elmass, tnmass = m.tnmass;
+    const ConstRealView x_elmass = m.x_elmass;
+    const ConstRealView tnmass = m.tnmass;
     const MassTables& t = m.t;
     for (std::int64_t j = 1; j <= nnp; ++j) work.set(j, 0.0);
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -278,7 +279,8 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // The selected materials (type 1 or 10) by their external numbers.
     Scratch scratch(m);
     IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
-    const ConstIntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
+    const ConstIntArray matyp0 = m.array(arr::MATYP);
+    const ConstIntArray mexmat0 = m.array(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
     for (std::int64_t k = 1; k <= nma; ++k)
@@ -292,7 +294,8 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     mscra = m.writable(arr::MSCRA);
     const MassTables t = mass_tables(m);
     const IntArray meltyp = m.writable(arr::MELTYP);
-    const RealView tnmass = m.writable(arr::TNMASS), x_elmass = m.writable(arr::X_ELMASS);
+    const RealView tnmass = m.writable(arr::TNMASS);
+    const RealView x_elmass = m.writable(arr::X_ELMASS);
     if (!m.ok() || ssize_of(meltyp) < nel || ssize_of(t.melmat) < nel || ssize_of(t.mpmnpc) < nel + 1 ||
         tnmass.size() < 6 * nnp || x_elmass.size() < nel || t.tcoord.size() < 3 * nnp)
         return fail_set(lpu, kRoutine, ierr);

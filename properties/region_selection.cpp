@@ -54,8 +54,11 @@ int INSPHR(ConstRealView c, double r, ConstRealView x) { return DIST3D(c, x) <= 
 
 void EXTREL(ConstRealView region, const ElementPlacement& el, IntArray flags, int lpu, int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray melecc = el.melecc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     if (nel < 1) return;
     require_elements("EXTREL", 1, region.size());
     require_elements("EXTREL", nel, static_cast<std::int64_t>(flags.size()));

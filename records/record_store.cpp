@@ -273,7 +273,9 @@ int KEYIDX(std::string_view name) {
 void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
             const RecordStoreFill& store, std::int64_t ncap, int& ierr) {
     const RealView recs = store.recs;
-    const IntArray mnumb = store.mnumb, mfirst = store.mfirst, mlast = store.mlast;
+    const IntArray mnumb = store.mnumb;
+    const IntArray mfirst = store.mfirst;
+    const IntArray mlast = store.mlast;
     if (n < 0 || trimmed(name).empty()) return;
     const int id = KEYIDX(name);
     if (id == 0) return;

@@ -644,7 +644,8 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     if (axis == 0) return r.failed();
     iw_at(m.melimp, axis) = static_cast<Word>(a.imp);
 
-    const ConstRealView ph = m.point(a.head), pt = m.point(tip);
+    const ConstRealView ph = m.point(a.head);
+    const ConstRealView pt = m.point(tip);
     const double len = DIST3D(ph, pt);
     const double zh = ph[3], zt = pt[3];
     if (!(zh > zt)) {

@@ -228,7 +228,8 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     cards.emplace_back("PLGRUP");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
         const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
-        const ConstRealView ph = m.point(head), pt = m.point(tip);
+        const ConstRealView ph = m.point(head);
+        const ConstRealView pt = m.point(tip);
         const double len = DIST3D(ph, pt);
         if (!(ph[3] > pt[3])) {
             detail_line(lpu, "   The pile must point downwards: ", p);

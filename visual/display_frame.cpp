@@ -204,8 +204,11 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
 void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
     const Geometries g = geometries(m, geo);
-    const ConstIntArray meltyp = m.array(arr::MELTYP), melgeo = m.array(arr::MELGEO);
-    const RealView crodat = m.writable(arr::CRODAT), eccvec = m.writable(arr::ECCVEC), ecc = m.writable(arr::ECC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray melgeo = m.array(arr::MELGEO);
+    const RealView crodat = m.writable(arr::CRODAT);
+    const RealView eccvec = m.writable(arr::ECCVEC);
+    const RealView ecc = m.writable(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
     if (ecc.size() < 9 * necc) {
@@ -289,11 +292,17 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
 void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
             int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
-    const IntArray meltyp = m.writable(arr::MELTYP), mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC),
-                   melecc = m.writable(arr::MELECC), melloc = m.writable(arr::MELLOC), mpart = m.writable(arr::MPART),
-                   mppoly = m.writable(arr::MPPOLY);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const IntArray melloc = m.writable(arr::MELLOC);
+    const IntArray mpart = m.writable(arr::MPART);
+    const IntArray mppoly = m.writable(arr::MPPOLY);
     const IntArray melex = m.booked(arr::MELEX) ? m.writable(arr::MELEX) : IntArray();
-    const RealView tcoord = m.writable(arr::TCOORD), eccvec = m.writable(arr::ECCVEC), crodat = m.writable(arr::CRODAT);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView eccvec = m.writable(arr::ECCVEC);
+    const RealView crodat = m.writable(arr::CRODAT);
     const RealView zloc = m.booked(arr::ZLOC) ? m.writable(arr::ZLOC) : RealView();
     MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     DisplayMesh dm;
@@ -503,7 +512,8 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
     const RealView expcoo = m.writable(arr::EXPCOO);
-    const ConstIntArray entries = m.array(arr::MNPCEX), pointers = m.array(arr::MPNPCX);
+    const ConstIntArray entries = m.array(arr::MNPCEX);
+    const ConstIntArray pointers = m.array(arr::MPNPCX);
     if (!m.ok()) return;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);
@@ -514,7 +524,8 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         // the display nodes, not everything within 1e20.
         if (tol >= 1.0E20) tol = std::max(1.0E-6 * extent, 1.0E-10);
     }
-    const IntArray mnpcex = m.writable(arr::MNPCEX), mpart = m.writable(arr::MPART);
+    const IntArray mnpcex = m.writable(arr::MNPCEX);
+    const IntArray mpart = m.writable(arr::MPART);
     if (!m.ok()) return;
     if (nmovnp > 0) {
         MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);

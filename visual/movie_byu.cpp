@@ -44,7 +44,8 @@ bool surface_geometry(const Model& m) {
 // the mid-sides of 1-2, 2-3 and 3-1). Empty after a failed look-up.
 ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
     const std::int64_t nel = m.count(prm::NEL);
-    ConstIntArray meltyp = m.array(arr::MELTYP), mpmnpc = m.array(arr::MPMNPC);
+    ConstIntArray meltyp = m.array(arr::MELTYP);
+    ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return {};
     // A six-node triangle: type 26, or a triangle of six nodes (the
     // structure file's TRISH6 is a type 25 of six nodes).
@@ -165,7 +166,9 @@ void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
         if (st != 0) return fails();
     }
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY), npart = m.count(prm::nPart);
-    const IntArray mpart = m.writable(arr::MPART), mnpcex = m.writable(arr::MNPCEX), mpnpcx = m.writable(arr::MPNPCX);
+    const IntArray mpart = m.writable(arr::MPART);
+    const IntArray mnpcex = m.writable(arr::MNPCEX);
+    const IntArray mpnpcx = m.writable(arr::MPNPCX);
     const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return fails();
     if (refuse_size(npart, nmovnp, npoly, mpnpcx[static_cast<std::size_t>(npoly)] - 1)) return fails();

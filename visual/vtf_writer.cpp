@@ -186,8 +186,11 @@ void tell_not_written(ConstIntArray meltyp, ConstIntArray mpmnpc, std::int64_t n
 // with an element written or a spring to ground (18) an element block.
 void element_mode(const Model& m, int unit, bool one_part, std::string_view description, int lpu) {
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
-    const ConstIntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     const ConstRealView tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     head_and_nodes(unit, nnp, tcoord, mnpex);
@@ -236,7 +239,9 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
 void face_set_mode(const Model& m, int unit, bool one_part, std::string_view description) {
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
     std::int64_t npart = m.count(prm::nPart);
-    const IntArray mpart = m.writable(arr::MPART), mnpcex = m.writable(arr::MNPCEX), mpnpcx = m.writable(arr::MPNPCX);
+    const IntArray mpart = m.writable(arr::MPART);
+    const IntArray mnpcex = m.writable(arr::MNPCEX);
+    const IntArray mpnpcx = m.writable(arr::MPNPCX);
     const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return;
     if (one_part && mpart.size() >= 2) {

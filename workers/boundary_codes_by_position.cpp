@@ -143,7 +143,8 @@ void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_
 
 void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
             const BoundaryCodes& icode) {
-    const RealView p1 = line, p2 = line.from(4);
+    const RealView p1 = line;
+    const RealView p2 = line.from(4);
     const std::int64_t n = nodes_in(tcoord, nboun, nnp);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double t = PTONLN(p1, p2, node_at(tcoord, i), tol);

@@ -35,7 +35,8 @@ void mark_free(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun, Word code
 void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp, const NodeElementLists& lists,
             ConstIntArray melex, ConstIntArray mnpex, int lpu, int& ierr) {
     std::int64_t mxelnp = lists.mxelnp;
-    const IntArray mnelnp = lists.mnelnp, melnp = lists.melnp;
+    const IntArray mnelnp = lists.mnelnp;
+    const IntArray melnp = lists.melnp;
     constexpr std::string_view kRoutine = "MKELNP";
     const int unit = std::abs(lpu);
     nnp = std::max<std::int64_t>(nnp, 0);

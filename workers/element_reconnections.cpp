@@ -97,9 +97,12 @@ void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el
                               int& ierr, std::string* why) {
     const std::int64_t iel = move.iel, inode = move.inode, ikeep = move.ikeep, idadd = rows.idadd;
     std::int64_t iend = move.iend;
-    const IntArray mnpc = el.mnpc, melecc = rows.melecc, mexecc = rows.mexecc;
+    const IntArray mnpc = el.mnpc;
+    const IntArray melecc = rows.melecc;
+    const IntArray mexecc = rows.mexecc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = rows.ecc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = rows.ecc;
     std::int64_t& necc = rows.necc;
     constexpr std::string_view kRoutine = "MOD_0123";
     if (iend < 0 || iend > 2 || nodes_of(iel, mnpc, mpmnpc) < 2 || !node_in(inode, tcoord))
@@ -197,7 +200,8 @@ void join_material_groups(const GroupJoin& join, const ReconnectedElements& el, 
     const double tol = join.tol;
     std::int64_t nel = el.nel;
     const ConstIntArray mnpc = el.mnpc;
-    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray label = el.label;
     const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0124";
     if (igrp1 < 1 || igrp2 < 1) return fail_message(lpu, kRoutine, ierr);
@@ -300,7 +304,8 @@ void snap_group_nodes_to_flagged(const FlaggedSnap& snap, const ReconnectedEleme
     const double tol = snap.tol;
     std::int64_t nel = el.nel, nnp = el.nnp;
     const IntArray mnpc = el.mnpc;
-    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray label = el.label;
     const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0126";
     if (igrp < 1 || iflag < 1) return fail_message(lpu, kRoutine, ierr);

@@ -75,7 +75,8 @@ void ELCOMN(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntAr
         return mnpc.subspan(static_cast<std::size_t>(std::max<std::int64_t>(first - 1, 0)),
                             static_cast<std::size_t>(std::max<std::int64_t>(next - first, 0)));
     };
-    const ConstIntArray a = nodes(iel1), b = nodes(iel2);
+    const ConstIntArray a = nodes(iel1);
+    const ConstIntArray b = nodes(iel2);
     const std::unordered_set<Word> in_b(b.begin(), b.end());
     std::unordered_set<Word> taken;
     for (const Word n : a)

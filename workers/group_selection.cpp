@@ -33,8 +33,11 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
 void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
                        int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     list.clear();
     nbox = std::clamp<std::int64_t>(nbox, 0, boxes.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};
@@ -56,8 +59,11 @@ void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlac
 void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double tol, const ElementPlacement& el,
                                 std::vector<Word>& list, int lpu, int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     list.clear();
     nline = std::clamp<std::int64_t>(nline, 0, lines.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};

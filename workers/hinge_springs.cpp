@@ -274,7 +274,8 @@ bool hinge_joint_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
 void H2E_EXCL(const RecordStoreView& store, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
               ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr) {
     const RealView recs = store.recs;
-    const ConstIntArray mfirst = store.mfirst, mlast = store.mlast;
+    const ConstIntArray mfirst = store.mfirst;
+    const ConstIntArray mlast = store.mlast;
     nel = std::max<std::int64_t>(nel, 0);
     std::fill_n(flags.begin(), std::min(2 * nel, ssize_of(flags)), Word{0});
     std::unordered_set<Word> joints;

@@ -137,7 +137,10 @@ void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, i
 
 void INPBEAM(int iunit, const OldModel& old, int lpu, int& ierr) {
     const std::int64_t nnold = old.nnold, neold = old.neold;
-    const IntArray oldnid = old.oldnid, oldeid = old.oldeid, oldptr = old.oldptr, oldnodes = old.oldnodes;
+    const IntArray oldnid = old.oldnid;
+    const IntArray oldeid = old.oldeid;
+    const IntArray oldptr = old.oldptr;
+    const IntArray oldnodes = old.oldnodes;
     const RealView oldxyz = old.oldxyz;
     constexpr std::string_view kRoutine = "INPBEAM";
     const auto bad_line = [&](std::int64_t lineno, std::string_view line, std::string_view why) {

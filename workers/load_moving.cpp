@@ -14,7 +14,8 @@ namespace korvane {
 
 void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand,
             int lpu, int& ierr) {
-    const RealView conloa = loads.conloa, tcoord = loads.tcoord;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = loads.tcoord;
     const std::int64_t nnp = loads.nnp;
     std::int64_t nlc = loads.nldcs;
     if (nsrc < 1 || ncand < 1) return;

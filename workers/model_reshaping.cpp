@@ -131,9 +131,11 @@ void follow_reversed_corners(const MirroredModel& m, std::int64_t e, std::int64_
 
 void CHMMIR(int iaxis, double c, const MirroredModel& m, int /*lpu*/, int& ierr) {
     std::int64_t nnp = m.nnp, nel = m.nel, necc = m.necc;
-    const RealView tcoord = m.tcoord, ecc = m.ecc;
+    const RealView tcoord = m.tcoord;
+    const RealView ecc = m.ecc;
     const IntArray mnpc = m.mnpc;
-    const ConstIntArray mpmnpc = m.mpmnpc, meltyp = m.meltyp;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray meltyp = m.meltyp;
     if (iaxis < 1 || iaxis > 3) {
         ierr = -1;
         return;
@@ -216,7 +218,8 @@ void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.empl
 
 void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
                            int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
@@ -243,7 +246,8 @@ void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double 
 
 void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
                             std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     const ConstRealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
@@ -292,7 +296,8 @@ void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const 
 
 void neighbour_plane_local_z(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
                              LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0163";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 3> v{};

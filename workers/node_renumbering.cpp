@@ -423,7 +423,8 @@ void PRFBND(std::int64_t nnp, ConstIntArray xadj, ConstIntArray adj, ConstIntArr
 
 void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int64_t lwork, std::int64_t& icode,
             int lpu, int& ierr) {
-    const ConstIntArray mpmnpc = c.mpmnpc, mnpc = c.mnpc;
+    const ConstIntArray mpmnpc = c.mpmnpc;
+    const ConstIntArray mnpc = c.mnpc;
     const std::int64_t nnp = c.nnp, nel = c.nel;
     ierr = 0;
     // 1. Every node of the element lists must be a node of the model.

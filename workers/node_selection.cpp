@@ -47,7 +47,8 @@ int PTINBX(ConstRealView box, ConstRealView x) {
 
 void SELNLN(ConstRealView line, double tol, std::int64_t nnp, ConstRealView tcoord, std::vector<Word>& list) {
     list.clear();
-    const ConstRealView p1 = line, p2 = line.from(4);
+    const ConstRealView p1 = line;
+    const ConstRealView p2 = line.from(4);
     const std::int64_t n = nodes_in(tcoord, nnp);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double t = PTONLN(p1, p2, tcoord.from(3 * i - 2), tol);

@@ -79,7 +79,8 @@ void relayout_one(const Model& m, Name name, StoreClass cls, std::int64_t width,
         scratch.book(arr::TSCRA2, oldlen);
         if (!m.ok()) return;
         {
-            const RealView from = m.writable(name), to = m.writable(arr::TSCRA2);
+            const RealView from = m.writable(name);
+            const RealView to = m.writable(arr::TSCRA2);
             for (std::int64_t k = 1; k <= oldlen; ++k) to.set(k, from[k]);
         }
         m.release(name);

@@ -1262,9 +1262,11 @@ void warn_unsound_materials(const sacs::ReaderData& d, IntArray iw, SacsInput& i
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nma = m.count(prm::NMA), nel = m.count(prm::NEL), mxmapr = m.count(prm::MXMAPR);
-    const ConstIntArray matyp = m.array(arr::MATYP, nma), mexmat = m.array(arr::MEXMAT, nma);
+    const ConstIntArray matyp = m.array(arr::MATYP, nma);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT, nma);
     const ConstRealView tmapa = m.array(arr::TMAPA, mxmapr * nma);
-    const ConstIntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
+    const ConstIntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
     if (st != 0 || mxmapr < 4) {
         routine_line(in, lpu, "SAC_ELEM");
         --ierr;

@@ -496,7 +496,8 @@ void group_lines(GroupReading& r) {
 void read_groups(IntArray iwx, stad::Reading& rd, std::vector<std::string>& names, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray melex = m.writable(arr::MELEX, nel), meltyp = m.writable(arr::MELTYP, nel);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel);
     const stad::IdIndex elements(melex, nel);
     if (st != 0) return;
     stad::Units u = stad::units("METER", "KN");

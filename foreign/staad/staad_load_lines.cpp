@@ -223,7 +223,8 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
         if (!stad::member_ends(e, {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc},
                                ends, lpu, ierr))
             return false;
-        const ConstRealView x1 = ends.first(), x2 = ends.second();
+        const ConstRealView x1 = ends.first();
+        const ConstRealView x2 = ends.second();
         const double len = DIST3D(x1, x2);
         if (len < 1e-6) {
             bool overflow = false;

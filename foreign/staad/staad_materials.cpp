@@ -630,7 +630,8 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
 void announce_unsound_materials(const Model& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd, int lto,
                                 int lpu) {
     const std::int64_t nma = m.count(prm::NMA);
-    const ConstIntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
+    const ConstIntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
     const ConstIntArray mexmat = m.array(arr::MEXMAT, nma);
     const ConstRealView tmapa = m.array(arr::TMAPA, kMaterialValues * nma);
     if (!m.ok()) return;
@@ -892,7 +893,8 @@ void STAD_LOCO(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, 
             if (!stad::member_ends(e, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
                                    ends, lpu, st))
                 return failed();
-            const ConstRealView x1 = ends.first(), x2 = ends.second();
+            const ConstRealView x1 = ends.first();
+            const ConstRealView x2 = ends.second();
             MemberAxes a;
             if (!member_axes(x1, x2, up, a)) {
                 zero_length.push_back(e);
@@ -957,7 +959,8 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
             ierr += st;
             return;
         }
-        const ConstRealView x1 = ends.first(), x2 = ends.second();
+        const ConstRealView x1 = ends.first();
+        const ConstRealView x2 = ends.second();
         MemberAxes a;
         if (!member_axes(x1, x2, 1, a)) continue;
         const Vec r = turned_reference(a, 0.0, 1);

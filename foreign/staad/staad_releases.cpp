@@ -139,9 +139,12 @@ bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, Trus
 bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melfix = m.writable(arr::MELFIX), melex = m.writable(arr::MELEX, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP, nel), mpmnpc = m.writable(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.writable(arr::MNPC), nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const IntArray melfix = m.writable(arr::MELFIX);
+    const IntArray melex = m.writable(arr::MELEX, nel);
+    const IntArray meltyp = m.writable(arr::MELTYP, nel);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
     if (st != 0) return false;
     const Word hinged = static_cast<Word>(stad::release_code({1, 1, 1, 0, 0, 0}, rd.up));
     std::vector<char> touched(static_cast<std::size_t>(nnp) + 1, 0), rigid(static_cast<std::size_t>(nnp) + 1, 0);

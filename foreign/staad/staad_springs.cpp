@@ -257,7 +257,8 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.release(arr::MELNP);
     const IntArray mnelnp = m.book(arr::MNELNP, n.nnp, "STRU");
     if (!m.ok()) return;
-    const IntArray mnpc = m.writable(arr::MNPC), mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, n.nel, n.nnp, mnelnp, -std::max(lpu, 1));
     const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
     m.put(prm::MXELNP, mxelnp);
