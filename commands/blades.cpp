@@ -236,7 +236,7 @@ void run_blade_generator(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) 
         b.zloc = m.writable(arr::ZLOC);
         b.mexloc = m.writable(arr::MEXLOC);
         b.bladprop = m.writable(arr::BLADPROP);
-        b.bladgen = m.writable(arr::BLADGEN);
+        b.bladgen = m.array(arr::BLADGEN);
         if (!m.ok()) return failed();
         if (b.bladprop.size() < b.mxbldprp * b.nbldprop * b.nblade || b.bladgen.size() < b.mxbldgen * b.nblade ||
             b.nbldprop < 24 || b.mxbldgen < 4)

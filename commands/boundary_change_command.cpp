@@ -233,7 +233,7 @@ void Pro_ChgBou(const RecordStoreView& rs, const NodeArrays& nodes, const NodeSe
     const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = nodes.nnp;
     const IntArray nboun = nodes.nboun;
-    const IntArray mnpex = nodes.mnpex;
+    const ConstIntArray mnpex = nodes.mnpex;
     const RealView tcoord = nodes.tcoord;
     std::int64_t nnset = node_sets.nnset;
     const ConstIntArray mpmnset = node_sets.mpmnset;
@@ -258,11 +258,11 @@ void boundary_codes_step(StepContext& c, int& st) {
     const IntArray nboun = m.writable(arr::NBOUN);
     const IntArray mnpex = m.writable(arr::MNPEX);
     const RealView tcoord = m.writable(arr::TCOORD);
-    IntArray mpmnset, mnset, mexnset;
+    ConstIntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
-        mpmnset = m.writable(arr::MPMNSET);
-        mnset = m.writable(arr::MNSET);
-        mexnset = m.writable(arr::MEXNSET);
+        mpmnset = m.array(arr::MPMNSET);
+        mnset = m.array(arr::MNSET);
+        mexnset = m.array(arr::MEXNSET);
     }
     if (!m.ok()) return;
     std::vector<std::string> hubs;

@@ -177,8 +177,8 @@ void connections_step(StepContext& c, int& st) {
     cm.tmapa = m.writable(arr::TMAPA);
     cm.mgetyp = m.array(arr::MGETYP);
     cm.mnpex = m.array(arr::MNPEX);
-    cm.tcrgeo = m.writable(arr::TCRGEO);
-    cm.tcoord = m.writable(arr::TCOORD);
+    cm.tcrgeo = m.array(arr::TCRGEO);
+    cm.tcoord = m.array(arr::TCOORD);
     const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (!m.ok()) return;
     if (nel > ssize_of(cm.melex) || nel + 1 > ssize_of(cm.mpmnpc) || nnp > ssize_of(cm.mnpex) ||

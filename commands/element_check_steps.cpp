@@ -44,7 +44,7 @@ void doubled_elements_reported(StepContext& c, int& st) {
     const RealView ecc = m.writable(arr::ECC);
     const IntArray mnelnp = m.writable(arr::MNELNP);
     const IntArray melnp = m.writable(arr::MELNP);
-    const IntArray matyp = m.writable(arr::MATYP);
+    const ConstIntArray matyp = m.array(arr::MATYP);
     const RealView tmapa = m.writable(arr::TMAPA);
     const IntArray mgetyp = m.writable(arr::MGETYP);
     const RealView tcrgeo = m.writable(arr::TCRGEO);

@@ -35,11 +35,11 @@ void CHKELM(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const ConstIntArray melex = m.array(arr::MELEX);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melecc = m.writable(arr::MELECC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
     const RealView ecc = m.writable(arr::ECC);
     const RealView tcoord = m.writable(arr::TCOORD);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray mnpc = m.writable(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
     if (!m.ok()) {
         --ierr;
         return;
@@ -96,8 +96,8 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
     const ConstIntArray matyp = mat_view.matyp;
     const std::int64_t mxgepr = geo_view.mxgepr, mxmapr = mat_view.mxmapr;
     const RealView tcoord = node_view.tcoord;
-    const RealView tcrgeo = geo_view.tcrgeo;
-    const RealView tmapa = mat_view.tmapa;
+    const ConstRealView tcrgeo = geo_view.tcrgeo;
+    const ConstRealView tmapa = mat_view.tmapa;
     const RealView ecc = element_view.ecc;
     constexpr std::int64_t kMaxNodes = 99;
     std::vector<double> xs(3 * kMaxNodes);

@@ -296,7 +296,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     if (!m.ok()) return failed();
 }
 
-void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+void Merge_Elm(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
@@ -348,14 +348,14 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         a.mlinp = m.array(arr::MLINP);
         a.mneled = m.array(arr::MNELED);
         a.meled = m.array(arr::MELED);
-        a.tcoord = m.writable(arr::TCOORD);
+        a.tcoord = m.array(arr::TCOORD);
         a.mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
-        a.conloa = m.booked(arr::CONLOA) ? m.writable(arr::CONLOA) : RealView{};
-        a.tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView{};
-        a.disloa = m.booked(arr::DISLOA) ? m.writable(arr::DISLOA) : RealView{};
-        a.surloa = m.booked(arr::SURLOA) ? m.writable(arr::SURLOA) : RealView{};
-        a.x_elmass = m.booked(arr::X_ELMASS) ? m.writable(arr::X_ELMASS) : RealView{};
-        a.adma = m.booked(arr::ADMA) ? m.writable(arr::ADMA) : RealView{};
+        a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
+        a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
+        a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
+        a.surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
+        a.x_elmass = m.booked(arr::X_ELMASS) ? m.array(arr::X_ELMASS) : RealView{};
+        a.adma = m.booked(arr::ADMA) ? m.array(arr::ADMA) : RealView{};
         if (!m.ok()) {
             failed();
             return !(stop = true);

@@ -73,7 +73,7 @@ struct MergeArrays {
     ConstIntArray mpmnpc, melmat, melgeo, nboun, mnelnp, melnp, mlotyp;
     IntArray meltyp;
     ConstIntArray medc, mpmedc, mlinp, mneled, meled;
-    RealView tcoord, conloa, tnmass, disloa, surloa, x_elmass, adma;
+    ConstRealView tcoord, conloa, tnmass, disloa, surloa, x_elmass, adma;
     std::vector<MergeStop>* stops = nullptr;
 };
 
@@ -98,7 +98,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
 // direction other than ±1, ±2, ±3 the same with "   Illegal direction
 // specified  : " and the value; a failure of a routine called: its lines and
 // the routine line; IERR decremented, the later records not carried out.
-void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+void Merge_Elm(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                int& ierr);
 
 }  // namespace korvane

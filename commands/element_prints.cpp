@@ -471,7 +471,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             if (found == NodeSetFound::Unknown) return input_error("   Illegal Node Set                : ", set);
             scratch.book(arr::MSCRA, std::max<std::int64_t>(count, 1));
             const IntArray mscra = m.writable(arr::MSCRA);
-            const IntArray mnset = m.writable(arr::MNSET);
+            const ConstIntArray mnset = m.array(arr::MNSET);
             if (!read_tables() || from < 1 || from - 1 + count > std::ssize(mnset)) return failed();
             std::copy_n(mnset.begin() + (from - 1), count, mscra.begin());
             if (!files.open(kElementPrintUnit1, "Element_Print8")) return failed();

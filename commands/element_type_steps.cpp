@@ -317,14 +317,14 @@ void element_transformation_step(StepContext& c, int& st) {
     x.mnpex = m.array(arr::MNPEX);
     x.mexgeo = m.array(arr::MEXGEO);
     x.mexmat = m.array(arr::MEXMAT);
-    x.matyp = m.writable(arr::MATYP);
+    x.matyp = m.array(arr::MATYP);
     x.melgeo = m.array(arr::MELGEO);
-    x.melmat = m.writable(arr::MELMAT);
+    x.melmat = m.array(arr::MELMAT);
     x.mnpc = m.array(arr::MNPC);
     x.mpmnpc = m.array(arr::MPMNPC);
     x.meltrans = m.writable(arr::MELTRANS);
     x.meltyp = m.writable(arr::MELTYP);
-    x.tcoord = m.writable(arr::TCOORD);
+    x.tcoord = m.array(arr::TCOORD);
     x.removed_elements = c.removed_elements;
     x.removed_nodes = c.removed_nodes;
     const IntArray melmod = m.booked(arr::MELMOD) ? m.writable(arr::MELMOD) : IntArray();
@@ -364,7 +364,7 @@ void spring_limits_step(StepContext& c, int& st) {
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const double crazyrig = m.real_param(prm::CrazyRig);
     const double crazysft = m.real_param(prm::CrazySft);
-    const IntArray matyp = m.writable(arr::MATYP);
+    const ConstIntArray matyp = m.array(arr::MATYP);
     const RealView tmapa = m.writable(arr::TMAPA);
     if (!m.ok()) return;
     CRZRIG(nma, crazyrig, crazysft, mxmapr, matyp, tmapa, c.lpu, st);

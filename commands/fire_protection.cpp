@@ -276,7 +276,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
                                  ", Flux:" + fmt::int_field(p->flux, 5);
         std::vector<Word> ids;
         std::vector<double> values;
-        const RealView pairs{std::span<double>(p->pairs)};
+        const ConstRealView pairs{std::span<double>(p->pairs)};
         for (std::int64_t k = 1; k <= nsel; ++k) {
             const std::int64_t e = iw_at(mscra, k);
             if (e < 1 || e > m.ids.nel || iw_at(m.meltyp, e) != elt::kBeam) continue;
@@ -285,7 +285,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
             const int type = iw_at(m.mgetyp, g);
             const bool accepted = p->kind == 1001 ? (type == geo::kPipe || type == geo::kBox) : (type == geo::kIProfile || type == geo::kLSection);
             if (!accepted) continue;
-            const RealView row = m.tcrgeo.from((g - 1) * m.mxgepr + 1).first(m.mxgepr);
+            const ConstRealView row = m.tcrgeo.from((g - 1) * m.mxgepr + 1).first(m.mxgepr);
             const double h = option == 1 ? PA_RAT3S(row, type, 1, lpu) : PA_RAT(row, type, lpu);
             ids.push_back(iw_at(m.ids.melex, e));
             values.push_back(h);

@@ -55,7 +55,7 @@ std::string default_name(std::int64_t kind, Word id) {
 
 // One record of the store.
 struct Record {
-    RealView recs;
+    ConstRealView recs;
     std::int64_t p = 0;
     std::int64_t n = 0;
     double v(std::int64_t i) const { return recs[p + 1 + i]; }
@@ -831,7 +831,7 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     model.nge = m.count(prm::NGE);
     model.nnset = m.count(prm::nNSet);
     if (nsesset >= 1) {
-        const IntArray icfile = m.booked(arr::ICFILE) ? m.writable(arr::ICFILE) : IntArray();
+        const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
         if (!m.ok()) return failed();
         Pro_SesSet(recs, mfirst, mlast, model.nel, groups, icfile, lrufem, lpu, st);
         if (st != 0) return failed();
@@ -853,9 +853,9 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
 
     // 6. The names.
     const IntArray icegr = m.writable(arr::ICEGR);
-    const IntArray mpmgrp = m.writable(arr::MPMGRP);
-    const IntArray mmgrup = m.writable(arr::MMGRUP);
-    const IntArray icfile = m.booked(arr::ICFILE) ? m.writable(arr::ICFILE) : IntArray();
+    const ConstIntArray mpmgrp = m.array(arr::MPMGRP);
+    const ConstIntArray mmgrup = m.array(arr::MMGRUP);
+    const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return failed();
     Pro_Name_Grup(g, icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, lpu, st);
     if (st != 0) return failed();

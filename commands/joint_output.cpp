@@ -75,8 +75,8 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
     Scratch scratch(m);
     scratch.book(arr::JOINTS, std::max<std::int64_t>(2 * nnp, 1));
     JointModel jm = read_joint_model(m);
-    const RealView select = m.writable(arr::SELECT);
-    const IntArray mjnsel = m.writable(arr::MJNSEL);
+    const ConstRealView select = m.array(arr::SELECT);
+    const ConstIntArray mjnsel = m.array(arr::MJNSEL);
     IntArray joints = m.writable(arr::JOINTS);
     if (!m.ok() || static_cast<std::int64_t>(mjnsel.size()) < jm.nnp || select.size() < kSelectValues)
         return fail_old_spaced(lpu, kRoutine, ierr);

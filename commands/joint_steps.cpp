@@ -63,7 +63,7 @@ void joints_selected(StepContext& c, int& st) {
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     const RealView select = m.writable(arr::SELECT);
     const IntArray mjnsel = m.writable(arr::MJNSEL);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     if (static_cast<std::int64_t>(mjnsel.size()) < nnp || static_cast<std::int64_t>(mnpex.size()) < nnp) {
         --st;

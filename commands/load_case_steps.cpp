@@ -159,11 +159,11 @@ void move_loads_step(StepContext& c, int& st) {
     // With SACS input or in a merge the node sets are not made.
     const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
     const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    IntArray mpmnset, mnset, mexnset;
+    ConstIntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
-        mpmnset = m.writable(arr::MPMNSET);
-        mnset = m.writable(arr::MNSET);
-        mexnset = m.writable(arr::MEXNSET);
+        mpmnset = m.array(arr::MPMNSET);
+        mnset = m.array(arr::MNSET);
+        mexnset = m.array(arr::MEXNSET);
     }
     const RealView conloa = nldcs > 0 ? m.writable(arr::CONLOA) : RealView();
     const RealView tcoord = m.writable(arr::TCOORD);
@@ -219,16 +219,16 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     const RealView conloa = m.writable(arr::CONLOA);
     const RealView surloa = m.writable(arr::SURLOA);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray melecc = m.writable(arr::MELECC);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const RealView tcoord = m.writable(arr::TCOORD);
     const RealView ecc = m.writable(arr::ECC);
     std::vector<Word> pressures;
-    IntArray mlotyp;
+    ConstIntArray mlotyp;
     if (m.booked(arr::MLOTYP)) {
-        mlotyp = m.writable(arr::MLOTYP);
+        mlotyp = m.array(arr::MLOTYP);
     } else {
         pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
         mlotyp = IntArray(pressures);

@@ -51,7 +51,7 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.t = mass_tables(m);
     a.meltyp = m.array(arr::MELTYP);
     a.melex = m.array(arr::MELEX);
-    a.tnmass = m.writable(arr::TNMASS);
+    a.tnmass = m.array(arr::TNMASS);
     a.u = units::model_system(m);
     if (!m.ok()) return;
     report_buoyancy({c.recs, c.mfirst, c.mlast}, a,
@@ -65,8 +65,8 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
 void node_region(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
     const ConstIntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.writable(arr::TCOORD);
-    const RealView tnmass = m.writable(arr::TNMASS);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const ConstRealView tnmass = m.array(arr::TNMASS);
     if (!m.ok()) return;
     report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
 }
@@ -75,7 +75,7 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     const RealView x_elmass = m.writable(arr::X_ELMASS);
     const RealView tnmass = m.writable(arr::TNMASS);
     const ConstIntArray melex = m.array(arr::MELEX);

@@ -448,7 +448,7 @@ void model_changes_step(StepContext& c, int& st) {
     t.zloc = m.booked(arr::ZLOC) ? m.writable(arr::ZLOC) : RealView();
     t.nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
     t.surloa = m.booked(arr::SURLOA) ? m.writable(arr::SURLOA) : RealView();
-    t.mlotyp = m.booked(arr::MLOTYP) ? m.writable(arr::MLOTYP) : IntArray();
+    t.mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray();
     if (!m.ok()) return;
     if (t.nel > ssize_of(t.melex) || t.nel + 1 > ssize_of(t.mpmnpc) || t.nnp > ssize_of(t.mnpex) ||
         3 * t.nnp > t.tcoord.size() || t.nma > ssize_of(t.mexmat) || t.nge > ssize_of(t.mexgeo) ||

@@ -34,7 +34,7 @@ void run_on_geometries(StepContext& c, int& st, GeometryWorker worker) {
     const Model m = c.model(st);
     const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
     const RealView tcrgeo = m.writable(arr::TCRGEO);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const IntArray mgetyp = m.writable(arr::MGETYP);
     if (!m.ok()) return;
     worker({c.recs, c.mfirst, c.mlast},
@@ -104,12 +104,12 @@ void prescribed_motions_step(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     Scratch scratch(m);
     const IntArray kind = scratch.book(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
-    const IntArray mexloa = m.writable(arr::MEXLOA);
+    const ConstIntArray mexloa = m.array(arr::MEXLOA);
     const IntArray mnpex = m.writable(arr::MNPEX);
     const IntArray nboun = m.writable(arr::NBOUN);
     const IntArray mpmppd = m.writable(arr::MPMPPD);
     const IntArray mpprdi = m.writable(arr::MPPRDI);
-    const IntArray msoiln = m.writable(arr::MSOILN);
+    const ConstIntArray msoiln = m.array(arr::MSOILN);
     const RealView predis = m.writable(arr::PREDIS);
     const RealView tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
@@ -127,7 +127,7 @@ void coordinates_moved_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const RealView tcoord = m.writable(arr::TCOORD);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     Pro_CooTrans(c.recs, c.mfirst, c.mlast, nnp, tcoord, mnpex, c.lpu, st);
 }

@@ -187,7 +187,7 @@ RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_
             .melfix = a.melfix};
 }
 
-void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, ConstRealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr) {
     const auto failed = [&] { fail(lpu, "LIMMOD", ierr); };
     // The kind, kept within a range that fits an integer.
@@ -376,7 +376,7 @@ bool ModelLimit::take_snapshot() {
         nvolume = std::max(nvolume, r.n() + 1);
         return true;
     });
-    const IntArray mpmnpc_now = m.writable(arr::MPMNPC);
+    const ConstIntArray mpmnpc_now = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
     const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);

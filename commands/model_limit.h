@@ -45,7 +45,7 @@ RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_
 // and MAPS (when given) is composed with the renumbering of the step, the
 // rows of A following it. A failure of a step: its lines, then
 // "*** ERROR IN LIMMOD ***" after an empty line, IERR decremented.
-void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, ConstRealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr);
 
 // The merge of collinear beams (kind 100, LIMM01; see beam_joining.h): the

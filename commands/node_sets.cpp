@@ -39,7 +39,7 @@ constexpr std::string_view kBadNode = "   Illegal Node  ID number : ";
 
 // One NODESET record of the store.
 struct Record {
-    RealView recs;
+    ConstRealView recs;
     std::int64_t p = 0;
     std::int64_t n = 0;
     double v(std::int64_t i) const { return recs[p + 1 + i]; }
@@ -90,7 +90,7 @@ RealView view(std::array<double, 6>& a) { return RealView(std::span<double>(a));
 // sets stored so far and the scratch lists the selections share.
 struct NodeSetDecoding {
     std::int64_t nnp, nel;
-    RealView tcoord;
+    ConstRealView tcoord;
     ConstIntArray mpmnset, mnset, mnpc, mpmnpc, meltyp, melmat, melgeo;
     int lpu;
     int& ierr;
@@ -221,12 +221,12 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
 
 void Pro_NodeSet(const RecordStoreView& rs, const NodeArrays& node_view, NodeSetTables& t,
                  const ElementArrays& element_view, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
+    const ConstRealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;
     const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = node_view.nnp, nel = element_view.nel;
     const ConstIntArray mnpex = node_view.mnpex;
-    const RealView tcoord = node_view.tcoord;
+    const ConstRealView tcoord = node_view.tcoord;
     std::int64_t& nnset = t.nnset;
     std::int64_t& nwmnset = t.nwmnset;
     const IntArray mpmnset = t.mpmnset;

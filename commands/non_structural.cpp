@@ -219,7 +219,7 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
         if (iw_at(melpas, e) == 1) ++npas;
 }
 
-void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void remove_non_structural(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Nonstr_00", ierr); };
@@ -240,13 +240,13 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (!m.ok()) return failed();
     const IntArray mnkeep = m.writable(arr::MNKEEP);
     const IntArray mscra = m.writable(arr::MSCRA);
-    const IntArray melpas = m.writable(arr::MELPAS);
+    const ConstIntArray melpas = m.array(arr::MELPAS);
     const IntArray meltyp = m.writable(arr::MELTYP);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const IntArray nboun = m.writable(arr::NBOUN);
     const IntArray melfix = m.writable(arr::MELFIX);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     const RealView tcoord = m.writable(arr::TCOORD);
     const RealView tnmass = m.writable(arr::TNMASS);
     const RealView xelmass = m.writable(arr::X_ELMASS);
@@ -281,11 +281,11 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const RealView surloa = m.writable(arr::SURLOA);
         const RealView disloa = m.writable(arr::DISLOA);
         const RealView ecc = m.writable(arr::ECC);
-        const IntArray melecc = m.writable(arr::MELECC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
         std::vector<Word> pressures;
-        IntArray mlotyp;
+        ConstIntArray mlotyp;
         if (m.booked(arr::MLOTYP)) {
-            mlotyp = m.writable(arr::MLOTYP);
+            mlotyp = m.array(arr::MLOTYP);
         } else {
             pressures.assign(static_cast<std::size_t>(nldcs * nel), 1);
             mlotyp = IntArray(pressures);
@@ -366,9 +366,9 @@ void non_structural_step(StepContext& c, int& st) {
     const IntArray melex = m.writable(arr::MELEX);
     const IntArray melpas = m.writable(arr::MELPAS);
     const IntArray melgeo = m.writable(arr::MELGEO);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const IntArray melmat = m.writable(arr::MELMAT);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     if (nel > ssize_of(melex) || nel > ssize_of(melpas) || nel > ssize_of(melgeo) || nel > ssize_of(melmat) ||
         (groups.nelgrp > 0 &&

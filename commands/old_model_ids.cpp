@@ -109,9 +109,9 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     a.nel = nel;
     a.mnpex = m.writable(arr::MNPEX);
     a.melex = m.writable(arr::MELEX);
-    a.mnpc = m.writable(arr::MNPC);
-    a.mpmnpc = m.writable(arr::MPMNPC);
-    a.tcoord = m.writable(arr::TCOORD);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return failed();
     if (ssize_of(a.mnpex) < nnp || ssize_of(a.melex) < nel || ssize_of(a.mpmnpc) < nel + 1 ||
         a.tcoord.size() < 3 * nnp || (nel > 0 && ssize_of(a.mnpc) < iw_at(a.mpmnpc, nel + 1) - 1))

@@ -119,7 +119,7 @@ void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, cons
         seen.clear();
         for (std::int64_t i = 3; i <= n; ++i)
             if (seen.insert(record_int64(recs[p + 1 + i])).second) ids.push_back(recs[p + 1 + i]);
-        const RealView vals(std::span<double>(ids.data(), ids.size()));
+        const ConstRealView vals(std::span<double>(ids.data(), ids.size()));
         const auto nids = static_cast<std::int64_t>(ids.size());
         std::int64_t nout = 0;
         int st = 0;

@@ -252,7 +252,7 @@ private:
     IntArray nboun_, mpprdi_;
     RealView predis_;
     ConstIntArray msoiln_;
-    RealView tcoord_;
+    ConstRealView tcoord_;
     double zref_;
     int lpu_;
     int& ierr_;

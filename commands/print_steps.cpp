@@ -33,7 +33,7 @@ void groupdef_print(StepContext& c, int& st) {
     const std::int64_t nge = m.count(prm::NGE);
     const std::int64_t nma = m.count(prm::NMA);
     const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_MkGrup({c.recs, c.mfirst, c.mlast}, {.melex = melex, .nel = nel}, {.nge = nge, .mexgeo = mexgeo},

@@ -111,7 +111,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     const std::int64_t mxgepr = std::max<std::int64_t>(m.count(prm::MXGEPR), 0);
     const std::int64_t mxmapr = std::max<std::int64_t>(m.count(prm::MXMAPR), 0);
     const std::int64_t npile = m.count(prm::NPILE);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const IntArray melgeo = m.writable(arr::MELGEO);
     const IntArray melmat = m.writable(arr::MELMAT);
     const IntArray melloc = m.writable(arr::MELLOC);

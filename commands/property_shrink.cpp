@@ -44,7 +44,7 @@ void Repair_Ecc(const NodeArrays& node_view, const ElementArrays& element_view, 
                 ConstIntArray /*mexecc*/, std::int64_t nwecc, int lpu, int& /*ierr*/) {
     std::int64_t nnp = node_view.nnp;
     const RealView tcoord = node_view.tcoord;
-    const RealView ecc = element_view.ecc;
+    const ConstRealView ecc = element_view.ecc;
     const ConstIntArray mnpex = node_view.mnpex;
     const ConstIntArray mnpc = element_view.mnpc;
     const ConstIntArray mpmnpc = element_view.mpmnpc;
@@ -272,7 +272,7 @@ bool PropertyShrink::axes() {
     if (nlc <= 0) return true;
     const RealView zloc = m.writable(arr::ZLOC);
     const IntArray melloc = m.writable(arr::MELLOC);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const IntArray mexloc = m.writable(arr::MEXLOC);
     if (!m.ok()) return false;
     require_elements("ShriPrp00", nel, std::min(ssize_of(melloc), ssize_of(meltyp)));

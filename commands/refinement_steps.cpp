@@ -14,7 +14,7 @@ namespace korvane {
 void refined_properties(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mparnt = m.writable(arr::MPARNT);
+    const ConstIntArray mparnt = m.array(arr::MPARNT);
     for (const IntArrayName& a : {arr::MELMAT, arr::MELGEO}) {
         const IntArray x = m.writable(a);
         if (!m.ok()) return;

@@ -21,8 +21,8 @@ void free_nodes_removed(StepContext& c, int& st) {
     const std::int64_t nldcs = m.count(prm::NLDCS);
     const IntArray mnelnp = m.writable(arr::MNELNP);
     const IntArray nboun = m.writable(arr::NBOUN);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const RealView conloa = m.writable(arr::CONLOA);
     const RealView tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView();
     if (!m.ok()) return;

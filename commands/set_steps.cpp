@@ -177,7 +177,7 @@ void parts(StepContext& c, int& st) {
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     const std::int64_t nrecords = c.count("PARTDATA", st) + c.count("PARTELEM", st);
-    const IntArray icfile = m.booked(arr::ICFILE) ? m.writable(arr::ICFILE) : IntArray();
+    const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return;
     if (nusrpart <= 0 && nrecords == 0) {
         // No part: only NAME records that name a part are refused.
@@ -187,14 +187,14 @@ void parts(StepContext& c, int& st) {
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
     const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const IntArray melgeo = m.writable(arr::MELGEO);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     const IntArray melmat = m.writable(arr::MELMAT);
     const IntArray melpart = m.writable(arr::MELPART);
     const IntArray icpartid = m.writable(arr::ICPARTID);
     const IntArray mpartinf = m.writable(arr::MPARTINF);
-    const IntArray icfile2 = m.booked(arr::ICFILE) ? m.writable(arr::ICFILE) : IntArray();
+    const ConstIntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return;
     Pro_Part({c.recs, c.mfirst, c.mlast}, {.melmat = melmat, .melgeo = melgeo, .melex = melex, .nel = nel},
              {.nge = nge, .mexgeo = mexgeo}, {.nma = nma, .mexmat = mexmat}, {nusrpart, melpart, icpartid, mpartinf},

@@ -191,7 +191,7 @@ void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray 
 void SKPMAK(const ShrinkRequest& request, ShrinkCounts& counts, IntArray mskpel, ShrinkArrays& s, bool& nothing_left,
             int lpu, int& ierr) {
     const std::int64_t mode = request.mode, nge = counts.nge;
-    const RealView remove = request.remove;
+    const ConstRealView remove = request.remove;
     std::int64_t &nel = counts.nel, &nnp = counts.nnp;
     LimitArrays& a = s.a;
     nothing_left = false;

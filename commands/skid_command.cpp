@@ -55,7 +55,7 @@ struct SkidRun {
     std::int64_t mxmapr = 0, mxgepr = 0, igeoform = 0;
     IntArray scr;
     IdListTables t;
-    IntArray matyp, mgetyp;
+    ConstIntArray matyp, mgetyp;
     RealView tmapa, tcrgeo;
     SkidModel sm;
     const IdPositionIndex* nodes = nullptr;
@@ -268,14 +268,14 @@ void skids_step(StepContext& c, int& st) {
     Scratch scratch(m);
     run.scr = scratch.book(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
     run.t = id_list_tables(m, nel);
-    run.matyp = m.writable(arr::MATYP), run.mgetyp = m.writable(arr::MGETYP);
+    run.matyp = m.array(arr::MATYP), run.mgetyp = m.array(arr::MGETYP);
     run.tmapa = m.writable(arr::TMAPA), run.tcrgeo = m.writable(arr::TCRGEO);
     SkidModel& sm = run.sm;
     sm.nnp = nnp;
     sm.mnpex = m.array(arr::MNPEX);
     sm.mnpc = m.array(arr::MNPC);
     sm.mpmnpc = m.array(arr::MPMNPC);
-    sm.tcoord = m.writable(arr::TCOORD);
+    sm.tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     const IdListTables& t = run.t;
     if (nel > ssize_of(t.melex) || nel + 1 > ssize_of(sm.mpmnpc) || nnp > ssize_of(sm.mnpex) ||

@@ -376,7 +376,7 @@ void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, s
     std::vector<char> translational(static_cast<std::size_t>(nma + 1), 0), rotational(translational);
     for (std::int64_t k = 1; k <= nma; ++k) {
         if (iw_at(matyp, k) != mat::kReference) continue;
-        const RealView row = tmapa.from((k - 1) * mxmapr + 1);
+        const ConstRealView row = tmapa.from((k - 1) * mxmapr + 1);
         for (std::int64_t j = 1; j <= std::min<std::int64_t>(6, mxmapr); ++j) {
             const double ref = std::round(row[j]);
             if (!(ref >= 1.0 && ref <= static_cast<double>(nma))) continue;
@@ -504,9 +504,9 @@ void PROUNI(IntArray iw, ConstRealView /*rw*/, ConstIntArray mfirst, ConstIntArr
     const RealView tcrgeo = m.writable(arr::TCRGEO);
     const RealView tmapa = m.writable(arr::TMAPA);
     const IntArray mgetyp = m.writable(arr::MGETYP);
-    const IntArray mexgeo = m.writable(arr::MEXGEO);
-    const IntArray matyp = m.writable(arr::MATYP);
-    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray matyp = m.array(arr::MATYP);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     ForceArrays a;
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.conloa = m.writable(arr::CONLOA);

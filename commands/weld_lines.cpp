@@ -126,7 +126,7 @@ void Pro_WeldLine(const RecordStoreView& rs, const WeldLineTable& t, const NodeA
     });
 }
 
-void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void mark_weld_shells(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_4010", ierr); };
     int st = 0;
     const Model m(iw, lpu, st);
@@ -134,11 +134,11 @@ void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nweld = m.count(prm::nWeldLin);
     const std::int64_t mxw = m.count(prm::MXWLDLIN);
-    const IntArray melex = m.writable(arr::MELEX, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     const IntArray melweld = m.writable(arr::MELWELD, nel);
-    const IntArray mweldlin = m.writable(arr::MWELDLIN, nweld * mxw);
+    const ConstIntArray mweldlin = m.array(arr::MWELDLIN, nweld * mxw);
     const IntArray mnpc = m.writable(arr::MNPC);
     const IntArray melecc = m.writable(arr::MELECC);
     const IntArray melfix = m.writable(arr::MELFIX);

@@ -23,7 +23,7 @@ void need(std::string_view routine, std::int64_t count, std::int64_t have) {
 }
 }  // namespace
 
-void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::int64_t nnew,
+void MRGVAL(RealView list, std::int64_t& nlist, int mode, ConstRealView vnew, std::int64_t nnew,
             double tol, int lpu, int& ierr) {
     need("MRGVAL", nnew, vnew.size());
     need("MRGVAL", nlist, list.size());

@@ -17,7 +17,7 @@ namespace korvane {
 // and must fit in LIST: more fails with the error lines, IERR = -1 and LIST
 // unchanged.
 // MRGVAL: merge values.
-void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::int64_t nnew,
+void MRGVAL(RealView list, std::int64_t& nlist, int mode, ConstRealView vnew, std::int64_t nnew,
             double tol, int lpu, int& ierr);
 
 // The value at X of the piecewise-linear table TAB of N points (x1, y1, x2,

@@ -84,7 +84,7 @@ void RFILL(RealView a, std::int64_t m, std::int64_t n, double val) {
     for (std::int64_t i = 1; i <= k; ++i) a.set(i, val);
 }
 
-void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
+void RCOPYS(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
     const std::int64_t k = count_product("RCOPYS", m, n);
     require_elements("RCOPYS", k, a.size());
     require_elements("RCOPYS", k, b.size());
@@ -95,14 +95,14 @@ void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
     }
 }
 
-void RSCALE(RealView a, RealView b, std::int64_t m, std::int64_t n, double s) {
+void RSCALE(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, double s) {
     const std::int64_t k = count_product("RSCALE", m, n);
     require_elements("RSCALE", k, a.size());
     require_elements("RSCALE", k, b.size());
     for (std::int64_t i = 1; i <= k; ++i) b.set(i, s * a[i]);
 }
 
-void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, double s) {
+void RSCADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, double s) {
     const std::int64_t k = count_product("RSCADD", m, n);
     require_elements("RSCADD", k, a.size());
     require_elements("RSCADD", k, b.size());
@@ -110,7 +110,7 @@ void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, 
     for (std::int64_t i = 1; i <= k; ++i) c.set(i, a[i] + s * b[i]);
 }
 
-void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, int isign) {
+void RMADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, int isign) {
     const std::int64_t k = count_product("RMADD", m, n);
     require_elements("RMADD", k, a.size());
     require_elements("RMADD", k, b.size());

@@ -42,16 +42,16 @@ void ICOPY(ConstIntArray ia, IntArray ib, std::int64_t n);
 void RFILL(RealView a, std::int64_t m, std::int64_t n, double val);
 // B(i) = A(i), or -A(i) when ISIGN < 0, for i = 1..M·N.
 // RCOPYS: real copy with sign.
-void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign);
+void RCOPYS(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, int isign);
 // B(i) = S·A(i), i = 1..M·N; A and B may be the same array.
 // RSCALE: real scale.
-void RSCALE(RealView a, RealView b, std::int64_t m, std::int64_t n, double s);
+void RSCALE(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, double s);
 // C(i) = A(i) + S·B(i), i = 1..M·N.
 // RSCADD: real scaled add.
-void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, double s);
+void RSCADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, double s);
 // C(i) = A(i) + B(i), or A(i) - B(i) when ISIGN < 0, i = 1..M·N.
 // RMADD: real matrix add.
-void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, int isign);
+void RMADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, int isign);
 
 // Sum over k = 0..N-1 of X(1 + k·INCX)·Y(1 + k·INCY), summed in order; 0 when
 // N < 1. The increments are 0 or more (a matrix row is walked with its

@@ -824,7 +824,7 @@ void ARCHKX(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
 
 // ---- Directory entries ----
 
-void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr) {
     const std::string_view cls = b.cls, type = b.type;
     const std::int64_t len = b.len, ipos = b.ipos;
     const int nwpe = b.nwpe;
@@ -847,7 +847,7 @@ void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numra
     if (trim_right(cls) != "SCRA") e[9] = recorded_position(ipos, numraf);
 }
 
-void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr) {
     const std::string_view cls = b.cls, type = b.type;
     const std::int64_t len = b.len, ipos = b.ipos;
     const int nwpe = b.nwpe;

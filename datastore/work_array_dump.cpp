@@ -79,7 +79,7 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     if (st != 0) return false;
     const RealView coords = model.writable(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
-    const RealView tcoord = coords.first(3 * nnp);
+    const ConstRealView tcoord = coords.first(3 * nnp);
     DTOSGL(tcoord, single, 3 * nnp);
 
     std::array<double, 6> box{};
@@ -113,7 +113,7 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) 
     if (st != 0) fail_message(lpu, "CPSTRU", ierr);
 }
 
-void DTOSGL(RealView darray, IntArray sarray, std::int64_t n) {
+void DTOSGL(ConstRealView darray, IntArray sarray, std::int64_t n) {
     for (std::int64_t k = 1; k <= n; ++k)
         iw_at(sarray, k) = std::bit_cast<Word>(static_cast<float>(darray[k]));
 }

@@ -42,7 +42,7 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr);
 
 // SARRAY(1..N) := the words of DARRAY(1..N) converted to single precision.
 // DTOSGL: double to single.
-void DTOSGL(RealView darray, IntArray sarray, std::int64_t n);
+void DTOSGL(ConstRealView darray, IntArray sarray, std::int64_t n);
 
 // BOX := (min x, min y, min z, max x, max y, max z) of N points of XYZ,
 // starting from +1e30 and -1e30.

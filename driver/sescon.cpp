@@ -200,7 +200,7 @@ struct DriverRun {
     int run();
     int failure();
     bool open_store();
-    bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
+    bool read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mfirst, ConstIntArray mlast, RealView recs);
     bool sections_checked();
     bool write_model();
     bool summary_written(std::string_view stage);
@@ -372,7 +372,7 @@ bool DriverRun::sections_checked() {
 
 // Steps 13 to 16: the model counts, every model array booked and filled by
 // exactly one reader.
-bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
+bool DriverRun::read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mfirst, ConstIntArray mlast,
                            RealView recs) {
     const ForeignInput foreign = foreign_input(m);
     const bool merge = m.count(prm::MergStru) == 1 && top;
@@ -533,8 +533,8 @@ int DriverRun::run() {
 
     // 17. Command processing; the store arrays may have moved.
     {
-        const IntArray first = m.writable(arr::MFIRST);
-        const IntArray last = m.writable(arr::MLAST);
+        const ConstIntArray first = m.array(arr::MFIRST);
+        const ConstIntArray last = m.array(arr::MLAST);
         const RealView store = m.writable(arr::SCRTCH);
         if (ierr != 0) return failure();
         PROSES(iw, rw, first, last, store, mstru, lpu, ierr);

@@ -232,7 +232,7 @@ void JNPLST(IntArray p, std::int64_t m) {
     }
 }
 
-void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+void Pro_Sub_Stru(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr) {
     auto head = [&]() {
         fail_set(lpu, "Pro_Sub_Stru", ierr);
@@ -300,7 +300,7 @@ void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& su
               int& ierr) {
     const std::int64_t nitemp = parent.nitem, nlcp = parent.nlc, nitems = sub.nitem, nlcs = sub.nlc;
     const RealView loadp = parent.loads;
-    const RealView loads = sub.loads;
+    const ConstRealView loads = sub.loads;
     const ConstIntArray idsp = parent.ids;
     const ConstIntArray idss = sub.ids;
     if (nlcs <= 0 || nitems <= 0) return;
@@ -556,7 +556,7 @@ void count_sub_models(IntArray iw, ConstRealView /*rw*/, const SubModelRun& run,
     m.book(arr::TSUBST, 12 * n, "SCRA");
     m.book(arr::STRTRA, 12, "SCRA");
     if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
-    Pro_Sub_Stru(m.writable(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.writable(arr::MSUBST),
+    Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.writable(arr::MSUBST),
                  m.writable(arr::TSUBST), lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg000", ierr);
 

@@ -35,7 +35,7 @@ void JNPLST(IntArray p, std::int64_t m);
 // Reads the N SUB_STRU records into MSUBST (the numbers) and TSUBST (12
 // reals per record: the matrix by columns, each column scaled to unit
 // length, then the translation). IERR := -1 on failure.
-void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+void Pro_Sub_Stru(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr);
 
 // One model's loads of one kind in a merge, on nodes or on elements.

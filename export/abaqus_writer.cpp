@@ -1139,13 +1139,13 @@ private:
     const PrescribedMotions& motions_;
     std::vector<std::string> sets_;  // the written element sets, by name
     int lu_;
-    RealView volmlo_, surloa_;
+    ConstRealView volmlo_, surloa_;
     std::int64_t small_ = 0, idle_ = 0, lines_lost_ = 0, varying_ = 0, velocities_ = 0;
 };
 
 bool Steps::write(WrittenLosses& losses) {
-    if (model_.booked(arr::VOLMLO)) volmlo_ = model_.writable(arr::VOLMLO);
-    if (model_.booked(arr::SURLOA)) surloa_ = model_.writable(arr::SURLOA);
+    if (model_.booked(arr::VOLMLO)) volmlo_ = model_.array(arr::VOLMLO);
+    if (model_.booked(arr::SURLOA)) surloa_ = model_.array(arr::SURLOA);
     if (!model_.ok()) return false;
     const std::string stars(29, '*');
     std::vector<std::int64_t> incomplete;

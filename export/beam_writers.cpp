@@ -676,7 +676,7 @@ bool DERWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
     return true;
 }
 
-void write_program(Program p, IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     static constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
     static constexpr std::string_view kFiles[] = {"timba.inp", "derap.inp", "hestora.inp"};
     const auto idx = static_cast<std::size_t>(p);
@@ -769,15 +769,15 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
 
 }  // namespace
 
-void TIMBA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Timba, iw, rw, title, lpu, ierr);
 }
 
-void DERAP(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Derap, iw, rw, title, lpu, ierr);
 }
 
-void HESTOR(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Hestora, iw, rw, title, lpu, ierr);
 }
 

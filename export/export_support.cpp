@@ -236,19 +236,19 @@ bool read_model(const Model& m, ModelView& v) {
         if (m.booked(arr::MELFLD)) v.melfld = m.writable(arr::MELFLD);
     }
     if (v.nge > 0) {
-        v.mgetyp = m.writable(arr::MGETYP);
-        v.mexgeo = m.writable(arr::MEXGEO);
+        v.mgetyp = m.array(arr::MGETYP);
+        v.mexgeo = m.array(arr::MEXGEO);
         v.tcrgeo = m.writable(arr::TCRGEO);
     }
     if (v.nma > 0) {
-        v.matyp = m.writable(arr::MATYP);
-        v.mexmat = m.writable(arr::MEXMAT);
+        v.matyp = m.array(arr::MATYP);
+        v.mexmat = m.array(arr::MEXMAT);
         v.tmapa = m.writable(arr::TMAPA);
     }
     if (v.nlc > 0) v.zloc = m.writable(arr::ZLOC);
     if (v.necc > 0) v.ecc = m.writable(arr::ECC);
     if (v.nldcs > 0) {
-        v.mexloa = m.writable(arr::MEXLOA);
+        v.mexloa = m.array(arr::MEXLOA);
         v.conloa = m.writable(arr::CONLOA);
         if (m.booked(arr::DISLOA)) v.disloa = m.writable(arr::DISLOA);
     }

@@ -536,11 +536,11 @@ struct LoadLosses {
 class LoadsNoCardHolds {
 public:
     LoadsNoCardHolds(const Model& model, const ModelView& v) : v_(v) {
-        if (model.booked(arr::SURLOA)) surloa_ = model.writable(arr::SURLOA);
+        if (model.booked(arr::SURLOA)) surloa_ = model.array(arr::SURLOA);
         if (model.booked(arr::MPMPPD) && model.booked(arr::MPPRDI) && model.booked(arr::PREDIS)) {
-            mpmppd_ = model.writable(arr::MPMPPD);
-            mpprdi_ = model.writable(arr::MPPRDI);
-            predis_ = model.writable(arr::PREDIS);
+            mpmppd_ = model.array(arr::MPMPPD);
+            mpprdi_ = model.array(arr::MPPRDI);
+            predis_ = model.array(arr::PREDIS);
         }
     }
     // The prescribed motion values other than 0 of case C (PREDIS: per
@@ -575,8 +575,8 @@ public:
 
 private:
     const ModelView& v_;
-    RealView surloa_, predis_;
-    IntArray mpmppd_, mpprdi_;
+    ConstRealView surloa_, predis_;
+    ConstIntArray mpmppd_, mpprdi_;
 };
 
 // The cards of one load case C: LOADCN before the first of them, then its

@@ -246,7 +246,7 @@ void dense_targets(IntArray iw, std::size_t column) {
     const Word* end = nullptr;
     for (const CopyRow& r : kCopies) {
         if (r.option[column] == '-') continue;
-        const IntArray w = stored_words(iw, r.name);
+        const ConstIntArray w = stored_words(iw, r.name);
         if (w.empty()) continue;
         if (first == nullptr || w.data() < first) first = w.data();
         if (end == nullptr || w.data() + w.size() > end) end = w.data() + w.size();

@@ -112,7 +112,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
     const IntArray mimpty = a.mimpty;
     const IntArray melimp = a.melimp;
     const RealView timper = a.timper;
-    const RealView zloc = a.zloc;
+    const ConstRealView zloc = a.zloc;
     const RealView tcoord = a.beams.tcoord;
     const RealView ecc = a.beams.ecc;
     const ConstIntArray melex = a.melex;

@@ -100,7 +100,7 @@ void DOFCOD(Word icode, ConstRealView vals, IntArray mark, std::int64_t& nout, R
     }
 }
 
-void DOFPRE(ConstIntArray icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out) {
+void DOFPRE(ConstIntArray icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out) {
     for (std::int64_t d = 1; d <= 6; ++d) {
         iw_at(mark, d) = 0;
         out.set(d, 0.0);

@@ -34,7 +34,7 @@ void DOFCOD(Word icode, ConstRealView vals, IntArray mark, std::int64_t& nout, R
 // and the values of the prescribed degrees of freedom packed in OUT, which
 // is cleared (6 values) first.
 // DOFPRE: degree-of-freedom prescribed values.
-void DOFPRE(ConstIntArray icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out);
+void DOFPRE(ConstIntArray icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out);
 
 // For items 1..N of the pointer list (MP, MEMB) the members are record
 // positions p: node RECS(p) and code RECS(p+1), both rounded. The code is

@@ -168,13 +168,13 @@ void Pro_Elm2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name,
     }
 }
 
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Mat2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements({"Pro_Mat2ElmNo", "   Nonexistent Material    ID    : "}, vals, nids, name, p, nout, list,
                          lpu, ierr);
 }
 
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Geo2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements({"Pro_Geo2ElmNo", "   Nonexistent geometry ID         : "}, vals, nids, name, p, nout, list,
                          lpu, ierr);
@@ -196,7 +196,7 @@ void Pro_IDs2Elm(const StoredIds& stored, int itype, std::string_view name, cons
                              lpu, ierr);
     }
     // The ids, as a view from the first one (none read when NIDS is 0).
-    RealView ids;
+    ConstRealView ids;
     if (nids > 0) {
         require_index("Pro_IDs2Elm", ipos, recs.size());
         ids = recs.from(ipos);

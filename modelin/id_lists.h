@@ -45,11 +45,11 @@ struct ElementProperty {
 // material (P: MEXMAT, MELMAT, NMA, NEL) in ascending order (an id given
 // twice appends its elements twice); NIDS = 0 gives every element. Errors
 // as Pro_Elm2ElmNo.
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Mat2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // The same for geometry ids (P: MEXGEO, MELGEO, NGE, NEL).
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Geo2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // What an id list can name, with the counts: NEL elements (MELEX), NMA

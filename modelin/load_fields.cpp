@@ -209,7 +209,7 @@ struct Fields {
     IntArray mexloa, mlotyp;
     RealView disloa, surloa;
     ConstIntArray mnpc, mpmnpc;
-    RealView tcoord;
+    ConstRealView tcoord;
     ConstIntArray melmat, mexmat, melex, meltyp;
     std::vector<Word> flags;
 
@@ -491,7 +491,7 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
     const IntArray mlotyp = a.mlotyp;
     const RealView disloa = a.disloa;
     const RealView surloa = a.surloa;
-    const RealView tcoord = a.tcoord;
+    const ConstRealView tcoord = a.tcoord;
     const ConstIntArray mnpc = a.mnpc;
     const ConstIntArray mpmnpc = a.mpmnpc;
     const ConstIntArray melmat = a.melmat;

@@ -97,7 +97,7 @@ struct Loads {
     IntArray mexloa, mlotyp;
     RealView conloa, disloa, surloa, volmlo;
     ConstIntArray mnpex, melex, melmat, meltyp, mexmat, melgeo, mexgeo, mnpc, mpmnpc;
-    RealView tcoord;
+    ConstRealView tcoord;
     RunningIds cases;
     std::int64_t columns = 0;
     LazyIdIndex nodes{mnpex, nnploa}, elements{melex, nelloa}, materials{mexmat, nma}, geometries{mexgeo, nge};
@@ -405,7 +405,7 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     const RealView disloa = a.disloa;
     const RealView surloa = a.surloa;
     const RealView volmlo = a.volmlo;
-    const RealView tcoord = a.tcoord;
+    const ConstRealView tcoord = a.tcoord;
     const ConstIntArray mnpex = a.mnpex;
     const ConstIntArray melex = a.melex;
     const ConstIntArray melmat = a.melmat;

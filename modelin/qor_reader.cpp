@@ -69,7 +69,7 @@ void relayout(std::int64_t ncase, std::int64_t old_rows, std::int64_t new_rows, 
 struct QorRead {
     const Model& m;
     IntArray iw;
-    RealView rw;
+    ConstRealView rw;
     ConstIntArray mfirst, mlast;
     RealView recs;
     int lpu;
@@ -127,7 +127,7 @@ bool QorRead::read_sections() {
     nge = m.count(prm::NGE);
     mxgepr = m.count(prm::MXGEPR);
     {
-        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
         const IntArray mexgeo = m.writable(arr::MEXGEO);
         const IntArray mgetyp = m.writable(arr::MGETYP);
         const RealView tcrgeo = m.writable(arr::TCRGEO);
@@ -147,7 +147,7 @@ bool QorRead::read_sections() {
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
         copy_array_within(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
         copy_array_within(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
-        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
         const IntArray msutyp = m.writable(arr::MSUTYP);
         const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
@@ -172,8 +172,8 @@ bool QorRead::read_elements() {
         m.put(prm::NEL, nel);
 
         // 7. Load-element types; 8. spring boundary codes.
-        const IntArray matyp = m.writable(arr::MATYP);
-        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const ConstIntArray matyp = m.array(arr::MATYP);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
         const IntArray nboun = m.writable(arr::NBOUN);
         if (!m.ok()) return false;
         mark_load_elements(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
@@ -186,9 +186,9 @@ bool QorRead::read_elements() {
     ihin2elm = m.count(prm::iHin2Elm);
     nwmnpc = m.count(prm::NWMNPC);
     {
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const IntArray melfix = m.writable(arr::MELFIX);
         const IntArray melfld = m.writable(arr::MELFLD);
         if (!m.ok()) return false;
@@ -258,7 +258,7 @@ bool QorRead::read_references() {
         QORTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, ntrans, rntran, mextra, lpu, st);
         if (st != 0) return false;
         const IntArray melloc = m.writable(arr::MELLOC);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, st);
         if (st != 0) return false;
@@ -285,7 +285,7 @@ bool QorRead::read_references() {
         const IntArray meximp = m.writable(arr::MEXIMP);
         const IntArray melimp = m.writable(arr::MELIMP);
         const IntArray mimpty = m.writable(arr::MIMPTY);
-        const IntArray melex = m.writable(arr::MELEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
         const RealView timper = m.writable(arr::TIMPER);
         if (!m.ok()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, st);
@@ -314,12 +314,12 @@ bool QorRead::read_references() {
     // 19. Elements per node.
     {
         const std::int64_t mxelnp = m.count(prm::MXELNP);
-        const IntArray mnpc = m.writable(arr::MNPC);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
         const IntArray mnelnp = m.writable(arr::MNELNP);
         const IntArray melnp = m.writable(arr::MELNP);
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mnpex = m.writable(arr::MNPEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
@@ -425,7 +425,7 @@ bool QorRead::lay_out_loads() {
 
 // The steps of the reader; false at the first failure (the status is then
 // negative).
-bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
+bool read_model(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                 RealView recs, const RecordLines* lines, int lpu, int& st) {
     const Model m(iw, lpu, st);
     QorRead r{m, iw, rw, mfirst, mlast, recs, lpu, st, lines};
@@ -443,7 +443,7 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
 }  // namespace
 
-void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void QORSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             ConstIntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr, const RecordLines* lines) {
     int st = 0;
     if (!read_model(iw, rw, mfirst, mlast, recs, lines, lpu, st) || st != 0) {

@@ -86,7 +86,7 @@ std::string named(std::string_view what, std::int64_t id, const std::unordered_m
 // The read model's arrays the checks look at.
 struct ReadModel {
     std::int64_t nnp = 0, nel = 0, nma = 0, mxmapr = 0, necc = 0;
-    IntArray meltyp, melmat, melex, mnpc, mpmnpc, melecc, mnpex, mexmat, matyp;
+    ConstIntArray meltyp, melmat, melex, mnpc, mpmnpc, melecc, mnpex, mexmat, matyp;
     RealView tcoord, ecc, tmapa;
 };
 
@@ -237,17 +237,17 @@ void read_model_checks(const Model& m, const RecordStoreView& rs, const RecordLi
     a.mxmapr = m.count(prm::MXMAPR);
     a.necc = m.count(prm::NECC);
     if (!m.ok()) return fail(lpu, kRoutine, ierr);
-    a.meltyp = m.writable(arr::MELTYP, a.nel);
-    a.melmat = m.writable(arr::MELMAT, a.nel);
-    a.melex = m.writable(arr::MELEX, a.nel);
-    a.mpmnpc = m.writable(arr::MPMNPC, a.nel + 1);
-    a.mnpc = m.writable(arr::MNPC);
-    a.melecc = m.writable(arr::MELECC);
-    a.mnpex = m.writable(arr::MNPEX, a.nnp);
+    a.meltyp = m.array(arr::MELTYP, a.nel);
+    a.melmat = m.array(arr::MELMAT, a.nel);
+    a.melex = m.array(arr::MELEX, a.nel);
+    a.mpmnpc = m.array(arr::MPMNPC, a.nel + 1);
+    a.mnpc = m.array(arr::MNPC);
+    a.melecc = m.array(arr::MELECC);
+    a.mnpex = m.array(arr::MNPEX, a.nnp);
     a.tcoord = m.writable(arr::TCOORD, 3 * a.nnp);
     a.ecc = m.writable(arr::ECC);
-    a.mexmat = m.writable(arr::MEXMAT, a.nma);
-    a.matyp = m.writable(arr::MATYP, a.nma);
+    a.mexmat = m.array(arr::MEXMAT, a.nma);
+    a.matyp = m.array(arr::MATYP, a.nma);
     a.tmapa = m.writable(arr::TMAPA, a.nma * std::max<std::int64_t>(a.mxmapr, 0));
     if (!m.ok()) return fail(lpu, kRoutine, ierr);
     if (!distinct_corners(a, rs, lines, kinds, lpu, ierr)) return;

@@ -515,7 +515,7 @@ void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntA
 }
 
 void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
-                              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
+                              RealView disloa, ConstRealView ends, IntArray flags, int lpu, int& ierr) {
     const ConstIntArray mparnt = b.mparnt;
     const ConstIntArray mnpc = b.mnpc;
     const ConstIntArray mpmnpc = b.mpmnpc;
@@ -656,8 +656,8 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
 // 26. Element data of the parents to their parts. False after a failure.
 bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std::int64_t nelloa,
                       bool sesam, int lpu, int& st) {
-    const IntArray mparnt = m.writable(arr::MPARNT);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mparnt = m.array(arr::MPARNT);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const IntArray melfix = m.writable(arr::MELFIX);
     if (!m.ok()) return false;
     for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
@@ -705,8 +705,8 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
     bool asked = false;
     {
         const IntArray meldiv = m.writable(arr::MELDIV);
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
         if (st != 0) return false;
@@ -744,7 +744,7 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
             if (!m.ok()) return false;
         }
         const ZoneBeams b{m.array(arr::MPARNT), m.array(arr::MNPC), m.array(arr::MPMNPC),
-                          m.writable(arr::MELECC), m.writable(arr::TCOORD), m.writable(arr::ECC), 9};
+                          m.array(arr::MELECC), m.writable(arr::TCOORD), m.writable(arr::ECC), 9};
         const RealView disloa = m.writable(arr::DISLOA);
         if (!m.ok()) return false;
         if (saved) {

@@ -175,7 +175,7 @@ bool SesamBuild::elements() {
         const IntArray mexloc = m.writable(arr::MEXLOC);
         const IntArray mextra = m.writable(arr::MEXTRA);
         const IntArray melloc = m.writable(arr::MELLOC);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const RealView zloc = m.writable(arr::ZLOC);
         const RealView rntran = m.writable(arr::RNTRAN);
         if (failed()) return false;
@@ -197,9 +197,9 @@ bool SesamBuild::fixations() {
     const bool native = m.count(prm::IDPROG) == 10;
     if (failed()) return false;
     if (native) {
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const IntArray melfix = m.writable(arr::MELFIX);
         const IntArray melfld = m.writable(arr::MELFLD);
         if (failed()) return false;
@@ -213,11 +213,11 @@ bool SesamBuild::fixations() {
     {
         const std::int64_t mxadpr = m.count(prm::MXADPR);
         const IntArray nboun = m.writable(arr::NBOUN);
-        const IntArray meltyp = m.writable(arr::MELTYP);
-        const IntArray mnpc = m.writable(arr::MNPC);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
-        const IntArray melmat = m.writable(arr::MELMAT);
-        const IntArray matyp = m.writable(arr::MATYP);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray melmat = m.array(arr::MELMAT);
+        const ConstIntArray matyp = m.array(arr::MATYP);
         const RealView adma = m.writable(arr::ADMA);
         const RealView tnmass = m.writable(arr::TNMASS);
         const RealView tmapa = m.writable(arr::TMAPA);
@@ -243,8 +243,8 @@ bool SesamBuild::fixations() {
         Scratch scratch(m, Release::Clean);
         const IntArray mscra = scratch.book(arr::MSCRA, nblfix);
         const IntArray melfix = m.writable(arr::MELFIX);
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
         const IntArray mexfix = m.writable(arr::MEXFIX);
         if (failed()) return false;
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
@@ -257,9 +257,9 @@ bool SesamBuild::fixations() {
 
     // 11. The BEAMHING codes over the BELFIX codes.
     {
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const IntArray melfix = m.writable(arr::MELFIX);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
@@ -313,7 +313,7 @@ bool SesamBuild::node_elements() {
     {
         const IntArray meximp = m.writable(arr::MEXIMP);
         const IntArray mimpty = m.writable(arr::MIMPTY);
-        const IntArray melex = m.writable(arr::MELEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
         const IntArray melimp = m.writable(arr::MELIMP);
         const RealView timper = m.writable(arr::TIMPER);
         if (failed()) return false;
@@ -323,12 +323,12 @@ bool SesamBuild::node_elements() {
 
     // 14. The elements of every node.
     {
-        const IntArray mnpc = m.writable(arr::MNPC);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
         const IntArray mnelnp = m.writable(arr::MNELNP);
         const IntArray melnp = m.writable(arr::MELNP);
-        const IntArray melex = m.writable(arr::MELEX);
-        const IntArray mnpex = m.writable(arr::MNPEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (failed()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
         if (failed()) return false;
@@ -338,7 +338,7 @@ bool SesamBuild::node_elements() {
 
 }  // namespace
 
-void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
+void PROSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             RealView recs, ConstIntArray /*mstru*/, int lpu, int& ierr, const RecordLines* lines) {
     // A model of superelements is assembled from its superelement files.
     if (int st = 0; Model(iw, lpu, st).count(prm::NSUBST) > 0) {

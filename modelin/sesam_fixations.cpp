@@ -189,7 +189,7 @@ void SesMas2Nod(const MassElements& elements, const MaterialArrays& materials, R
     const ConstIntArray mpmnpc = elements.mpmnpc;
     const ConstIntArray melmat = elements.melmat;
     const ConstIntArray matyp = materials.matyp;
-    const RealView tmapa = materials.tmapa;
+    const ConstRealView tmapa = materials.tmapa;
     const std::int64_t mxmapr = materials.mxmapr;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(meltyp.size()));

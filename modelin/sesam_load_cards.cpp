@@ -384,8 +384,8 @@ double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, Const
     COOELM(iel, RealView(std::span<double>(x)),
            {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu, status);
     const RealView ends(std::span<double>{x});
-    const RealView p1 = ends.from(1);
-    const RealView p2 = ends.from(4);
+    const ConstRealView p1 = ends.from(1);
+    const ConstRealView p2 = ends.from(4);
     const double le = DIST3D(p1, p2);
     const std::int64_t first = iw_at(mpmnpc, iel);
     const std::int64_t n1 = iw_at(mnpc, first);

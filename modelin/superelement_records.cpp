@@ -789,7 +789,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
         const double tol = std::abs(r.v(7));
         double pts[9];
         for (int k = 0; k < 9; ++k) pts[k] = r.v(8 + k);
-        const RealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
+        const ConstRealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
             p3(std::span<double>(pts + 6, 3));
         for (std::int64_t i = 1; i <= nnp; ++i) {
             int status = 0;
@@ -959,7 +959,7 @@ struct SuperLoads {
 
     // A beam load given at NPT stations XPOS with three components each
     // (already rotated) as the equivalent linear load between the beam ends.
-    bool beam_load(double xlen, std::int64_t npt, RealView xpos, RealView val, double eqv[6]) const {
+    bool beam_load(double xlen, std::int64_t npt, ConstRealView xpos, ConstRealView val, double eqv[6]) const {
         double fint[12];
         int status = 0;
         LDCONV(xlen, npt, xpos, val, 1, std::span<double>(fint, 12), std::span<double>(eqv, 6), lpu, status);

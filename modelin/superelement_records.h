@@ -36,8 +36,8 @@ struct Placement {
 // What every decoder knows of the superelement it reads.
 struct SuperWindow {
     RealView recs;
-    IntArray mfirst;  // the narrowed copies of the index (570 entries each)
-    IntArray mlast;
+    ConstIntArray mfirst;  // the narrowed copies of the index (570 entries each)
+    ConstIntArray mlast;
     std::int64_t number = 0;       // S
     std::int64_t start = 0;        // first position of the window
     std::int64_t end = 0;          // last position of the window

@@ -197,7 +197,7 @@ void SUBMRG(IntArray iw, ConstRealView /*rw*/, std::int64_t& nnp, int /*iopt*/, 
 
     const IntArray mnpex = m.writable(arr::MNPEX);
     const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const IntArray mnpmrg = m.writable(arr::MNPMRG);
     const IntArray nboun = m.writable(arr::NBOUN);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
@@ -407,7 +407,7 @@ bool SuperMerge::SUBELM() {
     const IntArray mpmnpc = elements.mpmnpc;
     const IntArray nboun = m.writable(arr::NBOUN);
     const IntArray msubel = m.writable(arr::MSUBEL);
-    const IntArray msubno = m.writable(arr::MSUBNO);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
     if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
         return false;
     for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
@@ -495,8 +495,8 @@ bool SuperMerge::SUBTRA() {
 // Boundary codes; a retained node (code 4) is free in the flat model.
 bool SuperMerge::SUBBOU() {
     const IntArray nboun = m.writable(arr::NBOUN);
-    const IntArray msubno = m.writable(arr::MSUBNO);
-    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     if (failed()) return false;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         SuperWindow w;
@@ -625,7 +625,7 @@ bool SuperMerge::motion_cases(const LoadArrays& a) {
 
 }  // namespace
 
-void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void PROSUB(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
     // The look-ups and bookings keep their own status.
@@ -691,12 +691,12 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const IntArray mnelnp = m.writable(arr::MNELNP);
     const IntArray melnp = m.writable(arr::MELNP);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     MKELNP(mnpc, mpmnpc, g.nel, g.nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);

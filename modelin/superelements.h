@@ -23,7 +23,7 @@ namespace korvane {
 // " * ERROR   IN ROUTINE PROSUB *" follows the detail lines and IERR is
 // decremented.
 // PROSUB: process the superelements.
-void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void PROSUB(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr);
 
 // Merges the nodes of the assembled model that lie within the tolerance of

@@ -57,7 +57,7 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
 struct NodesOfElements {
     ConstIntArray mnpc{};    // the internal node numbers of the elements, element by element
     ConstIntArray mpmnpc{};  // where each element's nodes start in MNPC (NEL + 1 words)
-    RealView tcoord{};       // the node coordinates, 3 per node
+    ConstRealView tcoord{};       // the node coordinates, 3 per node
 };
 
 // The four four-node sub-elements of a split eight-node element.

@@ -386,10 +386,10 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
     const ConstIntArray mexloa = l.mexloa;
     const ConstIntArray meltyp = l.meltyp;
     const ConstIntArray mlotyp = l.mlotyp;
-    const RealView conloa = l.conloa;
-    const RealView disloa = l.disloa;
+    const ConstRealView conloa = l.conloa;
+    const ConstRealView disloa = l.disloa;
     const RealView surloa = l.surloa;
-    const RealView volmlo = l.volmlo;
+    const ConstRealView volmlo = l.volmlo;
     require_elements("KWRLOA", nnp, ssize(mnpex));
     require_elements("KWRLOA", nel, ssize(melex));
     require_elements("KWRLOA", nel, ssize(meltyp));

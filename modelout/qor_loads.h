@@ -72,7 +72,7 @@ struct ModelLoads {
     RealView conloa{};       // the node loads, 6 a node and case
     RealView disloa{};       // the beam loads, 6 an element and case
     RealView surloa{};       // the surface loads, 6 an element and case (the first 4 used)
-    RealView volmlo{};       // the gravity, 3 a case
+    ConstRealView volmlo{};       // the gravity, 3 a case
     ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
 };
 

@@ -157,7 +157,7 @@ void KWRMAT(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
     std::int64_t nma = table.n, mxmapr = table.width;
     const ConstIntArray mexmat = table.ex;
     const ConstIntArray matyp = table.types;
-    const RealView tmapa = table.rows;
+    const ConstRealView tmapa = table.rows;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     for (ConstIntArray a : {mexmat, matyp, ConstIntArray(ids), ConstIntArray(ranks)})

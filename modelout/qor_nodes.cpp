@@ -261,7 +261,7 @@ void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr,
     }
 }
 
-void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
+void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
     nstride = std::max<std::int64_t>(nstride, 3);
@@ -287,8 +287,8 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
     }
 }
 
-void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t ntrans,
-            ConstIntArray mextra, RealView rntran, IntArray order, int lunit, int& ierr) {
+void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, std::int64_t ntrans,
+            ConstIntArray mextra, ConstRealView rntran, IntArray order, int lunit, int& ierr) {
     nlc = std::max<std::int64_t>(nlc, 0);
     ntrans = std::max<std::int64_t>(ntrans, 0);
     require_elements("KWRTRA", nlc, ssize(mexloc));

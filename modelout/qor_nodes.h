@@ -72,13 +72,13 @@ bool written_removed(ConstIntArray nboun, std::int64_t node);
 // takes five in the same fields where they hold it; one that five round
 // too is counted in LOSSES.
 // KWRECC: keyword write of the eccentricities.
-void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
+void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // UNITVEC records in ascending order of id (the heading also without any),
 // then NODTRANS records in storage order when there are transformations.
 // KWRTRA: keyword write of the transformations.
-void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t ntrans,
-            ConstIntArray mextra, RealView rntran, IntArray order, int lunit, int& ierr);
+void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, std::int64_t ntrans,
+            ConstIntArray mextra, ConstRealView rntran, IntArray order, int lunit, int& ierr);
 
 }  // namespace korvane

@@ -248,7 +248,7 @@ private:
 
 bool QorRun::nodes() {
     const ConstIntArray mnpex = m_.array(arr::MNPEX);
-    const RealView tcoord = m_.writable(arr::TCOORD);
+    const ConstRealView tcoord = m_.array(arr::TCOORD);
     const ConstIntArray nboun = m_.array(arr::NBOUN);
     const ConstIntArray mexloa = m_.array(arr::MEXLOA, c_.nldcs);
     // The elements whose nodes the records keep apart.
@@ -341,9 +341,9 @@ bool QorRun::blades() {
 // Unit vectors and node transformations.
 bool QorRun::transformations() {
     const ConstIntArray mexloc = m_.array(arr::MEXLOC);
-    const RealView zloc = m_.writable(arr::ZLOC);
+    const ConstRealView zloc = m_.array(arr::ZLOC);
     const ConstIntArray mextra = m_.array(arr::MEXTRA);
-    const RealView rntran = m_.writable(arr::RNTRAN);
+    const ConstRealView rntran = m_.array(arr::RNTRAN);
     if (!m_.ok()) return false;
     return with_scratch(c_.nlc, [&](IntArray scr, int& wst) {
         KWRTRA(c_.nlc, mexloc, zloc, c_.ntrans, mextra, rntran, scr, lunit_, wst);
@@ -352,7 +352,7 @@ bool QorRun::transformations() {
 
 bool QorRun::eccentricities() {
     const ConstIntArray mexecc = m_.array(arr::MEXECC);
-    const RealView ecc = m_.writable(arr::ECC);
+    const ConstRealView ecc = m_.array(arr::ECC);
     if (!m_.ok()) return false;
     return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst, &losses); });
 }

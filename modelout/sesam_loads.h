@@ -60,7 +60,7 @@ void SWBELO(ConstRealView disloa, ConstIntArray mexloa, std::int64_t nel, std::i
             WrittenLosses* losses = nullptr);
 // The surface loads of the model, load case by load case.
 struct SurfaceLoadTable {
-    RealView surloa{};       // the surface loads, 6 an element and case (the first 4: corner pressures)
+    ConstRealView surloa{};       // the surface loads, 6 an element and case (the first 4: corner pressures)
     ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
     ConstIntArray mexloa{};  // the load case numbers, one word a case
     std::int64_t nel = 0;    // the number of elements

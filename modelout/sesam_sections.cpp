@@ -29,7 +29,7 @@ public:
     std::int64_t width() const { return width_; }
 
 private:
-    RealView table_;
+    ConstRealView table_;
     std::int64_t width_;
     std::int64_t base_;
 };

@@ -252,9 +252,9 @@ void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& 
             if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
-            const ConstIntArray mexloa = a.writable(arr::MEXLOA);
+            const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const RealView surloa = a.writable(arr::SURLOA);
-            const ConstIntArray mlotyp = a.writable(arr::MLOTYP);
+            const ConstIntArray mlotyp = a.array(arr::MLOTYP);
             if (a.ok())
                 SWBEUS({surloa, mlotyp, mexloa, s.nel, nldcs}, lunit, lpu, status, &contents.elements, &losses);
         }) &&

@@ -185,7 +185,7 @@ void write_packed(RealView geo, ConstRealView p, ConstRealView t, ConstIntArray 
     }
 }
 
-void write_plain(RealView geo, RealView p, RealView t, IntArray nod, std::int64_t np,
+void write_plain(RealView geo, ConstRealView p, ConstRealView t, ConstIntArray nod, std::int64_t np,
                  std::int64_t ns) {
     require_outline_arrays("ARBSTO", p, t, nod, np, ns);
     require_elements("ARBSTO", plain_words(np, ns), geo.size());

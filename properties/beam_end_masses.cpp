@@ -25,7 +25,7 @@ void beam_end_masses_to_elements(const RecordStoreView& rs, const BeamEndMassArr
     const ConstIntArray mfirst = rs.mfirst;
     const ConstIntArray mlast = rs.mlast;
     const std::int64_t nnp = model.nnp, nel = model.nel;
-    const RealView tcoord = model.tcoord;
+    const ConstRealView tcoord = model.tcoord;
     const RealView x_elmass = model.x_elmass;
     const RealView tnmass = model.tnmass;
     const ConstIntArray melex = model.melex;

@@ -155,7 +155,7 @@ void beam_buoyancy_rows(const BuoyancyArrays& a, RealView rows, std::int64_t nw,
 
 void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf,
                            int iprt, int lpu, int& ierr) {
-    const RealView rows = s.rows;
+    const ConstRealView rows = s.rows;
     const RealView work = s.work;
     const RealView srows = s.srows;
     const IntArray order = s.order;
@@ -273,8 +273,8 @@ void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const B
     const ConstIntArray mfirst = rs.mfirst;
     const ConstIntArray mlast = rs.mlast;
     const RealView rows = s.rows;
-    const RealView work = s.work;
-    const RealView srows = s.srows;
+    const ConstRealView work = s.work;
+    const ConstRealView srows = s.srows;
     const ConstIntArray order = s.order;
     if (a.nel < 0 || a.nnp < 0 || rows.size() < kW * a.nel || work.size() < std::max<std::int64_t>(a.nel + a.nnp, 2) ||
         srows.size() < kW * (a.nel + a.nnp) || ssize_of(order) < a.nel + a.nnp || ssize_of(a.meltyp) < a.nel ||

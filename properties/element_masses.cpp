@@ -246,7 +246,7 @@ double shell_mass_on_corners(std::int64_t iel, const MassTables& t, int lpu, int
     const std::int64_t m = material_of(iel, t);
     if (!shell_material(material_type(m, t))) return 0.0;
     // The corners are the odd positions (a mid-side node after each).
-    const RealView all{std::span<double>(x)};
+    const ConstRealView all{std::span<double>(x)};
     const auto corner = [&all](int j) { return all.from(6 * (j - 1) + 1).first(3); };
     const double area = n == 8 ? QUADAR(corner(1), corner(2), corner(3), corner(4))
                                : TRIARE(corner(1), corner(2), corner(3));

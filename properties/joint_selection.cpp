@@ -112,7 +112,7 @@ int ELMDEF(ConstRealView list, std::int64_t id, int lpu, int& ierr) {
 
 void PROSEL(const RecordStoreView& store, std::int64_t nnp, std::int64_t& nsel, RealView select, IntArray mjnsel,
             ConstIntArray mnpex, int lpu, int& ierr) {
-    const RealView recs = store.recs;
+    const ConstRealView recs = store.recs;
     const ConstIntArray mfirst = store.mfirst;
     const ConstIntArray mlast = store.mlast;
     constexpr std::string_view kRoutine = "PROSEL";

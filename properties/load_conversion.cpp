@@ -103,7 +103,7 @@ void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez) {
     }
 }
 
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, RealView e2, RealView r,
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, RealView e1, RealView e2, ConstRealView r,
             RealView out) {
     require_elements("LDTRAN", 9, t.size());
     require_elements("LDTRAN", 12, r.size());
@@ -114,7 +114,7 @@ void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, Rea
             const std::int64_t c = 3 * (i - 1);
             out.set(b + i, t[c + 1] * r[b + 1] + t[c + 2] * r[b + 2] + t[c + 3] * r[b + 3]);
         }
-    const auto eccentric = [&](RealView e, int f) {
+    const auto eccentric = [&](ConstRealView e, int f) {
         require_elements("LDTRAN", 9, e.size());
         const double fx = out[f + 1], fy = out[f + 2], fz = out[f + 3];
         double s = 0.0;
@@ -143,7 +143,7 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
     const ConstIntArray melecc = el.melecc;
     const ConstIntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
+    const ConstRealView tcoord = el.tcoord;
     const RealView ecc = el.ecc;
     const RealView disloa = loads.disloa;
     const RealView conloa = loads.conloa;

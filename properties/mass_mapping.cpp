@@ -166,7 +166,7 @@ private:
         }
     }
 
-    RealView x_;
+    ConstRealView x_;
     std::vector<std::int64_t> pts_;
     std::vector<Node> nodes_;
 };

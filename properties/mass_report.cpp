@@ -193,7 +193,7 @@ bool write_read_in_node_masses(ConstRealView tnmass, RealView tcoord, std::int64
         "' \n'\n" + kBar + "\n'   N O  R e a d - I n    N o d a l   M a s s e s  \n" + kRuleLine + "\n' ", iu, lpu);
 }
 
-bool write_all_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, RealView generated, int iu, int lpu) {
+bool write_all_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, ConstRealView generated, int iu, int lpu) {
     if (!write_read_in_node_masses(tnmass, tcoord, nnp, iu, lpu)) return false;
     const std::string blank50 = "'" + std::string(50, ' ');
     return node_block(
@@ -293,9 +293,9 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
     mscra = m.writable(arr::MSCRA);
     const MassTables t = mass_tables(m);
-    const IntArray meltyp = m.writable(arr::MELTYP);
-    const RealView tnmass = m.writable(arr::TNMASS);
-    const RealView x_elmass = m.writable(arr::X_ELMASS);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstRealView tnmass = m.array(arr::TNMASS);
+    const ConstRealView x_elmass = m.array(arr::X_ELMASS);
     if (!m.ok() || ssize_of(meltyp) < nel || ssize_of(t.melmat) < nel || ssize_of(t.mpmnpc) < nel + 1 ||
         tnmass.size() < 6 * nnp || x_elmass.size() < nel || t.tcoord.size() < 3 * nnp)
         return fail_set(lpu, kRoutine, ierr);

@@ -97,7 +97,7 @@ struct SummaryModel {
     std::int64_t nnp = 0, nel = 0;
     ConstIntArray meltyp{}, nboun{};
     MassTables t;
-    RealView tcoord{};
+    ConstRealView tcoord{};
 
     SummaryModel(const Model& model, std::int64_t nodes, std::int64_t elements)
         : m(model), nnp(nodes), nel(elements), t(silent_mass_tables(model)) {
@@ -426,8 +426,8 @@ void surface_resultant(const std::vector<Vec>& x, const std::array<double, 4>& p
 
 struct CaseArrays {
     std::int64_t node_rows = 0, element_rows = 0;
-    RealView conloa{}, disloa{}, surloa{}, volmlo{};
-    IntArray mlotyp{};
+    ConstRealView conloa{}, disloa{}, surloa{}, volmlo{};
+    ConstIntArray mlotyp{};
 };
 
 void add_node_loads(const SummaryModel& sm, const CaseArrays& a, std::int64_t c, ModelSummary::Case& lc) {

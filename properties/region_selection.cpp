@@ -96,7 +96,7 @@ void EXTREL(ConstRealView region, const ElementPlacement& el, IntArray flags, in
     std::vector<double> xs(3 * kMaxNodes);
     const RealView x(xs);
     double centre[3];
-    const RealView c(std::span<double>(centre, 3));
+    const ConstRealView c(std::span<double>(centre, 3));
     for (std::int64_t i = 1; i <= nel; ++i) {
         const std::int64_t n = iw_at(mpmnpc, i + 1) - iw_at(mpmnpc, i);
         if (n > kMaxNodes) return extrel_fails(lpu, ierr);

@@ -340,7 +340,7 @@ void PipnPip(ConstRealView geo, RealView prop, int lpu, int& ierr) {
     for (std::size_t k = 0; k < 9; ++k) prop.set(static_cast<std::int64_t>(k) + 1, outer[k] + inner[k]);
 }
 
-void GEOCPY(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
+void GEOCPY(ConstRealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
     require_elements("GEOCPY", kBlock, prop.size());
     for (std::int64_t s = 1; s <= kBlock; ++s) prop.set(s, 0.0);
     // The properties stand from word k on; a k that points outside the row

@@ -70,7 +70,7 @@ void PipnPip(ConstRealView geo, RealView prop, int lpu, int& ierr);
 // Wing profile: slots 1-20 cleared, then the nine stored properties from the
 // position k = word 1 of the row. Never fails.
 // GEOCPY: geometry copy.
-void GEOCPY(RealView geo, RealView prop, int lpu, int& ierr);
+void GEOCPY(ConstRealView geo, RealView prop, int lpu, int& ierr);
 // Bar: word 1 the kind (1 round with diameter word 2; 2 rectangular with
 // height word 2 and width word 3). Never fails.
 // SECPRP: section properties (bar).

@@ -535,9 +535,9 @@ bool bind_arrays(PileRun& r) {
     m.rntran = mo.writable(arr::RNTRAN);
     m.mexloc = mo.writable(arr::MEXLOC);
     m.zloc = mo.writable(arr::ZLOC);
-    m.meximp = mo.writable(arr::MEXIMP);
-    m.mimpty = mo.writable(arr::MIMPTY);
-    m.timper = mo.writable(arr::TIMPER);
+    m.meximp = mo.array(arr::MEXIMP);
+    m.mimpty = mo.array(arr::MIMPTY);
+    m.timper = mo.array(arr::TIMPER);
     m.mpmegr = mo.writable(arr::MPMEGR);
     m.megr = mo.writable(arr::MEGR);
     m.icegr = mo.writable(arr::ICEGR);

@@ -99,7 +99,7 @@ std::int64_t PileModel::add_element(Word type, std::initializer_list<Word> nodes
                                     int& ierr) {
     const std::int64_t e = nel + 1;
     const struct {
-        IntArray a;
+        ConstIntArray a;
         std::string_view name;
     } rows[] = {{melex, "MELEX"},   {meltyp, "MELTYP"}, {melmat, "MELMAT"},
                 {melgeo, "MELGEO"}, {melloc, "MELLOC"}, {melimp, "MELIMP"}};

@@ -141,8 +141,8 @@ struct PileModel {
     IntArray mexloc;
     RealView zloc;
     // Imperfection groups.
-    IntArray meximp, mimpty;
-    RealView timper;
+    ConstIntArray meximp, mimpty;
+    ConstRealView timper;
     // Element groups.
     IntArray mpmegr, megr, icegr, mpmgrp, mmgrup, mpgnod;
     // Spring damping.

@@ -48,7 +48,7 @@ void pile_spring_levels(std::int64_t mxsoil, ConstRealView soil, ConstRealView p
 
 // What generate_pile_pipe makes one pipe of a pile from.
 struct PipeRequest {
-    RealView p1, p2;            // head and tip points of the pipe
+    ConstRealView p1, p2;            // head and tip points of the pipe
     std::int64_t itrans = 0;    // transformation of the springs
     std::int64_t head = 0;      // internal head node
     std::int64_t material = 0;  // pile material
@@ -61,7 +61,7 @@ struct PipeRequest {
     std::int64_t dt_column = 0;                // PIL_DT column, 0: none
     Word pile_id = 0;
     double mudline = 0.0;
-    RealView mat_rows, geo_rows;  // depth tables of the pile
+    ConstRealView mat_rows, geo_rows;  // depth tables of the pile
     RealView transform;           // the pile's 3×3 axes
 };
 

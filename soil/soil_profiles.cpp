@@ -96,7 +96,7 @@ void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr)
     col.set(3, d / static_cast<double>(npipe));
 }
 
-void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord) {
+void PILLAY(ConstRealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord) {
     const std::int64_t id = nint64(col[pilgeo::kId]);
     const double zt = tcoord[3 * (inode - 1) + 3];
     std::int64_t match = 0;

@@ -32,7 +32,7 @@ void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr)
 // of the geometry column COL: from the geometry's diameter profile when it
 // has one (PIL_DT column of the same id), else the geometry's own D and t.
 // PILLAY: pile layer (tip section).
-void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord);
+void PILLAY(ConstRealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord);
 
 // V1, V2 := values 1 and 2 of the row of TABLE (rows of four: upper, lower,
 // value 1, value 2; at most NROW rows, ended by a value 1 not above 1e-10)

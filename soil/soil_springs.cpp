@@ -106,7 +106,7 @@ void expand_type2_soil_columns(PileModel& m, SoilArrays& s, PileTables& t, int l
 
 void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu,
                         int& ierr) {
-    const RealView in = s.soil_column(i);
+    const ConstRealView in = s.soil_column(i);
     const ConstRealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
     const ConstRealView group = column(s.pilgrdat, 20, i);
     const std::int64_t profile = nint64(in[soilda::kId]);
@@ -166,7 +166,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
         }
         for (int c = 0; c < 3; ++c) lay.set(3 + c, static_cast<double>(ids[c]));
 
-        const RealView mat = m.material(src);
+        const ConstRealView mat = m.material(src);
         CurveRequest rq;
         rq.KSOIL = static_cast<int>(std::clamp<std::int64_t>(nint64(mat[1]), -1000000, 1000000));
         rq.ILOAD = static_cast<int>(std::clamp<std::int64_t>(nint64(mat[2]), -1000000, 1000000));

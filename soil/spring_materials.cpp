@@ -160,7 +160,7 @@ void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id,
             fail_old(lpu, kRoutine, ierr);
             return 0;
         }
-        const RealView from = m.material(src);
+        const ConstRealView from = m.material(src);
         const RealView to = m.material(c);
         for (std::int64_t k = 1; k <= m.mxmapr; ++k) to.set(k, from[k]);
         for (std::int64_t i = 1; i <= n; ++i) {

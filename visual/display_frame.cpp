@@ -47,7 +47,7 @@ bool drawn(std::int64_t t) {
 // The geometry arrays of the expansion.
 struct Geometries {
     ConstIntArray types;
-    RealView values;
+    ConstRealView values;
     std::int64_t nge = 0, mxgepr = 0;
 
     // Type of geometry G (0 for none); value K of it (0 beyond the row).
@@ -66,7 +66,7 @@ Geometries geometries(const Model& m, GeometrySource geo) {
     g.nge = m.count(prm::NGE);
     g.mxgepr = m.count(prm::MXGEPR);
     g.types = geo.surface ? m.array(arr::MSUTYP) : m.array(arr::MGETYP);
-    g.values = geo.surface ? m.writable(arr::TSUGEO) : m.writable(arr::TCRGEO);
+    g.values = geo.surface ? m.array(arr::TSUGEO) : m.array(arr::TCRGEO);
     return g;
 }
 
@@ -208,7 +208,7 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
     const ConstIntArray melgeo = m.array(arr::MELGEO);
     const RealView crodat = m.writable(arr::CRODAT);
     const RealView eccvec = m.writable(arr::ECCVEC);
-    const RealView ecc = m.writable(arr::ECC);
+    const ConstRealView ecc = m.array(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
     if (ecc.size() < 9 * necc) {
@@ -292,18 +292,18 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
 void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
             int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
-    const IntArray meltyp = m.writable(arr::MELTYP);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray melecc = m.writable(arr::MELECC);
-    const IntArray melloc = m.writable(arr::MELLOC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const ConstIntArray melloc = m.array(arr::MELLOC);
     const IntArray mpart = m.writable(arr::MPART);
     const IntArray mppoly = m.writable(arr::MPPOLY);
-    const IntArray melex = m.booked(arr::MELEX) ? m.writable(arr::MELEX) : IntArray();
+    const ConstIntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
     const RealView tcoord = m.writable(arr::TCOORD);
     const RealView eccvec = m.writable(arr::ECCVEC);
     const RealView crodat = m.writable(arr::CRODAT);
-    const RealView zloc = m.booked(arr::ZLOC) ? m.writable(arr::ZLOC) : RealView();
+    const ConstRealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
     MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     DisplayMesh dm;
     dm.expcoo = m.writable(arr::EXPCOO);

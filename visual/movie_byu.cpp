@@ -58,7 +58,7 @@ ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
     for (std::int64_t e = 1; e <= nel && !any; ++e) any = six_node_triangle(e);
     if (!any) return m.array(arr::MNPC);
     const IntArray walked = scratch.book(arr::MSCRA, m.length(arr::MNPC));
-    const IntArray mnpc = m.writable(arr::MNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
     meltyp = m.array(arr::MELTYP);
     mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return {};
@@ -166,9 +166,9 @@ void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
         if (st != 0) return fails();
     }
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY), npart = m.count(prm::nPart);
-    const IntArray mpart = m.writable(arr::MPART);
-    const IntArray mnpcex = m.writable(arr::MNPCEX);
-    const IntArray mpnpcx = m.writable(arr::MPNPCX);
+    const ConstIntArray mpart = m.array(arr::MPART);
+    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
+    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
     const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return fails();
     if (refuse_size(npart, nmovnp, npoly, mpnpcx[static_cast<std::size_t>(npoly)] - 1)) return fails();

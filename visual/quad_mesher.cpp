@@ -200,7 +200,7 @@ void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn
     }
 }
 
-void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, RealView corners, std::int64_t ival,
+void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, ConstRealView corners, std::int64_t ival,
             std::int64_t& n1, std::int64_t& n2, int lpu, int& ierr) {
     const IntArray mnpc = mesh.mnpc;
     const IntArray mpmnpc = mesh.mpmnpc;

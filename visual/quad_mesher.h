@@ -72,7 +72,7 @@ void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn
 // value 0.0. On a failure of subdivide_quad_element:
 // "*** ERROR IN MEMBRN ***" and IERR decremented; the corners and the
 // element stay.
-void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, RealView corners, std::int64_t ival,
+void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, ConstRealView corners, std::int64_t ival,
             std::int64_t& n1, std::int64_t& n2, int lpu, int& ierr);
 
 }  // namespace korvane

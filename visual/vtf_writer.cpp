@@ -240,8 +240,8 @@ void face_set_mode(const Model& m, int unit, bool one_part, std::string_view des
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
     std::int64_t npart = m.count(prm::nPart);
     const IntArray mpart = m.writable(arr::MPART);
-    const IntArray mnpcex = m.writable(arr::MNPCEX);
-    const IntArray mpnpcx = m.writable(arr::MPNPCX);
+    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
+    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
     const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return;
     if (one_part && mpart.size() >= 2) {

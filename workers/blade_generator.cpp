@@ -38,7 +38,7 @@ Point node_at(const GrowthArrays& a, std::int64_t k) {
 // The property column P of a blade's block: its first value, and its table
 // of (relative radius, value) pairs.
 struct Column {
-    RealView prop;
+    ConstRealView prop;
     std::int64_t mxbldprp;
     double first(std::int64_t p) const { return prop[(p - 1) * mxbldprp + 1]; }
     std::int64_t points(std::int64_t p) const { return nearest(first(p)); }

@@ -54,7 +54,7 @@ void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArr
 // NBOUN rows of the nodes in the box BOX (two opposite corners) := ICODE.
 // Never fails.
 // CHBNBX: change boundary codes in a box.
-void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode);
+void CHBNBX(ConstRealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode);
 
 // The section of the spokes of a hub: outer diameter DO and wall thickness
 // T. When DO x T is below 1.0E-9 the hub replaces them by the estimated

@@ -145,7 +145,7 @@ void Edge_MkEdgeTab(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     // only at the end.
     std::vector<Word> pairs(static_cast<std::size_t>(2 * std::max<std::int64_t>(words, 1)));
     std::int64_t nlin = 0;
-    ELLIBL(nel, m.writable(arr::MNPC), m.writable(arr::MPMNPC), nlin, m.writable(arr::MEDC), m.writable(arr::MPMEDC),
+    ELLIBL(nel, m.array(arr::MNPC), m.array(arr::MPMNPC), nlin, m.writable(arr::MEDC), m.writable(arr::MPMEDC),
            IntArray(pairs), lpu, st);
     if (st != 0) return failed();
     const IntArray mlinp = scratch.book(arr::MLINP, std::max<std::int64_t>(2 * nlin, 1));
@@ -153,10 +153,10 @@ void Edge_MkEdgeTab(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     std::copy_n(pairs.begin(), 2 * nlin, mlinp.begin());
     const IntArray mneled = scratch.book(arr::MNELED, std::max<std::int64_t>(nlin, 1));
     if (!m.ok()) return failed();
-    const std::int64_t mxelli = GtMxElLi(m.writable(arr::MEDC), m.writable(arr::MPMEDC), nel, nlin, mneled, -lpu);
+    const std::int64_t mxelli = GtMxElLi(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mneled, -lpu);
     scratch.book(arr::MELED, std::max<std::int64_t>(count_product("Edge_MkEdgeTab", mxelli, nlin), 1));
     if (!m.ok()) return failed();
-    MKELLI(m.writable(arr::MEDC), m.writable(arr::MPMEDC), nel, nlin, mxelli, m.writable(arr::MNELED), m.writable(arr::MELED), lpu,
+    MKELLI(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mxelli, m.writable(arr::MNELED), m.writable(arr::MELED), lpu,
            st);
     if (st != 0) return failed();
     m.put(prm::NLIN, nlin);

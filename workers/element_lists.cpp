@@ -170,10 +170,10 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     const std::int64_t slots = std::max(most, mxelnp);
     mnelnp = m.writable(arr::MNELNP);
     const IntArray melnp = m.writable(arr::MELNP);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mnpex = m.writable(arr::MNPEX);
-    const IntArray mnpc2 = m.writable(arr::MNPC);
-    const IntArray mpmnpc2 = m.writable(arr::MPMNPC);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray mnpc2 = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc2 = m.array(arr::MPMNPC);
     if (!m.ok()) {
         --ierr;
         return;

@@ -50,7 +50,7 @@ void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlac
         for (std::int64_t j = 0; j < n; ++j)
             for (std::size_t k = 0; k < 3; ++k) centre[k] += xel[static_cast<std::size_t>(3 * j) + k];
         for (double& c : centre) c /= static_cast<double>(n);
-        const RealView x(std::span<double>(centre.data(), 3));
+        const ConstRealView x(std::span<double>(centre.data(), 3));
         for (std::int64_t b = 1; b <= nbox; ++b)
             if (PTINBX(boxes.from(6 * b - 5), x) == 1) list.push_back(static_cast<Word>(e));
     }
@@ -74,7 +74,7 @@ void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double 
             return fail_message(lpu, "MOD_0047        ", ierr);
         std::array<double, 3> mid{};
         for (std::size_t k = 0; k < 3; ++k) mid[k] = 0.5 * (xel[k] + xel[3 + k]);
-        const RealView x(std::span<double>(mid.data(), 3));
+        const ConstRealView x(std::span<double>(mid.data(), 3));
         for (std::int64_t l = 1; l <= nline; ++l) {
             const ConstRealView seg = lines.from(6 * l - 5);
             const double t = PTONLN(seg, seg.from(4), x, tol);

@@ -82,7 +82,7 @@ std::int64_t BearingIndex::find(const GrowthArrays& a, const std::array<double, 
     constexpr double kTol = 1.0e-6;
     std::int64_t best = 0;
     std::array<double, 7> words = w;
-    const RealView want(std::span<double>(words.data(), words.size()));
+    const ConstRealView want(std::span<double>(words.data(), words.size()));
     for (auto it = by_stiffness_.lower_bound(w[1] - kTol); it != by_stiffness_.end() && it->first <= w[1] + kTol;
          ++it) {
         const std::int64_t m = it->second;

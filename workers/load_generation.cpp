@@ -231,9 +231,9 @@ void triangle_pressure_node_loads(std::span<const Triangle> tri, std::int64_t nn
     std::vector<double> fn(static_cast<std::size_t>(3 * nnp), 0.0);
     for (const Triangle& t : tri) {
         for (const std::int64_t n : t) require_index("LOA_0140", n, nnp);
-        const RealView a = point(tcoord, t[0]);
-        const RealView b = point(tcoord, t[1]);
-        const RealView c = point(tcoord, t[2]);
+        const ConstRealView a = point(tcoord, t[0]);
+        const ConstRealView b = point(tcoord, t[1]);
+        const ConstRealView c = point(tcoord, t[2]);
         const double area = TRIARE(a, b, c);
         double axes[9] = {};
         int st = 0;

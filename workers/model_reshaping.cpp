@@ -187,7 +187,7 @@ void CHMWRP(double r, double y0, double z0, double tol, std::int64_t nnp, RealVi
     }
 }
 
-void ROTVEC(RealView t, double angle, RealView v, int /*lpu*/, int& /*ierr*/) {
+void ROTVEC(ConstRealView t, double angle, RealView v, int /*lpu*/, int& /*ierr*/) {
     double b = -(angle * 3.14159 / 180.0);
     if (!std::isfinite(b)) b = 0.0;  // no sine or cosine of it: no turn
     const double l2 = std::sin(b), l3 = std::cos(b);

@@ -55,7 +55,7 @@ void Mrg_MergNP(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr, std::int6
         return m.ok();
     };
     int s = 0;
-    MKSKIP(m.writable(arr::TCOORD), 1, nnp, tol, iskip, lpu, s);
+    MKSKIP(m.array(arr::TCOORD), 1, nnp, tol, iskip, lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     // A target is always the lowest of its coincident nodes (never skipped
     // itself), so keeping the nodes below FIRST_MERGED leaves the map whole.
@@ -88,7 +88,7 @@ void Mrg_MergNP(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr, std::int6
 
     std::int64_t nnew = 0;
     const IntArray mnpmrg = m.writable(arr::MNPMRG);
-    UPDNPC(m.writable(arr::MNPC), m.writable(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
+    UPDNPC(m.writable(arr::MNPC), m.array(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
     UPNORE(m.writable(arr::TCOORD), 3, nnp, iskip, nnew, lpu, s);
     sum_merged_node_rows(m.writable(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
     UPNOIN(mnpex, 1, nnp, iskip, nnew, lpu, s);

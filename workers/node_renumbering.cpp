@@ -518,7 +518,7 @@ void SUBOPT(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
-    OPTMAN({m.writable(arr::MNPC), m.writable(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
+    OPTMAN({m.writable(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
            icode0, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (icode < icode0) {

@@ -42,7 +42,7 @@ int QDNORM(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p
 }
 
 void QDORDR(std::array<std::int64_t, 4>& nodes, RealView tcoord) {
-    const RealView p1 = node_point(tcoord, nodes[0]);
+    const ConstRealView p1 = node_point(tcoord, nodes[0]);
     std::array<std::pair<double, std::size_t>, 3> d{};
     for (std::size_t k = 1; k < 4; ++k) d[k - 1] = {DIST3D(p1, node_point(tcoord, nodes[k])), k};
     std::stable_sort(d.begin(), d.end(), [](const auto& x, const auto& y) { return x.first > y.first; });

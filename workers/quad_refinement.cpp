@@ -50,7 +50,7 @@ bool selected(ConstIntArray meltyp, ConstIntArray meshpr, std::int64_t e, std::i
 
 }  // namespace
 
-void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr) {
+void mesh_quad_region(ConstRealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr) {
     auto& [points, nodelist, pointers, nelem, npoint] = mesh;
     // Room for the grid when it is within the mesher's limits; the mesher
     // reports a larger one.
@@ -221,7 +221,7 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
     }
 }
 
-void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
+void run_quad_refinement(IntArray iw, ConstRealView rw, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, kMeshQ4, ierr); };
@@ -269,7 +269,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     {
         const GrowthArrays a = growth_arrays(m);
         const IntArray mparnt = m.writable(arr::MPARNT);
-        const IntArray mscra = m.writable(arr::MSCRA);
+        const ConstIntArray mscra = m.array(arr::MSCRA);
         if (!m.ok()) return failed();
         refine_quads(n, a, mparnt, mscra, iaddex, lpu, st, &cells);
         if (st != 0) return failed();
@@ -285,7 +285,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     relayout_temperatures(m, before.nel, n.nel);
     if (!m.ok()) return failed();
     if (nldcs > 0 && m.booked(arr::SURLOA) && m.booked(arr::MLOTYP)) {
-        MSHLOA(n.nel, nldcs, m.writable(arr::MELTYP), m.writable(arr::MPARNT), m.writable(arr::SURLOA), m.writable(arr::MLOTYP),
+        MSHLOA(n.nel, nldcs, m.array(arr::MELTYP), m.array(arr::MPARNT), m.writable(arr::SURLOA), m.writable(arr::MLOTYP),
                lpu, st, cells);
         if (!m.ok() || st != 0) return failed();
     }

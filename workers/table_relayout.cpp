@@ -28,7 +28,7 @@ Layout layout(std::string_view routine, std::int64_t nrowold, std::int64_t nrown
 
 }  // namespace
 
-void RTBRSZ(RealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
+void RTBRSZ(ConstRealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
             std::int64_t ncol, int /*lpu*/, int& /*ierr*/) {
     const Layout l = layout("RTBRSZ", nrowold, nrownew, nblock, ncol, old.size(), now.size());
     for (std::int64_t b = 0; b < l.blocks; ++b) {

@@ -312,7 +312,7 @@ struct ElementPass {
     std::vector<DataField> fields;    // the data line read last
     std::string text;
     int lru = 0, lto = 0, lpu = 0;
-    RealView tcoord;                  // the node coordinates (x, y, z a node)
+    ConstRealView tcoord;                  // the node coordinates (x, y, z a node)
     ConstIntArray mnpex;              // the node labels
 
     // One element: its label, type, set, nodes and middle node.
@@ -739,7 +739,7 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFac
     if (st != 0) return failed();
     ElementPass p(scratch, nodes, sections, scan, facts);
     // Nothing is booked or freed while the blocks are read.
-    p.tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    p.tcoord = m.array(arr::TCOORD, 3 * nnp);
     p.mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) return failed();
     p.split = split;

@@ -61,7 +61,7 @@ struct Loaded {
 // where they stand, so that a set of the whole model costs no list of its
 // own.
 struct LoadTargets {
-    IntArray megr, melex;
+    ConstIntArray megr, melex;
     std::int64_t first = 0, last = 0;
     std::optional<Loaded> one;  // the element of the label given
     // F(Loaded) for each in turn, until F returns false; false then.
@@ -89,17 +89,17 @@ struct LoadPass {
     std::int64_t nnp = 0, nel = 0, nnset = 0;
     IntArray mexloa;
     RealView conloa, disloa, volmlo;
-    IntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
+    ConstIntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
     aba::NameIndex node_sets;
     aba::LabelIndex nodes, elements;
     std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
-    IntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
+    ConstIntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
     std::int64_t left_out = 0;                                 // load components on idle nodes
     // The element groups, looked up at the first load on a set.
     bool groups_read = false;
     std::int64_t neset = 0;
     aba::NameIndex groups;
-    IntArray mpmegr, megr;
+    ConstIntArray mpmegr, megr;
     // The data line read last and the entries of the block kind.
     std::vector<MixedItem> items;
     std::string text;
@@ -341,8 +341,8 @@ bool load_elements(LoadPass& p, std::int64_t line, LoadTargets& on, int& st) {
         if (!p.groups_read) {
             p.neset = p.m.count(prm::NESET);
             p.groups = aba::NameIndex(p.m.array(aba::ICESET));
-            p.mpmegr = p.m.writable(arr::MPMEGR, p.neset + 1);
-            p.megr = p.m.writable(arr::MEGR);
+            p.mpmegr = p.m.array(arr::MPMEGR, p.neset + 1);
+            p.megr = p.m.array(arr::MEGR);
             if (st != 0) return false;
             p.groups_read = true;
         }
@@ -528,16 +528,16 @@ bool tell_steps(const LoadPass& p, int& st) {
 bool look_up_targets(LoadPass& p, int& st) {
     const Model& m = p.m;
     p.nnset = m.count(prm::nNSet);
-    p.mnpex = m.writable(arr::MNPEX, p.nnp);
-    p.melex = m.writable(arr::MELEX, p.nel);
-    p.mnpc = m.writable(arr::MNPC);
-    p.mpmnpc = m.writable(arr::MPMNPC, p.nel + 1);
+    p.mnpex = m.array(arr::MNPEX, p.nnp);
+    p.melex = m.array(arr::MELEX, p.nel);
+    p.mnpc = m.array(arr::MNPC);
+    p.mpmnpc = m.array(arr::MPMNPC, p.nel + 1);
     const ConstIntArray melmid = m.array(aba::MELMID, p.nel);
-    p.melspl = m.writable(aba::MELSPL, p.nel);
-    p.mpmnset = m.writable(arr::MPMNSET, p.nnset + 1);
-    p.mnset = m.writable(arr::MNSET);
+    p.melspl = m.array(aba::MELSPL, p.nel);
+    p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
+    p.mnset = m.array(arr::MNSET);
     p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
-    p.idle = m.writable(aba::MNPIDL);
+    p.idle = m.array(aba::MNPIDL);
     if (st != 0) return false;
     p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
     p.elements = aba::LabelIndex(p.melex, p.nel);

@@ -339,7 +339,7 @@ private:
     std::int64_t number(const std::array<double, 5>& key, Made made, std::int64_t line);
 
     std::int64_t nma_ = 0;
-    RealView tmapa_;
+    ConstRealView tmapa_;
     std::vector<Made> made_;
     std::map<std::array<double, 5>, std::size_t> index_;  // (source, E, ratio, density, expansion) -> made_
 };
@@ -649,7 +649,7 @@ bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) 
 
 // Gives the pipes ids made of their dimensions, each unique (a taken id
 // steps up to the next free one). False when an id does not fit a word.
-bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArray mexgeo) {
+bool unique_pipe_ids(std::int64_t nge, ConstIntArray mgetyp, ConstRealView tcrgeo, IntArray mexgeo) {
     if (!ABAGEOID(nge, kRow, mgetyp, tcrgeo, mexgeo)) return false;
     std::unordered_set<std::int64_t> taken;
     for (std::int64_t k = 1; k <= nge; ++k)

@@ -793,8 +793,8 @@ bool node_element_lists(MemberPass& p) {
     m.put(prm::MXELNP, mxelnp);
     const IntArray melnp = m.book(arr::MELNP, mxelnp * nnp, "STRU");
     const IntArray mnelnp2 = m.writable(arr::MNELNP);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray mnpex = m.writable(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (p.st == 0) MKELNP(cmnpc, cmpmnpc, nel, nnp, {mxelnp, mnelnp2, melnp}, melex, mnpex, lpx, p.st);
     m.put(prm::NEL, nel);
     m.put(prm::NNP, nnp);

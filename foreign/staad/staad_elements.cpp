@@ -496,8 +496,8 @@ void group_lines(GroupReading& r) {
 void read_groups(IntArray iwx, stad::Reading& rd, std::vector<std::string>& names, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray melex = m.writable(arr::MELEX, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
     const stad::IdIndex elements(melex, nel);
     if (st != 0) return;
     stad::Units u = stad::units("METER", "KN");
@@ -615,7 +615,7 @@ void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Eleme
 
 }  // namespace
 
-void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void Stad_Elem(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     Elements s(rd, lpu);
@@ -628,7 +628,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     {
         const Model m(iwx, lpu, st);
         nnp = m.count(prm::NNP);
-        const stad::IdIndex joints(m.writable(arr::MNPEX, nnp), nnp);
+        const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
         if (st != 0) {
             stad::pass_line(rd, lpu, "Stad_Elem");
             ierr += st;
@@ -731,8 +731,8 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    MKELNP(m.writable(arr::MNPC, nwmnpc), m.writable(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
-           m.writable(arr::MELEX, nel), m.writable(arr::MNPEX, nnp), -std::max(lpu, 1), st);
+    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
+           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
     if (st != 0) {
         stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;

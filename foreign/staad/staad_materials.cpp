@@ -878,10 +878,10 @@ void STAD_LOCO(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, 
     {
         const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
         const ConstIntArray melex = m.array(arr::MELEX, nel);
-        const IntArray mnpc = m.writable(arr::MNPC);
-        const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
         const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
-        const IntArray melecc = m.writable(arr::MELECC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
         const RealView ecc = m.writable(arr::ECC);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
@@ -934,10 +934,10 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nnp = m.count(prm::NNP);
     std::int64_t nlc = m.count(prm::NLC);
     const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
-    const IntArray melecc = m.writable(arr::MELECC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
     const RealView ecc = m.writable(arr::ECC);
     const ConstIntArray mel = m.array(arr::MELLOC, nel);
     const ConstRealView z0 = m.array(arr::ZLOC, 3 * nlc);

@@ -114,7 +114,7 @@ bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, 
 // order of their first member end; an offset of no length is none.
 bool store_offsets(const Model& m, const EndOffsets& offsets, std::int64_t& ends, int& st) {
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     const IntArray melecc = m.writable(arr::MELECC);
     if (st != 0) return false;
     std::map<Vec, std::int64_t> number;

@@ -25,7 +25,7 @@ void STAD_NODE(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int 
 // STAD_UPTABLE: the user table pass (the profiles of USER TABLE blocks).
 void STAD_UPTABLE(ConstIntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // Stad_Elem: the member and element pass (incidences, groups, properties).
-void Stad_Elem(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_Elem(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_HING: the hinge pass (member releases).
 void STAD_HING(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // After STAD_HING: the member offsets (MEMBER OFFSET) as eccentricities of

@@ -109,7 +109,7 @@ bool no_includes(stad::Reading& rd, int lpu, int& ierr) {
 }
 
 // The passes over the reading RD. NAME: the file's name, for the census.
-void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, stad::Reading& rd, const std::string& name,
+void read_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, stad::Reading& rd, const std::string& name,
                  int& ierr) {
     const int lto = c.lto;
     const int lpu = c.lpu;
@@ -193,7 +193,7 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) 
 // A pass that refuses the file says why on the print file; the terminal
 // gets the file's name and those lines at the end. (A carriage return alone
 // ends a line: the unit splits the lines so.)
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
     const int lu = c.lru;
     // Every pass starts at the top of the file: it is read once and its
     // lines indexed, and the passes walk the lines from memory. A file that
@@ -207,7 +207,7 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     if (ierr != 0) stad::refusal_report(rd, c.lto);
 }
 
-int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
                                         "S T A A D     C O N V E R T I O N ", prm::LRUSTD, staad_passes};

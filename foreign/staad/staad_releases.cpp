@@ -140,10 +140,10 @@ bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, 
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
     const IntArray melfix = m.writable(arr::MELFIX);
-    const IntArray melex = m.writable(arr::MELEX, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.writable(arr::MNPC);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
     const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
     if (st != 0) return false;
     const Word hinged = static_cast<Word>(stad::release_code({1, 1, 1, 0, 0, 0}, rd.up));

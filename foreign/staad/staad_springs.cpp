@@ -257,13 +257,13 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.release(arr::MELNP);
     const IntArray mnelnp = m.book(arr::MNELNP, n.nnp, "STRU");
     if (!m.ok()) return;
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, n.nel, n.nnp, mnelnp, -std::max(lpu, 1));
     const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
     m.put(prm::MXELNP, mxelnp);
     if (!m.ok()) return;
-    MKELNP(m.writable(arr::MNPC), m.writable(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
            m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
 }
 
