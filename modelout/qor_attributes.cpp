@@ -109,11 +109,11 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
 
 namespace {
 
-// How far a length read back from the file may lie from the model's: the
-// NODE records write coordinates to five decimals or more, each within half
-// a unit of its last, so that a length moves by sqrt(3) x 1.0E-5 at most;
-// the tolerance keeps twice that clear of every length.
-constexpr double kLengthAsRead = 4.0e-5;
+// How far the tolerance keeps clear of every length: a length read back
+// lies within sqrt(3) units of the last decimal of the NODE records of the
+// model's (each coordinate within half a unit of its own), and this is over
+// twice that.
+double clearance(int decimals) { return 4.0 * std::pow(10.0, -decimals); }
 
 // V as a 1P E15.6 field writes it and the reader reads it again; NaN when
 // the field cannot hold it.
@@ -177,14 +177,15 @@ void write_short_beam_tolerance(const ShortBeamModel& m, int lunit, int& ierr, W
         if (spring) longest = std::max(longest, length);
         else shortest = std::min(shortest, length);
     });
-    const auto parts = [&](double t) { return longest + kLengthAsRead < t && t <= shortest - kLengthAsRead; };
+    const double clear = clearance(m.decimals);
+    const auto parts = [&](double t) { return longest + clear < t && t <= shortest - clear; };
     if (parts(kShortBeamTolerance)) return;
     std::optional<double> tolerance;
     if (longest == -kInf) {
         tolerance = 0.0;  // no length is below it: every beam stays one
     } else {
-        const double a = longest + kLengthAsRead;
-        const double b = shortest == kInf ? 2.0 * a : shortest - kLengthAsRead;
+        const double a = longest + clear;
+        const double b = shortest == kInf ? 2.0 * a : shortest - clear;
         if (a <= b) tolerance = shortest_decimal_in(a, b);
     }
     if (!tolerance) {

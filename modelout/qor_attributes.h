@@ -37,6 +37,7 @@ struct ShortBeamModel {
     std::int64_t nma = 0;
     ConstIntArray meltyp{}, meltrans{}, melloc{}, melmat{}, matyp{}, mpmnpc{}, mnpc{};
     ConstRealView tcoord{};
+    int decimals = 5;  // of the coordinates of the NODE records (node_decimals)
 };
 
 // The record " ElmTrans   Tolerance" with the short-beam tolerance, 1P
@@ -45,8 +46,9 @@ struct ShortBeamModel {
 // every beam they give a transformation a zero-length spring when it is
 // shorter than that tolerance, and a spring with no local-axis node of its
 // own is written as a BEAM record: the tolerance must lie above each such
-// spring and not above any beam with a transformation (each with a margin
-// for the decimals of the node records). The tolerance written is the
+// spring and not above any beam with a transformation, each 4 units of
+// the last decimal of the node records clear (a length read back lies
+// within sqrt(3) units of the model's). The tolerance written is the
 // shortest decimal between them (0 when no spring needs one). When no
 // tolerance lies between them, none is written and the springs at or above
 // the default and the beams below it are counted in LOSSES, when given.

@@ -397,7 +397,8 @@ bool QorRun::element_transformations() {
     if (!m_.ok()) return false;
     int wst = 0;
     write_short_beam_tolerance({.nel = c_.nel, .nma = c_.nma, .meltyp = meltyp, .meltrans = meltrans, .melloc = melloc,
-                                .melmat = melmat, .matyp = matyp, .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord},
+                                .melmat = melmat, .matyp = matyp, .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord,
+                                .decimals = node_decimals(c_.nnp, tcoord)},
                                lunit_, wst, &losses);
     if (wst != 0) return false;
     KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst, &losses);

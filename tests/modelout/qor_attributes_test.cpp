@@ -117,8 +117,13 @@ TEST_F(QorAttributes, ShortBeamToleranceGivesBackTheTypes) {
           {elt::kZeroLengthBeam, 0, 0, 1, 0.0}, {kSpring, -1000004, 0, 1, 5.0}},
          "", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Coordinates written to D decimals keep the tolerance 4 units of the
+    // last clear: a spring of 5.0003 beside a beam of 5.0102 gives 5.01 in
+    // [5.00034, 5.01016] with 5 decimals, 5.005 in [5.0043, 5.0062] (5.01
+    // lies above it) with 3.
+    const Case narrow = {"a spring of 5.0003 beside a beam of 5.0102",
+                         {{kSpring, -1, 0, 1, 5.0003}, {kBeam, 3, 0, 1, 5.0102}}, "", 0};
+    const auto tolerance_line = [&](const Case& c, int decimals) {
         std::vector<Word> meltyp, meltrans, melloc, melmat, mpmnpc{1}, mnpc, matyp{mat::kElastic, mat::kFriction};
         Reals tcoord(0);
         for (const Element& e : c.elements) {
@@ -134,14 +139,20 @@ TEST_F(QorAttributes, ShortBeamToleranceGivesBackTheTypes) {
         }
         int ierr = 0;
         WrittenLosses losses;
-        write_short_beam_tolerance({.nel = static_cast<std::int64_t>(meltyp.size()), .nma = 2, .meltyp = meltyp, .meltrans = meltrans,
-                                    .melloc = melloc, .melmat = melmat, .matyp = matyp, .mpmnpc = mpmnpc,
-                                    .mnpc = mnpc, .tcoord = tcoord.view()},
+        write_short_beam_tolerance({.nel = static_cast<std::int64_t>(meltyp.size()), .nma = 2, .meltyp = meltyp,
+                                    .meltrans = meltrans, .melloc = melloc, .melmat = melmat, .matyp = matyp,
+                                    .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord.view(), .decimals = decimals},
                                    kOut, ierr, &losses);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(out(), c.expected);
         EXPECT_EQ(losses.count(loss::kSpringsAmongBeams), c.apart);
+        return out();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tolerance_line(c, 5), c.expected);
     }
+    EXPECT_EQ(tolerance_line(narrow, 5), text({"'", heading, " ElmTrans   Tolerance   5.010000E+00"}));
+    EXPECT_EQ(tolerance_line(narrow, 3), text({"'", heading, " ElmTrans   Tolerance   5.005000E+00"}));
 }
 
 TEST_F(QorAttributes, HingesOfTwoNodeElements) {
