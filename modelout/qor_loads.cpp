@@ -150,7 +150,7 @@ bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
                 fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
-            if (iw_at(meltyp, e) != elt::kBeam) continue;
+            if (!written_as_beam(iw_at(meltyp, e))) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
             if (never_written.untouched(b + 1, 6) || all_zero(disloa, b + 1, 6) ||
                 !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20))

@@ -186,6 +186,31 @@ TEST_F(QorLoads, LoadCasesByNumberRecordsById) {
     }));
 }
 
+// A line load is written for every element written as a BEAM record (a
+// beam on a reference material, the zero-length springs), which reads it
+// back; not for a zero-length beam, written as a comment (counted), nor
+// for a spring to ground.
+TEST_F(QorLoads, LineLoadsOfEveryElementWrittenAsABeam) {
+    const std::string load = " BEAMLOAD         12         2   -2.00000E+00    0.00000E+00    0.00000E+00";
+    const struct {
+        Word type;
+        bool written;
+    } cases[] = {{elt::kBeam, true},           {elt::kReferenceBeam, true},     {elt::kTwoNodeSpring, true},
+                 {elt::kFrictionBeam, true},   {elt::kZeroLengthSpring, true},  {elt::kZeroLengthSpring496, true},
+                 {elt::kZeroLengthSpring498, true}, {elt::kZeroLengthBeam, false}, {elt::kSpringToGround, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Loads l;
+        l.types[0] = c.type;                      // element id 2
+        Loads::at(l.dis, 4, 6, 1, 1, 1) = -2.0;  // case 12, uniform
+        Loads::at(l.dis, 4, 6, 1, 1, 4) = -2.0;
+        EXPECT_EQ(l.write(), 0);
+        const std::string before = text({"'", kNodeLoads, "'", kBeamLoads});
+        const std::string after = text({"'", kSurface, "'", kGravity});
+        EXPECT_EQ(out(), c.written ? before + load + "\n" + after : before + after);
+    }
+}
+
 // Eight-node shells split into four four-node shells (the element writer
 // gives the k-th one the ids IAddEx + 4(k - 1) + 1 .. 4) carry their surface
 // loads over to the sub-elements: a load vector as it stands, pressures at
