@@ -81,6 +81,11 @@ bool element_record_read(Word type) {
     return block >= 0 && block != kZeroBeam;
 }
 
+bool written_as_beam(Word type) {
+    const int block = block_of(type, 2);
+    return block == kBeam || block == kZeroSpring;
+}
+
 bool element_record_read(ConstIntArray meltyp, std::int64_t e) {
     return meltyp.empty() || element_record_read(iw_at(meltyp, e));
 }

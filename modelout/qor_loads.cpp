@@ -153,7 +153,7 @@ bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
                 fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
-            if (iw_at(meltyp, e) != elt::kBeam) continue;
+            if (!written_as_beam(iw_at(meltyp, e))) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
             if (never_written.untouched(b + 1, 6) || all_zero(disloa, b + 1, 6) ||
                 !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20))
@@ -210,6 +210,18 @@ bool same_printed_mass(double a, double b) {
     fmt::put_exp(ta, a, 15, 5, 1, 'E', &over_a);
     fmt::put_exp(tb, b, 15, 5, 1, 'E', &over_b);
     return !over_a && !over_b && std::string_view(ta, 15) == std::string_view(tb, 15);
+}
+
+// Whether the E15.5 field of a mass record writes V as a value other than
+// 0: it holds every magnitude from 1.0E-99 on (smaller ones it writes as
+// 0.0, having no three-digit exponent).
+bool field_holds(double v) { return std::fabs(v) >= 1.0e-99; }
+
+// Whether one of the N values of V from FIRST on is one the field holds.
+bool any_held(RealView v, std::int64_t first, std::int64_t n) {
+    for (std::int64_t k = first; k < first + n; ++k)
+        if (field_holds(v[k])) return true;
+    return false;
 }
 
 }  // namespace
@@ -272,16 +284,18 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
         if (never_written.untouched(b + 1, 6) || all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
-        // Every node that holds a mass is written: a signed sum would drop a
-        // mass of 5 beside an inertia of -1000, or +1 in x beside -1 in y.
-        if (!(abs_sum(tnmass, b + 1, 6) > 1.0e-10)) continue;
+        // Every node that holds a mass is written, however small at the
+        // model's scale, so long as the field holds it: a signed sum would
+        // drop a mass of 5 beside an inertia of -1000, or +1 in x beside -1
+        // in y, and a threshold a mass of 1.0E-11.
+        if (!any_held(tnmass, b + 1, 6)) continue;
         if (removed(node)) {
             ++on_removed;
             continue;
         }
         const double m1 = tnmass[b + 1];
         const bool one = same_printed_mass(tnmass[b + 2], m1) && same_printed_mass(tnmass[b + 3], m1) &&
-                         abs_sum(tnmass, b + 4, 3) < 1.0e-9;
+                         !any_held(tnmass, b + 4, 3);
         const std::int64_t id = iw_at(mnpex, node);
         r.clear();
         r.text(" NODEMASS ").i(id, 10).x(10);
@@ -319,7 +333,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (e < 1 || e > nel) return fail_set(lunit, "KWRMAS", ierr);
         if (mxadpr >= 1 && adma_never_written.untouched((e - 1) * mxadpr + 1, std::min<std::int64_t>(mxadpr, 3)))
             continue;  // a sum of 0
-        if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10) || !held(e)) continue;
+        if (!(field_holds(added(e, 1)) || field_holds(added(e, 2)) || field_holds(added(e, 3))) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" AddmBeam ");
@@ -335,7 +349,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
-        if (extra_never_written.untouched(e, 1) || !(x_elmass[e] > 1.0e-10) || !held(e)) continue;
+        if (extra_never_written.untouched(e, 1) || !field_holds(x_elmass[e]) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" X_ElMass ").e(x_elmass[e], 15, 5).text("       Elem  ").i(id, 10);

@@ -184,6 +184,13 @@ bool written_removed(ConstIntArray nboun, std::int64_t node) {
     return sum == 54;
 }
 
+int node_decimals(std::int64_t nnp, ConstRealView tcoord) {
+    double big = 0.0;
+    const std::int64_t n = std::min(3 * std::max<std::int64_t>(nnp, 0), tcoord.size());
+    for (std::int64_t k = 1; k <= n; ++k) big = std::max(big, std::fabs(tcoord[k]));
+    return big < 1.0e7 ? 5 : (big < 1.0e8 ? 4 : 3);
+}
+
 void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks) {
     const std::int64_t nnp = std::max<std::int64_t>(nodes.nnp, 0);
     const ConstIntArray mnpex = nodes.mnpex;
@@ -197,9 +204,7 @@ void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr,
     require_elements("KWRNOD", 6 * nnp, ssize(nboun));
     require_elements("KWRNOD", nnp, ssize(order));
 
-    double big = 0.0;
-    for (std::int64_t k = 1; k <= 3 * nnp; ++k) big = std::max(big, std::fabs(tcoord[k]));
-    const int d = big < 1.0e7 ? 5 : (big < 1.0e8 ? 4 : 3);
+    const int d = node_decimals(nnp, tcoord);
     NodePlaces places(nnp, tcoord, nboun, d);
     if (elements != nullptr && elements->nel > 0) {
         require_elements("KWRNOD", elements->nel, ssize_of(elements->meltyp));

@@ -36,10 +36,15 @@ struct NodeRecordChecks {
     const ElementNodes* elements = nullptr;
 };
 
+// The decimals of the coordinates of the NODE records of NNP nodes (TCOORD,
+// three a node): 5 while the largest magnitude is below 1.0E7, 4 below
+// 1.0E8, else 3.
+int node_decimals(std::int64_t nnp, ConstRealView tcoord);
+
 // NODE records in ascending order of id: coordinates with 5, 4 or 3
-// decimals after the largest magnitude of all coordinates, boundary codes
-// when not all free; removed nodes (all codes 9) are left out. ORDER is
-// scratch for NNP ranks.
+// decimals after the largest magnitude of all coordinates (node_decimals),
+// boundary codes when not all free; removed nodes (all codes 9) are left
+// out. ORDER is scratch for NNP ranks.
 //
 // With ELEMENTS, two nodes of one element (of a type with a shape: two
 // nodes or more, springs aside) at different points that those decimals

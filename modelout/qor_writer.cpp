@@ -388,8 +388,19 @@ bool QorRun::element_transformations() {
     const ConstIntArray meltyp = m_.array(arr::MELTYP);
     const ConstIntArray meltrans = m_.array(arr::MELTRANS);
     const ConstIntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const ConstIntArray melloc = m_.array(arr::MELLOC);
+    const ConstIntArray melmat = m_.array(arr::MELMAT);
+    const ConstIntArray matyp = m_.array(arr::MATYP);
+    const ConstIntArray mpmnpc = m_.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m_.array(arr::MNPC);
+    const ConstRealView tcoord = m_.array(arr::TCOORD);
     if (!m_.ok()) return false;
     int wst = 0;
+    write_short_beam_tolerance({.nel = c_.nel, .nma = c_.nma, .meltyp = meltyp, .meltrans = meltrans, .melloc = melloc,
+                                .melmat = melmat, .matyp = matyp, .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord,
+                                .decimals = node_decimals(c_.nnp, tcoord)},
+                               lunit_, wst, &losses);
+    if (wst != 0) return false;
     KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst, &losses);
     return wst == 0;
 }
