@@ -218,7 +218,7 @@ bool same_printed_mass(double a, double b) {
 bool field_holds(double v) { return std::fabs(v) >= 1.0e-99; }
 
 // Whether one of the N values of V from FIRST on is one the field holds.
-bool any_held(RealView v, std::int64_t first, std::int64_t n) {
+bool any_held(ConstRealView v, std::int64_t first, std::int64_t n) {
     for (std::int64_t k = first; k < first + n; ++k)
         if (field_holds(v[k])) return true;
     return false;

@@ -5,6 +5,7 @@ set(korvane_unity_datastore_0
     datastore/curve_tables.cpp
     datastore/dialogue_echo.cpp
     datastore/file_open.cpp
+    datastore/file_question.cpp
     datastore/model_words.cpp
     datastore/nearest_points.cpp
     datastore/page_copy.cpp
