@@ -59,13 +59,14 @@ bool same_section(const LimitArrays& a, const JoinRule& rule, std::int64_t i, st
     if (rule.section == JoinRule::Section::Values)
         return VEQTOL(geometry_row(a, gi), geometry_row(a, gq), a.mxgepr, 0.001) == 1;
     if (a.mxgepr < 3) return false;
-    const RealView ri = geometry_row(a, gi), rq = geometry_row(a, gq);
+    const ConstRealView ri = geometry_row(a, gi);
+    const ConstRealView rq = geometry_row(a, gq);
     return RELEQ(ri[2], rq[2], rule.tol_d) == 1 && RELEQ(ri[3], rq[3], rule.tol_t) == 1;
 }
 
 // Whether rows I and Q of a table of N rows of W reals per case are equal
 // in every case (a table not booked, or too short, has nothing to lose).
-bool rows_equal(RealView t, std::int64_t w, std::int64_t n, std::int64_t cases, std::int64_t i, std::int64_t q) {
+bool rows_equal(ConstRealView t, std::int64_t w, std::int64_t n, std::int64_t cases, std::int64_t i, std::int64_t q) {
     if (w <= 0 || cases <= 0 || i > n || q > n || t.size() < w * n * cases) return true;
     for (std::int64_t c = 0; c < cases; ++c)
         for (std::int64_t k = 1; k <= w; ++k)
@@ -194,7 +195,8 @@ void join(Pass& p, std::int64_t i, std::int64_t pi, const Partner& r) {
         if (iw_at(a.melnp, sf + k) == r.q) iw_at(a.melnp, sf + k) = static_cast<Word>(i);
     const std::int64_t gi = iw_at(a.melgeo, i), gq = iw_at(a.melgeo, r.q);
     if (p.rule.section == JoinRule::Section::PipeSize && iw_at(a.mgetyp, gi) == geo::kPipe) {
-        const RealView ri = geometry_row(a, gi), rq = geometry_row(a, gq);
+        const ConstRealView ri = geometry_row(a, gi);
+        const ConstRealView rq = geometry_row(a, gq);
         const bool larger = ri[2] / rq[2] > 1.0 || ri[3] / rq[3] > 1.0;
         if (p.rule.keep_larger ? !larger : larger) iw_at(a.melgeo, i) = static_cast<Word>(gq);
     }

@@ -24,12 +24,18 @@ void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ElementA
                 const NodeArrays& node_view, const GeometryArrays& geo_view, const RefineScratch& scratch, int lpu,
                 int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
-    const ConstIntArray meltyp = element_view.meltyp, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
-    const RealView tcoord = node_view.tcoord, tcrgeo = geo_view.tcrgeo, target = scratch.target;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
+    const ConstIntArray meltyp = element_view.meltyp;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const RealView tcoord = node_view.tcoord;
+    const RealView tcrgeo = geo_view.tcrgeo;
+    const RealView target = scratch.target;
     const std::int64_t mxgepr = geo_view.mxgepr;
     const ConstIntArray mgetyp = geo_view.mgetyp;
-    const IntArray list = scratch.list, ndiv = scratch.ndiv;
+    const IntArray list = scratch.list;
+    const IntArray ndiv = scratch.ndiv;
     const std::int64_t nel = std::max<std::int64_t>(t.nel, 0);
     if (static_cast<std::int64_t>(list.size()) < nel || static_cast<std::int64_t>(ndiv.size()) < nel ||
         target.size() < nel || static_cast<std::int64_t>(meltyp.size()) < nel ||

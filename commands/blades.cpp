@@ -63,9 +63,11 @@ void both(int lpu, const std::string& line) {
 void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
                   const BladeTables& t, std::int64_t& inphub, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
     const std::int64_t nnp = node_view.nnp;
     const ConstIntArray mnpex = node_view.mnpex;
     const RealView bladprop = t.bladprop;
@@ -174,9 +176,11 @@ void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, 
 void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, const BladeTables& t, int lpu,
                  int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
     const RealView bladgen = t.bladgen;
     const std::int64_t mxbldgen = t.mxbldgen;
     std::int64_t nblade = t.nblade;
@@ -213,7 +217,7 @@ void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, c
     });
 }
 
-void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void run_blade_generator(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "MOD_3010", ierr); };
@@ -229,9 +233,9 @@ void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const ModelCounts before = n;
     {
         const GrowthArrays a = growth_arrays(m);
-        b.zloc = m.array(arr::ZLOC);
-        b.mexloc = m.array(arr::MEXLOC);
-        b.bladprop = m.array(arr::BLADPROP);
+        b.zloc = m.writable(arr::ZLOC);
+        b.mexloc = m.writable(arr::MEXLOC);
+        b.bladprop = m.writable(arr::BLADPROP);
         b.bladgen = m.array(arr::BLADGEN);
         if (!m.ok()) return failed();
         if (b.bladprop.size() < b.mxbldprp * b.nbldprop * b.nblade || b.bladgen.size() < b.mxbldgen * b.nblade ||
@@ -261,10 +265,10 @@ void blades_step(StepContext& c, int& st) {
     const std::int64_t mxbldgen = m.count(prm::MXBLDGEN);
     const std::int64_t nblade = m.count(prm::NBLADE);
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView bladprop = m.array(arr::BLADPROP);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const RealView bladprop = m.writable(arr::BLADPROP);
         if (!m.ok()) return;
         std::int64_t inphub = 0;
         const BladeTables t{.nblade = nblade, .bladprop = bladprop, .mxbldprp = mxbldprp, .nbldprop = nbldprop};
@@ -276,9 +280,9 @@ void blades_step(StepContext& c, int& st) {
     }
     if (c.count("BLADEGEN", st) < 1 || st != 0) return;
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const RealView bladgen = m.array(arr::BLADGEN);
+        const IntArray melex = m.writable(arr::MELEX);
+        const IntArray meltyp = m.writable(arr::MELTYP);
+        const RealView bladgen = m.writable(arr::BLADGEN);
         if (!m.ok()) return;
         const BladeTables t{.nblade = nblade, .bladgen = bladgen, .mxbldgen = mxbldgen};
         Pro_BladGen({c.recs, c.mfirst, c.mlast}, {.meltyp = meltyp, .melex = melex, .nel = nel}, t, c.lpu, st);

@@ -43,6 +43,6 @@ void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, c
 
 // The blade generator on the model of the work array; the grown counts
 // stored. A failure: "*** ERROR IN MOD_3010 ***", IERR = -1.
-void run_blade_generator(IntArray iw, RealView rw, int lpu, int& ierr);
+void run_blade_generator(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -229,12 +229,16 @@ private:
 void Pro_ChgBou(const RecordStoreView& rs, const NodeArrays& nodes, const NodeSetArrays& node_sets,
                 std::vector<std::string>& hub_data, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = nodes.nnp;
-    const IntArray nboun = nodes.nboun, mnpex = nodes.mnpex;
+    const IntArray nboun = nodes.nboun;
+    const ConstIntArray mnpex = nodes.mnpex;
     const RealView tcoord = nodes.tcoord;
     std::int64_t nnset = node_sets.nnset;
-    const ConstIntArray mpmnset = node_sets.mpmnset, mnset = node_sets.mnset, mexnset = node_sets.mexnset;
+    const ConstIntArray mpmnset = node_sets.mpmnset;
+    const ConstIntArray mnset = node_sets.mnset;
+    const ConstIntArray mexnset = node_sets.mexnset;
     nnp = std::max<std::int64_t>(nnp, 0);
     nnset = std::max<std::int64_t>(nnset, 0);
     if (nnp > ssize_of(mnpex) || 6 * nnp > ssize_of(nboun) || 3 * nnp > tcoord.size() ||
@@ -251,9 +255,10 @@ void boundary_codes_step(StepContext& c, int& st) {
     // With SACS input or in a merge the node sets are not made.
     const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
     const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    IntArray mpmnset, mnset, mexnset;
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    ConstIntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
         mpmnset = m.array(arr::MPMNSET);
         mnset = m.array(arr::MNSET);

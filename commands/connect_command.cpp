@@ -83,7 +83,8 @@ std::int64_t used(ConstIntArray ids, std::int64_t n) {
 void apply_connect_records(const RecordStoreView& rs, ConnectModel& m, ConnectCounters& n, std::int64_t nel,
                            std::int64_t nnp, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const IdPositionIndex nodes(m.mnpex, std::min(nnp, ssize_of(m.mnpex)));
     const IdPositionIndex elements(m.melex, std::min(nel, ssize_of(m.melex)));
     std::optional<BearingMaterials> bearings;
@@ -161,24 +162,24 @@ void connections_step(StepContext& c, int& st) {
     cm.mxgepr = m.count(prm::MXGEPR);
     cm.nge = nge;
     cm.nnp = nnp;
-    cm.melex = m.array(arr::MELEX);
-    cm.meltrans = m.array(arr::MELTRANS);
-    cm.meltyp = m.array(arr::MELTYP);
-    cm.mnpc = m.array(arr::MNPC);
-    cm.mpmnpc = m.array(arr::MPMNPC);
-    cm.melgeo = m.array(arr::MELGEO);
-    cm.melmat = m.array(arr::MELMAT);
-    cm.melloc = m.array(arr::MELLOC);
-    cm.melecc = m.array(arr::MELECC);
-    cm.melfix = m.array(arr::MELFIX);
-    cm.mexmat = m.array(arr::MEXMAT);
-    cm.matyp = m.array(arr::MATYP);
-    cm.tmapa = m.array(arr::TMAPA);
+    cm.melex = m.writable(arr::MELEX);
+    cm.meltrans = m.writable(arr::MELTRANS);
+    cm.meltyp = m.writable(arr::MELTYP);
+    cm.mnpc = m.writable(arr::MNPC);
+    cm.mpmnpc = m.writable(arr::MPMNPC);
+    cm.melgeo = m.writable(arr::MELGEO);
+    cm.melmat = m.writable(arr::MELMAT);
+    cm.melloc = m.writable(arr::MELLOC);
+    cm.melecc = m.writable(arr::MELECC);
+    cm.melfix = m.writable(arr::MELFIX);
+    cm.mexmat = m.writable(arr::MEXMAT);
+    cm.matyp = m.writable(arr::MATYP);
+    cm.tmapa = m.writable(arr::TMAPA);
     cm.mgetyp = m.array(arr::MGETYP);
     cm.mnpex = m.array(arr::MNPEX);
     cm.tcrgeo = m.array(arr::TCRGEO);
     cm.tcoord = m.array(arr::TCOORD);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (!m.ok()) return;
     if (nel > ssize_of(cm.melex) || nel + 1 > ssize_of(cm.mpmnpc) || nnp > ssize_of(cm.mnpex) ||
         3 * nnp > cm.tcoord.size() || nel > ssize_of(cm.meltyp) || nel > ssize_of(cm.melgeo)) {

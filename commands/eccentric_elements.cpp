@@ -32,9 +32,12 @@ constexpr std::string_view kRecord = "ECC2ELM";
 void Pro_Ecc2Elm(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
                  std::int64_t iaddex, EccRecords& r, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nnp = node_view.nnp;
-    const ConstIntArray melex = element_view.melex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const ConstIntArray mnpex = node_view.mnpex;
     nel = std::min(std::max<std::int64_t>(nel, 0), ssize_of(melex));
     nnp = std::min(std::max<std::int64_t>(nnp, 0), ssize_of(mnpex));
@@ -119,10 +122,10 @@ void eccentric_elements_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     ModelCounts n = model_counts(m);
     const std::int64_t iaddex = m.count(prm::IADDEX);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     EccRecords r;
     Pro_Ecc2Elm({c.recs, c.mfirst, c.mlast}, {.melex = melex, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = n.nel},

@@ -29,17 +29,17 @@ constexpr Pair kQuadPairs[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
 }  // namespace
 
-void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void CHKELM(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const RealView ecc = m.writable(arr::ECC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
     if (!m.ok()) {
         --ierr;
         return;
@@ -86,11 +86,19 @@ void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
 void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArrays& node_view,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, int header, int lpu, int& ierr) {
-    const ConstIntArray mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc, melex = element_view.melex;
-    const ConstIntArray melgeo = element_view.melgeo, melmat = element_view.melmat, melecc = element_view.melecc;
-    const ConstIntArray mgetyp = geo_view.mgetyp, matyp = mat_view.matyp;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray melgeo = element_view.melgeo;
+    const ConstIntArray melmat = element_view.melmat;
+    const ConstIntArray melecc = element_view.melecc;
+    const ConstIntArray mgetyp = geo_view.mgetyp;
+    const ConstIntArray matyp = mat_view.matyp;
     const std::int64_t mxgepr = geo_view.mxgepr, mxmapr = mat_view.mxmapr;
-    const RealView tcoord = node_view.tcoord, tcrgeo = geo_view.tcrgeo, tmapa = mat_view.tmapa, ecc = element_view.ecc;
+    const RealView tcoord = node_view.tcoord;
+    const ConstRealView tcrgeo = geo_view.tcrgeo;
+    const ConstRealView tmapa = mat_view.tmapa;
+    const RealView ecc = element_view.ecc;
     constexpr std::int64_t kMaxNodes = 99;
     std::vector<double> xs(3 * kMaxNodes);
     const RealView x(xs);
@@ -131,9 +139,12 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
 void MT1_ELEM(const ElementArrays& element_view, const NodeArrays& node_view, const NodeElements& node_elements,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, IntArray flags, int lpu, int& /*ierr*/) {
     std::int64_t nel = element_view.nel, nnp = node_view.nnp;
-    const ConstIntArray mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc, mnpex = node_view.mnpex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
     const std::int64_t mxelnp = node_elements.mxelnp;
-    const ConstIntArray mnelnp = node_elements.mnelnp, melnp = node_elements.melnp;
+    const ConstIntArray mnelnp = node_elements.mnelnp;
+    const ConstIntArray melnp = node_elements.melnp;
     nel = std::max<std::int64_t>(nel, 0);
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("MT1_ELEM", nel, ssize_of(flags));

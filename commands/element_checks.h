@@ -22,7 +22,7 @@ namespace korvane {
 // once per element reported. A failed gathering of the positions (its own
 // lines) makes IERR -1 and ends the check.
 // CHKELM: check elements (coincident nodes of an element).
-void CHKELM(IntArray iw, RealView rw, int lpu, int& ierr);
+void CHKELM(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // One table line of element IEL on LPU (its id, its two end positions with
 // their offsets, its section label, the outer diameter of a pipe (0 for any

@@ -25,7 +25,7 @@ struct Point {
     double x[3];
 };
 
-Point node_point(RealView tcoord, std::int64_t n) {
+Point node_point(ConstRealView tcoord, std::int64_t n) {
     Point p{};
     for (int c = 0; c < 3; ++c) p.x[c] = tcoord[3 * (n - 1) + c + 1];
     return p;
@@ -58,7 +58,7 @@ Word neighbour(std::int64_t e, Word a, Word b, ConstIntArray mnpc, ConstIntArray
 
 // Whether rows I and J of a table of N rows of W reals per case are equal
 // in every case (a table not booked, or too short, has nothing to lose).
-bool rows_equal(RealView t, std::int64_t w, std::int64_t n, std::int64_t cases, std::int64_t i, std::int64_t j) {
+bool rows_equal(ConstRealView t, std::int64_t w, std::int64_t n, std::int64_t cases, std::int64_t i, std::int64_t j) {
     if (w <= 0 || cases <= 0 || t.size() < w * n * cases) return true;
     for (std::int64_t c = 0; c < cases; ++c)
         for (std::int64_t k = 1; k <= w; ++k)
@@ -105,8 +105,8 @@ bool absorbable(const MergeArrays& a, std::int64_t i, std::int64_t c, Word na, W
             leaves = o != 0 && (o != e || place_of(e, x, a.mnpc, a.mpmnpc) == 0);
         }
         if (!leaves) continue;
-        const RealView tnmass = a.tnmass.size() >= 6 * a.nnp ? a.tnmass : RealView{};
-        const RealView conloa = a.conloa.size() >= 6 * a.nnp * a.nldcs ? a.conloa : RealView{};
+        const ConstRealView tnmass = a.tnmass.size() >= 6 * a.nnp ? a.tnmass : RealView{};
+        const ConstRealView conloa = a.conloa.size() >= 6 * a.nnp * a.nldcs ? a.conloa : RealView{};
         why = node_carries(a.nboun, x, tnmass, conloa, x, a.nnp, a.nldcs);
         if (why != KeptFor::Nothing) {
             stop = x;
@@ -130,7 +130,7 @@ void merge_input_error(std::string_view detail, const std::int64_t* value, int l
 }  // namespace
 
 std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray mpmedc, ConstIntArray mlinp,
-                    RealView tcoord) {
+                    ConstRealView tcoord) {
     const std::int64_t p0 = iw_at(mpmedc, iel);
     if (iw_at(mpmedc, iel + 1) - p0 != 4 || dir == 0 || std::abs(dir) > 3) return 0;
     Point mid[4];
@@ -154,7 +154,7 @@ std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray
 }
 
 int COLINR(std::int64_t i, std::int64_t j, ConstIntArray mnpc, ConstIntArray mpmnpc, Word a, Word b,
-           RealView tcoord) {
+           ConstRealView tcoord) {
     const Word p = neighbour(j, a, b, mnpc, mpmnpc), q = neighbour(i, a, b, mnpc, mpmnpc);
     if (p == 0 || q == 0) return -1;
     const Point pp = node_point(tcoord, p), pq = node_point(tcoord, q), pa = node_point(tcoord, a);
@@ -236,7 +236,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     a.mxgepr = m.count(prm::MXGEPR);
     if (!m.ok()) return failed();
     // The absorbed elements: type 0 or below.
-    const IntArray meltyp_now = m.array(arr::MELTYP);
+    const ConstIntArray meltyp_now = m.array(arr::MELTYP);
     if (!m.ok()) return failed();
     require_elements("Merge_Elm04", nel0, ssize_of(meltyp_now));
     const auto absorbed = static_cast<std::int64_t>(
@@ -249,9 +249,9 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     scratch.book(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
     scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp0, 1));
     if (!m.ok()) return failed();
-    const RealView volume = m.array(arr::VOLUME);
-    const IntArray mskpel = m.array(arr::MSKPEL);
-    const IntArray mnelnp0 = m.array(arr::MSCRA);
+    const RealView volume = m.writable(arr::VOLUME);
+    const IntArray mskpel = m.writable(arr::MSKPEL);
+    const IntArray mnelnp0 = m.writable(arr::MSCRA);
     take_limit_arrays(m, a, false);
     if (!m.ok()) return failed();
     require_elements("Merge_Elm04", nel0 + 1, ssize_of(a.mpmnpc));
@@ -296,7 +296,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
     if (!m.ok()) return failed();
 }
 
-void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+void Merge_Elm(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
@@ -335,9 +335,9 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
             return !(stop = true);
         }
         std::fill(done.begin(), done.end(), Word{0});
-        a.mnpc = m.array(arr::MNPC);
+        a.mnpc = m.writable(arr::MNPC);
         a.mpmnpc = m.array(arr::MPMNPC);
-        a.meltyp = m.array(arr::MELTYP);
+        a.meltyp = m.writable(arr::MELTYP);
         a.melmat = m.array(arr::MELMAT);
         a.melgeo = m.array(arr::MELGEO);
         a.nboun = m.array(arr::NBOUN);
@@ -383,7 +383,8 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         scratch.release();
         if (st == 0 && !stops.empty()) {
             // Named by their external ids before the removal renumbers them.
-            const ConstIntArray melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+            const ConstIntArray melex = m.array(arr::MELEX);
+            const ConstIntArray mnpex = m.array(arr::MNPEX);
             if (!m.ok()) {
                 failed();
                 return !(stop = true);

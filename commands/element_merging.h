@@ -38,7 +38,7 @@ namespace korvane {
 // for a negative DIR.
 // QDCENT: quadrilateral: the edge toward the centre along an axis.
 std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray mpmedc, ConstIntArray mlinp,
-                    RealView tcoord);
+                    ConstRealView tcoord);
 
 // -1 when the sides of elements I and J that meet at node A (the side of
 // each not along A-B) do not continue straight: with P and Q their far
@@ -46,7 +46,7 @@ std::int64_t QDCENT(std::int64_t iel, int dir, ConstIntArray medc, ConstIntArray
 // where it should be counts as a bend.
 // COLINR: colinear (the two neighbours continue straight).
 int COLINR(std::int64_t i, std::int64_t j, ConstIntArray mnpc, ConstIntArray mpmnpc, Word a, Word b,
-           RealView tcoord);
+           ConstRealView tcoord);
 
 // Stretches element I over element J across their edge A-B: in I's node
 // list A becomes J's neighbour of A other than B, and B J's neighbour of B
@@ -73,7 +73,7 @@ struct MergeArrays {
     ConstIntArray mpmnpc, melmat, melgeo, nboun, mnelnp, melnp, mlotyp;
     IntArray meltyp;
     ConstIntArray medc, mpmedc, mlinp, mneled, meled;
-    RealView tcoord, conloa, tnmass, disloa, surloa, x_elmass, adma;
+    ConstRealView tcoord, conloa, tnmass, disloa, surloa, x_elmass, adma;
     std::vector<MergeStop>* stops = nullptr;
 };
 
@@ -98,7 +98,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
 // direction other than ±1, ±2, ±3 the same with "   Illegal direction
 // specified  : " and the value; a failure of a routine called: its lines and
 // the routine line; IERR decremented, the later records not carried out.
-void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+void Merge_Elm(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                int& ierr);
 
 }  // namespace korvane

@@ -52,7 +52,7 @@ std::int64_t section_type(std::int64_t e, ConstIntArray melgeo, ConstIntArray mg
 }
 
 // Word K of row R of a table of rows W reals wide (0 outside it).
-double word(RealView table, std::int64_t w, std::int64_t r, std::int64_t k) {
+double word(ConstRealView table, std::int64_t w, std::int64_t r, std::int64_t k) {
     if (r < 1 || k < 1 || k > w || (r - 1) * w + k > table.size()) return 0.0;
     return table[(r - 1) * w + k];
 }
@@ -99,7 +99,7 @@ private:
 // Option 6: the beams of section type VALUE 2 within the height and
 // inclination limits of values 4 to 7 (whole numbers); rows only when
 // value 3 is 1. False when an element's end points cannot be gathered.
-bool section_listing(RealView values, const ElementTables& t, std::int64_t nel, int unit, int lpu) {
+bool section_listing(ConstRealView values, const ElementTables& t, std::int64_t nel, int unit, int lpu) {
     const std::int64_t type = record_int64(values[2]);
     const std::int64_t list = record_int64(values[3]);
     double limits[4];
@@ -147,10 +147,12 @@ bool section_listing(RealView values, const ElementTables& t, std::int64_t nel, 
 
 }  // namespace
 
-void PRIELM(RealView remove, const ElementTables& t, std::int64_t nel, ConstIntArray mnpex, ConstIntArray marks,
+void PRIELM(ConstRealView remove, const ElementTables& t, std::int64_t nel, ConstIntArray mnpex, ConstIntArray marks,
             int layout, int unit) {
-    const ConstIntArray mnpc = t.mnpc, mpmnpc = t.mpmnpc, melex = t.melex;
-    const RealView tcoord = t.tcoord;
+    const ConstIntArray mnpc = t.mnpc;
+    const ConstIntArray mpmnpc = t.mpmnpc;
+    const ConstIntArray melex = t.melex;
+    const ConstRealView tcoord = t.tcoord;
     const auto point = [&](std::string_view caption, std::int64_t w) {
         fmt::LineBuilder().text(caption).f(remove[w], 12, 3).f(remove[w + 1], 12, 3).f(remove[w + 2], 12, 3).write(unit);
     };
@@ -347,8 +349,8 @@ namespace {
 enum class NodeSetFound { Found, Unknown, ModelFailed };
 NodeSetFound find_node_set(const Model& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
                            std::int64_t& count) {
-    const IntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
-    const IntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
+    const ConstIntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
+    const ConstIntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
     if (!m.ok()) return NodeSetFound::ModelFailed;
     const std::int64_t s = set >= std::numeric_limits<Word>::min() && set <= std::numeric_limits<Word>::max()
                                ? LOCINT(static_cast<Word>(set), mexnset, std::min(nnset, std::ssize(mexnset)))
@@ -392,8 +394,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     GTIDEN(RecordId("PRINTELM").name(), id, 0, istat);
     if (!m.ok() || istat != 0 || id <= 0) return failed();
     const auto read_tables = [&] {
-        remove = m.array(arr::REMOVE);
-        marks = m.array(arr::MSKPEL);
+        remove = m.writable(arr::REMOVE);
+        marks = m.writable(arr::MSKPEL);
         t.melex = m.array(arr::MELEX);
         t.melgeo = m.array(arr::MELGEO);
         t.mexgeo = m.array(arr::MEXGEO);
@@ -402,14 +404,14 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         t.mnpc = m.array(arr::MNPC);
         t.mpmnpc = m.array(arr::MPMNPC);
         t.melecc = m.array(arr::MELECC);
-        t.tcrgeo = m.array(arr::TCRGEO);
-        t.tmapa = m.array(arr::TMAPA);
-        t.tcoord = m.array(arr::TCOORD);
-        t.ecc = m.array(arr::ECC);
+        t.tcrgeo = m.writable(arr::TCRGEO);
+        t.tmapa = m.writable(arr::TMAPA);
+        t.tcoord = m.writable(arr::TCOORD);
+        t.ecc = m.writable(arr::ECC);
         return m.ok() && std::ssize(t.mpmnpc) >= nel + 1 && std::ssize(t.melex) >= nel;
     };
     if (!read_tables()) return failed();
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return failed();
     std::optional<IdPositionIndex> element_ids;  // built at the first list of external ids
 
@@ -419,7 +421,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         if (p <= 0) break;
         const std::int64_t n = record_count(recs, p);
         if (n > nel + 100) return input_error("   Too many parameters given      : ", n);
-        const RealView v = recs.from(p + 2);  // v[k] is value k
+        const ConstRealView v = recs.from(p + 2);  // v[k] is value k
         const std::int64_t c = n >= 1 ? record_int64(v[1]) : 0;
         if (c == 0 || c == -8 || std::abs(c) > 8) {
             failed();
@@ -468,8 +470,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             if (found == NodeSetFound::ModelFailed) return failed();
             if (found == NodeSetFound::Unknown) return input_error("   Illegal Node Set                : ", set);
             scratch.book(arr::MSCRA, std::max<std::int64_t>(count, 1));
-            const IntArray mscra = m.array(arr::MSCRA);
-            const IntArray mnset = m.array(arr::MNSET);
+            const IntArray mscra = m.writable(arr::MSCRA);
+            const ConstIntArray mnset = m.array(arr::MNSET);
             if (!read_tables() || from < 1 || from - 1 + count > std::ssize(mnset)) return failed();
             std::copy_n(mnset.begin() + (from - 1), count, mscra.begin());
             if (!files.open(kElementPrintUnit1, "Element_Print8")) return failed();

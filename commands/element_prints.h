@@ -59,7 +59,7 @@ void print_section_table(ConstIntArray marks, IntArray work, const ElementTables
 // REMOVE words 2 to 7 are the two points of the headings. The NEL elements
 // (MNPC, MPMNPC, MELEX) and TCOORD from the tables T, the node ids MNPEX.
 // PRIELM: print elements (one region layout).
-void PRIELM(RealView remove, const ElementTables& t, std::int64_t nel, ConstIntArray mnpex, ConstIntArray marks,
+void PRIELM(ConstRealView remove, const ElementTables& t, std::int64_t nel, ConstIntArray mnpex, ConstIntArray marks,
             int layout, int unit);
 
 // The member end lists of the nodes NODES(1..N) (internal numbers, served

@@ -11,13 +11,20 @@ namespace korvane {
 void SKPCHG(ConstIntArray mskpel, RemovalArrays& r, int lpu, int& ierr, SkipMaps* maps) {
     std::int64_t& nel = r.elements.nel;
     std::int64_t& nnp = r.nodes.nnp;
-    const IntArray melgeo = r.elements.melgeo, melex = r.elements.melex, meltyp = r.elements.meltyp;
-    const IntArray melmat = r.elements.melmat, melloc = r.elements.melloc;
-    const IntArray mnpc = r.elements.mnpc, mpmnpc = r.elements.mpmnpc, melecc = r.elements.melecc;
-    const IntArray mnpex = r.nodes.mnpex, nboun = r.nodes.nboun;
+    const IntArray melgeo = r.elements.melgeo;
+    const IntArray melex = r.elements.melex;
+    const IntArray meltyp = r.elements.meltyp;
+    const IntArray melmat = r.elements.melmat;
+    const IntArray melloc = r.elements.melloc;
+    const IntArray mnpc = r.elements.mnpc;
+    const IntArray mpmnpc = r.elements.mpmnpc;
+    const IntArray melecc = r.elements.melecc;
+    const IntArray mnpex = r.nodes.mnpex;
+    const IntArray nboun = r.nodes.nboun;
     const RealView tcoord = r.nodes.tcoord;
     const std::int64_t mxelnp = r.at_nodes.mxelnp;
-    const IntArray mnelnp = r.at_nodes.mnelnp, melnp = r.at_nodes.melnp;
+    const IntArray mnelnp = r.at_nodes.mnelnp;
+    const IntArray melnp = r.at_nodes.melnp;
     const IntArray melfix = r.melfix;
     const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
     const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);

@@ -1,8 +1,8 @@
 #include "commands/element_type_steps.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -262,7 +262,7 @@ private:
     const ElmTransModel& m_;
     std::int64_t nel_, nnp_, nma_, nge_;
     LazyIndex elements_, nodes_, materials_, geometries_;
-    double tol_ = static_cast<double>(0.05f);
+    double tol_ = kShortBeamTolerance;
     std::vector<char> marked_;
     bool lost_ = false;  // the record's global node was removed by a cut
     int lpu_;
@@ -273,23 +273,12 @@ private:
 // plastic-spring material, whose first two nodes are closer than TOL
 // becomes a zero-length spring.
 void short_beams_to_springs(const ElmTransModel& m, std::int64_t nel, std::int64_t nma, double tol) {
-    const std::int64_t nnode = m.tcoord.size() / 3;
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(m.meltyp, e) != elt::kBeam || iw_at(m.meltrans, e) == 0) continue;
         const Word mat = iw_at(m.melmat, e);
-        const Word kind = mat >= 1 && mat <= nma ? iw_at(m.matyp, mat) : 0;
-        if (kind == mat::kFriction || kind == mat::kBearing || kind == mat::kPlasticSpring) continue;
-        if (e + 1 > ssize_of(m.mpmnpc)) continue;
-        const std::int64_t p = iw_at(m.mpmnpc, e);
-        if (p < 1 || iw_at(m.mpmnpc, e + 1) - p < 2 || p + 1 > ssize_of(m.mnpc)) continue;
-        const Word a = iw_at(m.mnpc, p), b = iw_at(m.mnpc, p + 1);
-        if (a < 1 || b < 1 || a > nnode || b > nnode) continue;
-        double d2 = 0.0;
-        for (int k = 1; k <= 3; ++k) {
-            const double d = m.tcoord[3 * (b - 1) + k] - m.tcoord[3 * (a - 1) + k];
-            d2 += d * d;
-        }
-        if (std::sqrt(d2) < tol) iw_at(m.meltyp, e) = elt::kTwoNodeSpring;
+        if (!short_beam_material(mat >= 1 && mat <= nma ? iw_at(m.matyp, mat) : 0)) continue;
+        const std::optional<double> length = first_two_nodes_apart(e, m.mpmnpc, m.mnpc, m.tcoord);
+        if (length && *length < tol) iw_at(m.meltyp, e) = elt::kTwoNodeSpring;
     }
 }
 
@@ -322,12 +311,12 @@ void element_transformation_step(StepContext& c, int& st) {
     x.melmat = m.array(arr::MELMAT);
     x.mnpc = m.array(arr::MNPC);
     x.mpmnpc = m.array(arr::MPMNPC);
-    x.meltrans = m.array(arr::MELTRANS);
-    x.meltyp = m.array(arr::MELTYP);
+    x.meltrans = m.writable(arr::MELTRANS);
+    x.meltyp = m.writable(arr::MELTYP);
     x.tcoord = m.array(arr::TCOORD);
     x.removed_elements = c.removed_elements;
     x.removed_nodes = c.removed_nodes;
-    const IntArray melmod = m.booked(arr::MELMOD) ? m.array(arr::MELMOD) : IntArray();
+    const IntArray melmod = m.booked(arr::MELMOD) ? m.writable(arr::MELMOD) : IntArray();
     if (!m.ok()) return;
     Pro_ElmTrans(c.recs, c.mfirst, c.mlast, x, c.lpu, st);
     if (st != 0) return;
@@ -344,12 +333,12 @@ void tapered_segments_step(StepContext& c, int& st) {
     const std::int64_t iaddex = m.count(prm::IADDEX);
     TaperArrays a;
     a.mparnt = m.array(arr::MPARNT);
-    a.melgeo = m.array(arr::MELGEO);
-    a.mgetyp = m.array(arr::MGETYP);
-    a.mexgeo = m.array(arr::MEXGEO);
-    a.msutyp = m.booked(arr::MSUTYP) ? m.array(arr::MSUTYP) : IntArray();
-    a.tcrgeo = m.array(arr::TCRGEO);
-    a.tsugeo = m.booked(arr::TSUGEO) ? m.array(arr::TSUGEO) : RealView();
+    a.melgeo = m.writable(arr::MELGEO);
+    a.mgetyp = m.writable(arr::MGETYP);
+    a.mexgeo = m.writable(arr::MEXGEO);
+    a.msutyp = m.booked(arr::MSUTYP) ? m.writable(arr::MSUTYP) : IntArray();
+    a.tcrgeo = m.writable(arr::TCRGEO);
+    a.tsugeo = m.booked(arr::TSUGEO) ? m.writable(arr::TSUGEO) : RealView();
     a.mxgepr = m.count(prm::MXGEPR);
     if (!m.ok()) return;
     CONSPL(nel, nge, a, iaddex, c.lpu, st);
@@ -364,8 +353,8 @@ void spring_limits_step(StepContext& c, int& st) {
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const double crazyrig = m.real_param(prm::CrazyRig);
     const double crazysft = m.real_param(prm::CrazySft);
-    const IntArray matyp = m.array(arr::MATYP);
-    const RealView tmapa = m.array(arr::TMAPA);
+    const ConstIntArray matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.writable(arr::TMAPA);
     if (!m.ok()) return;
     CRZRIG(nma, crazyrig, crazysft, mxmapr, matyp, tmapa, c.lpu, st);
 }

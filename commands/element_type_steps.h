@@ -24,7 +24,7 @@ struct ElmTransModel {
     std::int64_t nel = 0, nnp = 0, nge = 0, nma = 0;
     ConstIntArray melex, mnpex, mexgeo, mexmat, matyp, melgeo, melmat, mnpc, mpmnpc;
     IntArray meltrans, meltyp;
-    RealView tcoord;
+    ConstRealView tcoord;
     // The external ids of the elements and nodes that cuts earlier in the
     // run removed, sorted (empty: none).
     std::span<const Word> removed_elements, removed_nodes;

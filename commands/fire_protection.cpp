@@ -27,7 +27,7 @@ namespace {
 
 
 // The table's thickness at Hp/A H.
-double thickness(double h, RealView tab, std::int64_t npair) {
+double thickness(double h, ConstRealView tab, std::int64_t npair) {
     double t = TABINT(h, tab, npair);
     if (t < 0.0) t = 0.0;
     if (npair >= 1 && t > 0.0 && t < tab[2]) t = tab[2];
@@ -107,7 +107,7 @@ std::vector<std::int64_t> used_lines(const FireProtectionModel& m, const Geometr
 
 }  // namespace
 
-void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int lpu, int& ierr) {
+void PRIPFP(const FireProtectionModel& m, std::int64_t npair, ConstRealView tab, int lpu, int& ierr) {
     const std::string dashes = "  ----------------------------------------------";
     text_line(lpu, dashes);
     text_line(lpu, "  -- PFP  Thickness of all defined Geometries --");
@@ -168,7 +168,7 @@ void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int 
         for (std::size_t k = 0; k < used.size(); ++k) {
             ids[k] = iw_at(m.mexgeo, used[k]);
             types[k] = iw_at(m.mgetyp, used[k]);
-            const RealView row = geometry_row(m, used[k]);
+            const ConstRealView row = geometry_row(m, used[k]);
             for (std::int64_t w = 1; w <= std::min<std::int64_t>(20, m.mxgepr); ++w)
                 rows[k * 20 + static_cast<std::size_t>(w - 1)] = row[w];
         }
@@ -276,7 +276,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
                                  ", Flux:" + fmt::int_field(p->flux, 5);
         std::vector<Word> ids;
         std::vector<double> values;
-        const RealView pairs{std::span<double>(p->pairs)};
+        const ConstRealView pairs{std::span<double>(p->pairs)};
         for (std::int64_t k = 1; k <= nsel; ++k) {
             const std::int64_t e = iw_at(mscra, k);
             if (e < 1 || e > m.ids.nel || iw_at(m.meltyp, e) != elt::kBeam) continue;
@@ -285,7 +285,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
             const int type = iw_at(m.mgetyp, g);
             const bool accepted = p->kind == 1001 ? (type == geo::kPipe || type == geo::kBox) : (type == geo::kIProfile || type == geo::kLSection);
             if (!accepted) continue;
-            const RealView row = m.tcrgeo.from((g - 1) * m.mxgepr + 1).first(m.mxgepr);
+            const ConstRealView row = m.tcrgeo.from((g - 1) * m.mxgepr + 1).first(m.mxgepr);
             const double h = option == 1 ? PA_RAT3S(row, type, 1, lpu) : PA_RAT(row, type, lpu);
             ids.push_back(iw_at(m.ids.melex, e));
             values.push_back(h);

@@ -33,7 +33,7 @@ struct FireProtectionModel {
 // The report on LPU for the table TAB of NPAIR pairs. Never fails but
 // through the geometry records' writer (IERR := -1 then).
 // PRIPFP: print the passive fire protection report.
-void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int lpu, int& ierr);
+void PRIPFP(const FireProtectionModel& m, std::int64_t npair, ConstRealView tab, int lpu, int& ierr);
 
 // The model arrays of the labels: the id lists' tables, the element types,
 // the geometry rows and types.

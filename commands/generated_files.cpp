@@ -10,7 +10,7 @@
 namespace korvane {
 
 std::string result_prefix(const Model& m) {
-    const IntArray icrpre = m.array(arr::ICRPRE);
+    const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return {};
     std::string text(256, ' ');
     INT2CH(text, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())), m.lpu(),

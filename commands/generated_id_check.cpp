@@ -53,7 +53,7 @@ bool generated_ids_fit(const GeneratedData& data, const Model& m, std::string_vi
             int st = 0;
             const Model look(m.iw(), m.lpu(), st);
             const std::int64_t n = std::max<std::int64_t>(look.count(kModel[k].count), 0);
-            const IntArray ids = look.booked(kModel[k].ids) ? look.array(kModel[k].ids) : IntArray();
+            const ConstIntArray ids = look.booked(kModel[k].ids) ? look.array(kModel[k].ids) : IntArray();
             if (st != 0) {
                 routine_failed(routine, lpu, ierr);
                 return false;

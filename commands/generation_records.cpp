@@ -66,10 +66,13 @@ void too_large(std::string_view routine, std::string_view ident, double value, i
 void Pro_MkMoor(const RecordStoreView& rs, const NodeArrays& node_view, const MaterialArrays& mat_view,
                 const GeometryArrays& geo_view, std::int64_t nmooring, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nnp = node_view.nnp, nma = mat_view.nma, nge = geo_view.nge;
-    const ConstIntArray mnpex = node_view.mnpex, mexmat = mat_view.mexmat, mexgeo = geo_view.mexgeo;
-    const RealView tcoord = node_view.tcoord;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
+    const ConstRealView tcoord = node_view.tcoord;
     constexpr std::string_view kRoutine = "Pro_MkMoor   ";
     const IdPositionIndex nodes(mnpex, std::min(nnp, ssize_of(mnpex)));
     const IdPositionIndex materials(mexmat, std::min(nma, ssize_of(mexmat)));
@@ -147,10 +150,10 @@ void moorings_step(StepContext& c, int& st) {
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mexmat = m.array(arr::MEXMAT);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (!m.ok()) return;
     GeneratedData out;
     Pro_MkMoor({c.recs, c.mfirst, c.mlast}, {.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord},
@@ -165,9 +168,11 @@ void moorings_step(StepContext& c, int& st) {
 void Pro_MkInPile(const RecordStoreView& rs, const MaterialArrays& mat_view, const GeometryArrays& geo_view,
                   std::int64_t nnset, const InnerPileModel& m, GeneratedData& out, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nma = mat_view.nma, nge = geo_view.nge;
-    const ConstIntArray mexmat = mat_view.mexmat, mexgeo = geo_view.mexgeo;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
     constexpr std::string_view kRoutine = "Pro_MkInPile   ";
     const IdPositionIndex materials(mexmat, std::min(nma, ssize_of(mexmat)));
     const IdPositionIndex geometries(mexgeo, std::min(nge, ssize_of(mexgeo)));
@@ -250,11 +255,11 @@ void inner_piles_step(StepContext& c, int& st) {
     const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
     InnerPileModel im;
     im.mnpex = m.array(arr::MNPEX);
-    im.tcoord = m.array(arr::TCOORD);
-    im.mnpc = m.array(arr::MNPC);
+    im.tcoord = m.writable(arr::TCOORD);
+    im.mnpc = m.writable(arr::MNPC);
     im.mpmnpc = m.array(arr::MPMNPC);
-    const IntArray mexmat = m.array(arr::MEXMAT);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     if (nnset > 0) {
         im.mexnset = m.array(arr::MEXNSET);
         im.mpmnset = m.array(arr::MPMNSET);
@@ -285,8 +290,8 @@ void pile_data_step(StepContext& c, int& st) {
     constexpr int kPileUnit = 40;
     const Model m = c.model(st);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     GeneratedData out;
     Pro_PileGen(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, out, c.lpu, st);

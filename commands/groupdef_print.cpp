@@ -41,10 +41,13 @@ void SELIDDIV(std::span<const Word> ids, std::int64_t idiv, std::int64_t iq, std
 
 void Pro_MkGrup(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
                 const MaterialArrays& mat_view, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nel = element_view.nel, nge = geo_view.nge, nma = mat_view.nma;
-    const ConstIntArray melex = element_view.melex, mexgeo = geo_view.mexgeo, mexmat = mat_view.mexmat;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
+    const ConstIntArray mexmat = mat_view.mexmat;
     int id = 0;
     int istat = 0;
     GTIDEN(RecordId("MKGROUP").name(), id, 0, istat);

@@ -55,7 +55,7 @@ std::string default_name(std::int64_t kind, Word id) {
 
 // One record of the store.
 struct Record {
-    RealView recs;
+    ConstRealView recs;
     std::int64_t p = 0;
     std::int64_t n = 0;
     double v(std::int64_t i) const { return recs[p + 1 + i]; }
@@ -537,12 +537,12 @@ bool Groupdef::node_sets() {
 // Views of the work array taken before are invalid afterwards.
 void make_room(const Model& m, IntArrayName a, std::int64_t need, const Param* length_param) {
     if (!m.ok() || m.length(a) >= need) return;
-    const IntArray old = m.array(a);
+    const ConstIntArray old = m.array(a);
     const std::vector<Word> keep(old.begin(), old.end());
     m.release(a);
     std::int64_t pos = 0;
     if (m.ok()) ARBOOK(m.iw(), a.name, pos, need, "STRU", "IN", m.lpu(), m.status());
-    const IntArray now = m.array(a);
+    const IntArray now = m.writable(a);
     if (!m.ok()) return;
     std::copy(keep.begin(), keep.end(), now.begin());
     std::fill(now.begin() + static_cast<std::ptrdiff_t>(keep.size()), now.end(), Word{0});
@@ -567,8 +567,8 @@ bool take_model_view(const Model& m, ModelView& model) {
     model.mnpc = m.array(arr::MNPC);
     model.mpmnpc = m.array(arr::MPMNPC);
     model.melecc = m.array(arr::MELECC);
-    model.tcoord = m.array(arr::TCOORD);
-    model.ecc = m.booked(arr::ECC) ? m.array(arr::ECC) : RealView();
+    model.tcoord = m.writable(arr::TCOORD);
+    model.ecc = m.booked(arr::ECC) ? m.writable(arr::ECC) : RealView();
     if (model.nnset >= 1) {
         model.mexnset = m.array(arr::MEXNSET);
         model.mpmnset = m.array(arr::MPMNSET);
@@ -710,12 +710,12 @@ bool write_groups(const Model& m, const Groups& groups, std::int64_t mxicegpr, i
     }
     if (m.ok() && g > m.count(prm::MXGRUP)) m.put(prm::MXGRUP, g);
     if (!m.ok()) return false;
-    const IntArray mpmegr = m.array(arr::MPMEGR);
-    const IntArray megr = m.array(arr::MEGR);
-    const IntArray mpmgrp = m.array(arr::MPMGRP);
-    const IntArray mmgrup = m.array(arr::MMGRUP);
-    const IntArray mpgnod = m.array(arr::MPGNOD);
-    const IntArray mmgnod = m.array(arr::MMGNOD);
+    const IntArray mpmegr = m.writable(arr::MPMEGR);
+    const IntArray megr = m.writable(arr::MEGR);
+    const IntArray mpmgrp = m.writable(arr::MPMGRP);
+    const IntArray mmgrup = m.writable(arr::MMGRUP);
+    const IntArray mpgnod = m.writable(arr::MPGNOD);
+    const IntArray mmgnod = m.writable(arr::MMGNOD);
     if (!m.ok()) return false;
     copy_pointers(groups.elem_ptr, mpmegr);
     copy_pointers(groups.def_ptr, mpmgrp);
@@ -724,8 +724,8 @@ bool write_groups(const Model& m, const Groups& groups, std::int64_t mxicegpr, i
     std::copy(groups.defs.begin(), groups.defs.end(), mmgrup.begin());
     std::copy(groups.nodes.begin(), groups.nodes.end(), mmgnod.begin());
     if (mxicegpr < 1) return true;
-    const IntArray icegr = m.array(arr::ICEGR);
-    const IntArray icgrup = m.array(arr::ICGRUP);
+    const IntArray icegr = m.writable(arr::ICEGR);
+    const IntArray icgrup = m.writable(arr::ICGRUP);
     if (!m.ok()) return false;
     const auto row_of = [&](IntArray a, std::int64_t i) {
         return a.subspan(static_cast<std::size_t>((i - 1) * mxicegpr), static_cast<std::size_t>(mxicegpr));
@@ -812,8 +812,8 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     Groups groups;
     groups.g0 = std::max<std::int64_t>(nelgrp, 0);
     {
-        const IntArray mpmegr = m.array(arr::MPMEGR);
-        const IntArray megr = m.array(arr::MEGR);
+        const ConstIntArray mpmegr = m.array(arr::MPMEGR);
+        const ConstIntArray megr = m.array(arr::MEGR);
         if (!m.ok()) return failed();
         if (groups.g0 + 1 > ssize_of(mpmegr)) return no_room(kRoutine, "MPMEGR", ssize_of(mpmegr), lpu, ierr);
         const std::int64_t used = iw_at(mpmegr, groups.g0 + 1) - 1;
@@ -831,7 +831,7 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     model.nge = m.count(prm::NGE);
     model.nnset = m.count(prm::nNSet);
     if (nsesset >= 1) {
-        const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+        const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
         if (!m.ok()) return failed();
         Pro_SesSet(recs, mfirst, mlast, model.nel, groups, icfile, lrufem, lpu, st);
         if (st != 0) return failed();
@@ -852,10 +852,10 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     nelgrp = g;
 
     // 6. The names.
-    const IntArray icegr = m.array(arr::ICEGR);
-    const IntArray mpmgrp = m.array(arr::MPMGRP);
-    const IntArray mmgrup = m.array(arr::MMGRUP);
-    const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    const IntArray icegr = m.writable(arr::ICEGR);
+    const ConstIntArray mpmgrp = m.array(arr::MPMGRP);
+    const ConstIntArray mmgrup = m.array(arr::MMGRUP);
+    const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return failed();
     Pro_Name_Grup(g, icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, lpu, st);
     if (st != 0) return failed();

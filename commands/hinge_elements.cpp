@@ -183,7 +183,7 @@ void hinge_elements_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     ModelCounts n = model_counts(m);
     const std::int64_t iaddex = m.count(prm::IADDEX);
-    const IntArray melex = m.array(arr::MELEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     HingeRecords h;
     Pro_Hin2Elm(c.recs, c.mfirst, c.mlast, n.nel, melex, iaddex, h, c.lpu, st);

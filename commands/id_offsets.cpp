@@ -50,7 +50,7 @@ bool fits(std::int64_t v) {
 // The array A with at least N words; empty with the status decremented when
 // it is not there or too short.
 IntArray array_of(const Model& m, IntArrayName a, std::int64_t n) {
-    const IntArray all = m.array(a);
+    const IntArray all = m.writable(a);
     if (!m.ok()) return {};
     if (n > static_cast<std::int64_t>(all.size()) || n < 0) {
         --m.status();
@@ -61,7 +61,7 @@ IntArray array_of(const Model& m, IntArrayName a, std::int64_t n) {
 
 }  // namespace
 
-void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void mrg_AddID(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
 
@@ -78,7 +78,7 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t add_grp = m.count(prm::IDaddGrp);
     const std::int64_t ngrp = m.count(prm::NELGRP);
     if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
-    IntArray mpmgrp;
+    ConstIntArray mpmgrp;
     IntArray mmgrup;
     if (add_grp != 0 && ngrp > 0) {
         mpmgrp = array_of(m, arr::MPMGRP, ngrp + 1);

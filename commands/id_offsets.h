@@ -15,6 +15,6 @@ namespace korvane {
 // 1..NELGRP that has one. A missing parameter or array, a count beyond its
 // array, or an id that would leave the 32-bit range: the error lines, IERR
 // decremented, nothing shifted. RW is not used.
-void mrg_AddID(IntArray iw, RealView rw, int lpu, int& ierr);
+void mrg_AddID(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

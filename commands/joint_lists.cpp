@@ -20,7 +20,7 @@ constexpr fmt::Field kDetail[] = {fmt::A(), fmt::I(10)};
 
 // Value i (1-based) of the record at p rounded; 0 when the record has fewer
 // values or the value is no 32-bit integer.
-Word value_at(RealView recs, std::int64_t p, std::int64_t i) {
+Word value_at(ConstRealView recs, std::int64_t p, std::int64_t i) {
     if (i > record_count(recs, p)) return 0;
     int out = 0;
     record_int(recs[p + 1 + i], out);
@@ -42,7 +42,7 @@ void detail(std::string_view caption, std::int64_t v, int lpu) {
 
 }  // namespace
 
-void PRO_INTJNT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+void PRO_INTJNT(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
                 ConstIntArray mnpex, std::int64_t nel, ConstIntArray melex, int lpu, int& ierr) {
     constexpr std::string_view kName = "PRO_INTJNT";
     auto error = [&] {
@@ -102,10 +102,12 @@ void PRO_INTJNT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
 
 void Pro_FatNp(const RecordStoreView& rs, const NodeArrays& node_view, const ElementArrays& element_view, IntArray list,
                int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = node_view.nnp, nel = element_view.nel;
-    const ConstIntArray mnpex = node_view.mnpex, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const IntArray mnpc = element_view.mnpc;
     constexpr std::string_view kName = "Pro_FatNp ";
     auto error = [&](std::string_view caption, std::int64_t v) {

@@ -22,7 +22,7 @@ inline constexpr std::string_view kJointListFile = "chjoint.fem";
 // already written stay); a missing value counts as id 0. IERR := -1 on
 // failure.
 // PRO_INTJNT: process the internal joints (joint id lists).
-void PRO_INTJNT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+void PRO_INTJNT(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
                 ConstIntArray mnpex, std::int64_t nel, ConstIntArray melex, int lpu, int& ierr);
 
 // Reads the FATIGUE records (v2 1: the joint nodes v3..vn follow; 4: the

@@ -42,8 +42,8 @@ std::int64_t eccentricity_rows(const Model& m) {
 // Books MEXECC and ECC again with ROWS records, the records they held kept
 // and the new ones cleared.
 void grow_eccentricities(const Model& m, std::int64_t rows) {
-    const IntArray ids = m.array(arr::MEXECC);
-    const RealView values = m.array(arr::ECC);
+    const ConstIntArray ids = m.array(arr::MEXECC);
+    const ConstRealView values = m.array(arr::ECC);
     if (!m.ok()) return;
     const std::vector<Word> old_ids(ids.begin(), ids.end());
     std::vector<double> old_values(static_cast<std::size_t>(values.size()));
@@ -75,9 +75,9 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
     Scratch scratch(m);
     scratch.book(arr::JOINTS, std::max<std::int64_t>(2 * nnp, 1));
     JointModel jm = read_joint_model(m);
-    const RealView select = m.array(arr::SELECT);
-    const IntArray mjnsel = m.array(arr::MJNSEL);
-    IntArray joints = m.array(arr::JOINTS);
+    const ConstRealView select = m.array(arr::SELECT);
+    const ConstIntArray mjnsel = m.array(arr::MJNSEL);
+    IntArray joints = m.writable(arr::JOINTS);
     if (!m.ok() || static_cast<std::int64_t>(mjnsel.size()) < jm.nnp || select.size() < kSelectValues)
         return fail_old_spaced(lpu, kRoutine, ierr);
 
@@ -85,8 +85,8 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
     JNTSELECT(jm, nsel, select, mjnsel, joints, njoint, lpu, st);
     scratch.book(arr::MJNTDA, std::max<std::int64_t>(5 * njoint, 1));
     jm = read_joint_model(m);
-    joints = m.array(arr::JOINTS);
-    IntArray mjntda = m.array(arr::MJNTDA);
+    joints = m.writable(arr::JOINTS);
+    IntArray mjntda = m.writable(arr::MJNTDA);
     if (!m.ok()) return fail_old_spaced(lpu, kRoutine, ierr);
     JNTWRICH(njoint, joints, jm.nnp, mjntda, jm.mnpex, jm.melex, lpu, st);
     if (st != 0) return fail_old_spaced(lpu, kRoutine, ierr);
@@ -102,11 +102,11 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
         const std::int64_t need = necc + most_moves(njoint, mjntda, jm) + 2 * nchgmod;
         if (need > eccentricity_rows(m)) grow_eccentricities(m, need);
         jm = read_joint_model(m);
-        mjntda = m.array(arr::MJNTDA);
+        mjntda = m.writable(arr::MJNTDA);
         EccentricityTable table;
-        table.melecc = m.array(arr::MELECC);
-        table.mexecc = m.array(arr::MEXECC);
-        table.ecc = m.array(arr::ECC);
+        table.melecc = m.writable(arr::MELECC);
+        table.mexecc = m.writable(arr::MEXECC);
+        table.ecc = m.writable(arr::ECC);
         table.necc = necc;
         table.capacity = eccentricity_rows(m);
         if (!m.ok()) return fail_old_spaced(lpu, kRoutine, ierr);

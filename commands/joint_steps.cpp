@@ -19,9 +19,9 @@ void fatigue_joints(StepContext& c, int& st) {
     const std::int64_t nel = m.count(prm::NEL);
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     Pro_FatNp({c.recs, c.mfirst, c.mlast}, {.nnp = nnp, .mnpex = mnpex}, {.mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel},
               mscra, c.lpu, st);
@@ -34,8 +34,8 @@ void chord_joints(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     PRO_INTJNT(c.recs, c.mfirst, c.mlast, nnp, mnpex, nel, melex, c.lpu, st);
 }
@@ -61,9 +61,9 @@ void joint_selection(StepContext& c, int& st) {
 void joints_selected(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
-    const RealView select = m.array(arr::SELECT);
-    const IntArray mjnsel = m.array(arr::MJNSEL);
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView select = m.writable(arr::SELECT);
+    const IntArray mjnsel = m.writable(arr::MJNSEL);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     if (static_cast<std::int64_t>(mjnsel.size()) < nnp || static_cast<std::int64_t>(mnpex.size()) < nnp) {
         --st;

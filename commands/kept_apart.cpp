@@ -9,7 +9,7 @@
 namespace korvane {
 namespace {
 
-bool any_nonzero(RealView v, std::int64_t first, std::int64_t n) {
+bool any_nonzero(ConstRealView v, std::int64_t first, std::int64_t n) {
     if (first < 1 || first + n - 1 > v.size()) return false;
     for (std::int64_t k = 0; k < n; ++k)
         if (v[first + k] != 0.0) return true;
@@ -31,7 +31,7 @@ std::string_view kept_for_text(KeptFor why) {
     return {};
 }
 
-KeptFor node_carries(ConstIntArray nboun, std::int64_t n, RealView tnmass, RealView conloa, std::int64_t row,
+KeptFor node_carries(ConstIntArray nboun, std::int64_t n, ConstRealView tnmass, ConstRealView conloa, std::int64_t row,
                      std::int64_t nrows, std::int64_t nldcs) {
     if (n >= 1 && 6 * n <= ssize_of(nboun))
         for (int d = 1; d <= 6; ++d)

@@ -33,7 +33,7 @@ std::string_view kept_for_text(KeptFor why);
 // (TNMASS, 6 per node), a nodal load (CONLOA, 6 per node row and load
 // case, NROWS node rows per case). ROW is the node's row of TNMASS and
 // CONLOA, N its row of NBOUN. Arrays too short for the node hold nothing.
-KeptFor node_carries(ConstIntArray nboun, std::int64_t n, RealView tnmass, RealView conloa, std::int64_t row,
+KeptFor node_carries(ConstIntArray nboun, std::int64_t n, ConstRealView tnmass, ConstRealView conloa, std::int64_t row,
                      std::int64_t nrows, std::int64_t nldcs);
 
 // The lines of one command. Each place is written once.

@@ -3,29 +3,29 @@
 namespace korvane {
 
 void take_limit_arrays(const Model& m, LimitArrays& a, bool loads) {
-    a.melgeo = m.array(arr::MELGEO);
-    a.mnpc = m.array(arr::MNPC);
-    a.mpmnpc = m.array(arr::MPMNPC);
-    a.mnpex = m.array(arr::MNPEX);
-    a.melnp = m.array(arr::MELNP);
-    a.mnelnp = m.array(arr::MNELNP);
-    a.melex = m.array(arr::MELEX);
-    a.meltyp = m.array(arr::MELTYP);
-    a.melmat = m.array(arr::MELMAT);
-    a.melloc = m.array(arr::MELLOC);
-    a.melecc = m.array(arr::MELECC);
-    a.nboun = m.array(arr::NBOUN);
-    a.mgetyp = m.array(arr::MGETYP);
-    a.melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
-    a.tcrgeo = m.array(arr::TCRGEO);
+    a.melgeo = m.writable(arr::MELGEO);
+    a.mnpc = m.writable(arr::MNPC);
+    a.mpmnpc = m.writable(arr::MPMNPC);
+    a.mnpex = m.writable(arr::MNPEX);
+    a.melnp = m.writable(arr::MELNP);
+    a.mnelnp = m.writable(arr::MNELNP);
+    a.melex = m.writable(arr::MELEX);
+    a.meltyp = m.writable(arr::MELTYP);
+    a.melmat = m.writable(arr::MELMAT);
+    a.melloc = m.writable(arr::MELLOC);
+    a.melecc = m.writable(arr::MELECC);
+    a.nboun = m.writable(arr::NBOUN);
+    a.mgetyp = m.writable(arr::MGETYP);
+    a.melfix = m.booked(arr::MELFIX) ? m.writable(arr::MELFIX) : IntArray{};
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
+    a.tcrgeo = m.writable(arr::TCRGEO);
     if (!loads) return;
-    a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
-    a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
-    a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
-    a.x_elmass = m.booked(arr::X_ELMASS) ? m.array(arr::X_ELMASS) : RealView{};
-    a.adma = m.booked(arr::ADMA) ? m.array(arr::ADMA) : RealView{};
+    a.tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView{};
+    a.conloa = m.booked(arr::CONLOA) ? m.writable(arr::CONLOA) : RealView{};
+    a.disloa = m.booked(arr::DISLOA) ? m.writable(arr::DISLOA) : RealView{};
+    a.x_elmass = m.booked(arr::X_ELMASS) ? m.writable(arr::X_ELMASS) : RealView{};
+    a.adma = m.booked(arr::ADMA) ? m.writable(arr::ADMA) : RealView{};
 }
 
 }  // namespace korvane

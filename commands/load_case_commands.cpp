@@ -24,12 +24,12 @@ LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t n
     LoadCaseArrays a;
     a.nnp = std::max<std::int64_t>(nnp, 0);
     a.nel = std::max<std::int64_t>(nel, 0);
-    if (m.booked(arr::MEXLOA)) a.mexloa = m.array(arr::MEXLOA);
-    if (m.booked(arr::CONLOA)) a.conloa = m.array(arr::CONLOA);
-    if (m.booked(arr::DISLOA)) a.disloa = m.array(arr::DISLOA);
-    if (m.booked(arr::SURLOA)) a.surloa = m.array(arr::SURLOA);
-    if (m.booked(arr::VOLMLO)) a.volmlo = m.array(arr::VOLMLO);
-    if (m.booked(arr::MLOTYP)) a.mlotyp = m.array(arr::MLOTYP);
+    if (m.booked(arr::MEXLOA)) a.mexloa = m.writable(arr::MEXLOA);
+    if (m.booked(arr::CONLOA)) a.conloa = m.writable(arr::CONLOA);
+    if (m.booked(arr::DISLOA)) a.disloa = m.writable(arr::DISLOA);
+    if (m.booked(arr::SURLOA)) a.surloa = m.writable(arr::SURLOA);
+    if (m.booked(arr::VOLMLO)) a.volmlo = m.writable(arr::VOLMLO);
+    if (m.booked(arr::MLOTYP)) a.mlotyp = m.writable(arr::MLOTYP);
     return a;
 }
 
@@ -61,7 +61,7 @@ std::string case_numbers(const LoadCaseArrays& a, std::int64_t n) {
 // Whether internal case K of A holds any load: a node, line or surface
 // load or gravity.
 bool holds_load(const LoadCaseArrays& a, std::int64_t k) {
-    const auto any = [](RealView v, std::int64_t from, std::int64_t n) {
+    const auto any = [](ConstRealView v, std::int64_t from, std::int64_t n) {
         if (v.size() < from + n) return false;
         for (std::int64_t i = from + 1; i <= from + n; ++i)
             if (v[i] != 0.0) return true;
@@ -143,7 +143,8 @@ bool combinations_read(RecordId keyword, std::string_view routine, int item, con
                        std::int64_t nldcs, const LoadCaseArrays& a, std::vector<LoadCombination>& combos, int lpu,
                        int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     if (!load_arrays_hold(a, nldcs)) {
         fail_set(lpu, routine, ierr);
         return false;
@@ -251,7 +252,8 @@ void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 void Pro_CombLoad(const RecordStoreView& rs, IntArray iw, std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp,
                   int /*mode*/, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     int st = 0;
     const Model m(iw, lpu, st);
     const LoadCaseArrays a = load_case_arrays(m, nnp, nel);

@@ -47,12 +47,18 @@ struct Move {
 void Pro_MovLoa(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
                 const NodeSetArrays& set_view, const ElementArrays& element_view, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nldcs = loads.nldcs, nnp = node_view.nnp, nnset = set_view.nnset, nel = element_view.nel;
-    const ConstIntArray mpmnset = set_view.mpmnset, mnset = set_view.mnset, mexnset = set_view.mexnset;
-    const RealView conloa = loads.conloa, tcoord = node_view.tcoord;
+    const ConstIntArray mpmnset = set_view.mpmnset;
+    const ConstIntArray mnset = set_view.mnset;
+    const ConstIntArray mexnset = set_view.mexnset;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = node_view.tcoord;
     const IntArray nboun = node_view.nboun;
-    const ConstIntArray mnpex = node_view.mnpex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
     const ConstIntArray meltyp = element_view.meltyp;
     constexpr std::string_view kRoutine = "Pro_MovLoa ";
     constexpr std::string_view kName = "MOVELOAD";
@@ -153,16 +159,19 @@ void move_loads_step(StepContext& c, int& st) {
     // With SACS input or in a merge the node sets are not made.
     const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
     const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    IntArray mpmnset, mnset, mexnset;
+    ConstIntArray mpmnset, mnset, mexnset;
     if (nnset > 0) {
         mpmnset = m.array(arr::MPMNSET);
         mnset = m.array(arr::MNSET);
         mexnset = m.array(arr::MEXNSET);
     }
-    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC), meltyp = m.array(arr::MELTYP);
+    const RealView conloa = nldcs > 0 ? m.writable(arr::CONLOA) : RealView();
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
     if (!m.ok()) return;
     Pro_MovLoa({c.recs, c.mfirst, c.mlast}, {.nldcs = nldcs, .conloa = conloa}, {nnp, mnpex, tcoord, nboun},
                {nnset, mpmnset, mnset, mexnset}, {.meltyp = meltyp, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel}, c.lpu,
@@ -187,8 +196,8 @@ void make_loads_step(StepContext& c, int& st) {
     ml.mnpc = m.array(arr::MNPC);
     ml.mpmnpc = m.array(arr::MPMNPC);
     ml.melloc = m.array(arr::MELLOC);
-    ml.tcoord = m.array(arr::TCOORD);
-    if (m.booked(arr::ZLOC)) ml.zloc = m.array(arr::ZLOC);
+    ml.tcoord = m.writable(arr::TCOORD);
+    if (m.booked(arr::ZLOC)) ml.zloc = m.writable(arr::ZLOC);
     ml.ids = id_list_tables(m, std::max<std::int64_t>(ml.nel, 0));
     ml.gravity = units::model_system(m).gravity;
     if (!m.ok()) return;
@@ -208,16 +217,16 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
     const std::int64_t nldcs = m.count(prm::NLDCS);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView surloa = m.array(arr::SURLOA);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView surloa = m.writable(arr::SURLOA);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView ecc = m.writable(arr::ECC);
     std::vector<Word> pressures;
-    IntArray mlotyp;
+    ConstIntArray mlotyp;
     if (m.booked(arr::MLOTYP)) {
         mlotyp = m.array(arr::MLOTYP);
     } else {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commands/step_table.h"
-#include "commands/terminal_files.h"
 #include "datastore/file_open.h"
+#include "datastore/file_question.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
@@ -91,7 +91,10 @@ void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& 
         tell_refused(kName, r, {why}, lpu);
     };
     std::string table_name;
-    switch (ask_file({"   Give file with Time Hist Forces   : ", "*** ERROR Opening File:", kTableUnit}, lpu, table_name)) {
+    switch (ask_file({.prompt = "   Give file with Time Hist Forces   : ",
+                      .refused = "*** ERROR Opening File:",
+                      .unit = kTableUnit},
+                     lpu, table_name)) {
         case AskedFile::Opened: break;
         case AskedFile::NotGiven: return refuse("No file of time-history forces was given at the terminal");
         case AskedFile::Refused: return refuse("The file of time-history forces " + table_name + " cannot be opened");

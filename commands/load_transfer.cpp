@@ -31,8 +31,11 @@ void spread_surface_loads_to_nodes(const ElementPlacement& el, const NodeLoadCas
     const std::int64_t nel = std::max<std::int64_t>(el.nel, 0);
     const std::int64_t nldcs = std::max<std::int64_t>(loads.nldcs, 0);
     const std::int64_t nnp = loads.nnp;
-    const RealView conloa = loads.conloa, surloa = surface.surloa;
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, mlotyp = surface.mlotyp;
+    const RealView conloa = loads.conloa;
+    const RealView surloa = surface.surloa;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray mlotyp = surface.mlotyp;
     if (nel == 0 || nldcs == 0) return;
     require_elements("LDCON1", nel, ssize_of(flags));
     require_elements("LDCON1", count_product("LDCON1", 6 * nldcs, nel), surloa.size());
@@ -88,7 +91,8 @@ void transfer_removed_loads(const ElementPlacement& el, const NodeLoadCases& loa
     const std::int64_t nel0 = std::max<std::int64_t>(el.nel, 0);
     ElementPlacement placed = el;
     placed.nel = nel0;
-    const ConstIntArray meltyp = parts.meltyp, elemkeep = parts.elemkeep;
+    const ConstIntArray meltyp = parts.meltyp;
+    const ConstIntArray elemkeep = parts.elemkeep;
     const IntArray work = parts.work;
     require_elements("LdCon00", nel0, ssize_of(work));
     require_elements("LdCon00", nel0, ssize_of(elemkeep));

@@ -43,7 +43,7 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     Scratch scratch(m);
     scratch.book(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
     const RealView tscra = scratch.book(arr::TSCRA, 20 * nel + 10 * nnp + heights);
-    const IntArray mscra = m.array(arr::MSCRA);
+    const IntArray mscra = m.writable(arr::MSCRA);
     const std::string prefix = result_prefix(m);
     BuoyancyArrays a;
     a.nel = nel;
@@ -64,8 +64,9 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
 
 void node_region(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const ConstRealView tnmass = m.array(arr::TNMASS);
     if (!m.ok()) return;
     report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
 }
@@ -74,9 +75,13 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const RealView tcoord = m.array(arr::TCOORD), x_elmass = m.array(arr::X_ELMASS), tnmass = m.array(arr::TNMASS);
-    const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
-                   mpmnpc = m.array(arr::MPMNPC);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const RealView x_elmass = m.writable(arr::X_ELMASS);
+    const RealView tnmass = m.writable(arr::TNMASS);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
     beam_end_masses_to_elements({c.recs, c.mfirst, c.mlast},
                                 {nnp, nel, tcoord, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass}, mscra, c.lpu, st);
@@ -99,8 +104,8 @@ void equipment(StepContext& c, const Model& m, int& st) {
     e.mpmnpc = m.array(arr::MPMNPC);
     e.melgeo = m.array(arr::MELGEO);
     e.mgetyp = m.array(arr::MGETYP);
-    e.tcoord = m.array(arr::TCOORD);
-    e.tnmass = m.array(arr::TNMASS);
+    e.tcoord = m.writable(arr::TCOORD);
+    e.tnmass = m.writable(arr::TNMASS);
     if (!m.ok()) return;
     const NodeElementIndex index(e.mnpc, e.mpmnpc, nel, nnp);
     e.index = &index;
@@ -114,7 +119,8 @@ void equipment(StepContext& c, const Model& m, int& st) {
 void boundary_labels_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = at_least_0(m.count(prm::NNP));
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    const ConstIntArray nboun = m.array(arr::NBOUN);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     OPNSTA(kBoundaryLabelFile, kBoundaryLabelUnit, 0, st);
     if (st != 0) {
@@ -132,11 +138,11 @@ void added_masses_step(StepContext& c, int& st) {
     a.mxgepr = m.count(prm::MXGEPR);
     a.mxadpr = m.count(prm::MXADPR);
     a.mxhydp = m.count(prm::MXHYDP);
-    a.adma = m.array(arr::ADMA);
-    a.tcrgeo = m.array(arr::TCRGEO);
-    a.twlhyd = m.array(arr::TWLHYD);
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
+    a.adma = m.writable(arr::ADMA);
+    a.tcrgeo = m.writable(arr::TCRGEO);
+    a.twlhyd = m.writable(arr::TWLHYD);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
     a.melgeo = m.array(arr::MELGEO);
     a.mgetyp = m.array(arr::MGETYP);
     a.melex = m.array(arr::MELEX);
@@ -221,13 +227,13 @@ void loads_to_masses_step(StepContext& c, int& st) {
     a.nnp = at_least_0(m.count(prm::NNP));
     a.nel = at_least_0(m.count(prm::NEL));
     a.nldcs = at_least_0(m.count(prm::NLDCS));
-    a.tnmass = m.array(arr::TNMASS);
-    a.conloa = m.array(arr::CONLOA);
-    a.disloa = m.array(arr::DISLOA);
-    a.surloa = m.array(arr::SURLOA);
-    a.x_elmass = m.array(arr::X_ELMASS);
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
+    a.tnmass = m.writable(arr::TNMASS);
+    a.conloa = m.writable(arr::CONLOA);
+    a.disloa = m.writable(arr::DISLOA);
+    a.surloa = m.writable(arr::SURLOA);
+    a.x_elmass = m.writable(arr::X_ELMASS);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
     a.mnpc = m.array(arr::MNPC);
     a.mpmnpc = m.array(arr::MPMNPC);
     a.melecc = m.array(arr::MELECC);
@@ -237,7 +243,7 @@ void loads_to_masses_step(StepContext& c, int& st) {
     Lo2Mass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (st != 0) return;
     const MassTables t = mass_tables(m);
-    const IntArray melex = m.array(arr::MELEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     dmass2nod(a.tnmass, a.nel, a.meltyp, melex, t, c.lpu, st);
 }
@@ -250,10 +256,10 @@ void mass_mapping_step(StepContext& c, int& st) {
     Scratch scratch(m);
     scratch.book(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
     scratch.book(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
-    a.tscra = m.array(arr::TSCRA);
-    a.mscra = m.array(arr::MSCRA);
-    a.tnmass = m.array(arr::TNMASS);
-    a.tcoord = m.array(arr::TCOORD);
+    a.tscra = m.writable(arr::TSCRA);
+    a.mscra = m.writable(arr::MSCRA);
+    a.tnmass = m.writable(arr::TNMASS);
+    a.tcoord = m.writable(arr::TCOORD);
     a.meltyp = m.array(arr::MELTYP);
     a.mnelnp = m.array(arr::MNELNP);
     a.melnp = m.array(arr::MELNP);
@@ -277,13 +283,13 @@ void fire_protection_step(StepContext& c, int& st) {
         Scratch scratch(m);
         scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
         scratch.book(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
-        const IntArray mscra = m.array(arr::MSCRA);
+        const IntArray mscra = m.writable(arr::MSCRA);
         HpaModel h;
         h.mxgepr = m.count(prm::MXGEPR);
         h.ids = id_list_tables(m, nel);
         h.meltyp = m.array(arr::MELTYP);
         h.mgetyp = m.array(arr::MGETYP);
-        h.tcrgeo = m.array(arr::TCRGEO);
+        h.tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return;
         Pro_HpA(c.recs, c.mfirst, c.mlast, h, mscra, c.lpu, st);
         if (!m.ok()) return;
@@ -302,8 +308,8 @@ void fire_protection_step(StepContext& c, int& st) {
     f.melgeo = m.array(arr::MELGEO);
     f.mnpc = m.array(arr::MNPC);
     f.mpmnpc = m.array(arr::MPMNPC);
-    f.tcrgeo = m.array(arr::TCRGEO);
-    f.tcoord = m.array(arr::TCOORD);
+    f.tcrgeo = m.writable(arr::TCRGEO);
+    f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
         f.icegr = m.array(arr::ICEGR);
         f.mpmegr = m.array(arr::MPMEGR);

@@ -27,7 +27,7 @@ int list_kind(std::int64_t kind) {
 }
 
 // Whether every selected element is an I/H profile.
-bool all_i_profiles(const MemberRecordModel& m, IntArray list, std::int64_t nsel) {
+bool all_i_profiles(const MemberRecordModel& m, ConstIntArray list, std::int64_t nsel) {
     for (std::int64_t k = 1; k <= nsel; ++k) {
         const std::int64_t e = iw_at(list, k);
         const std::int64_t g = e >= 1 && e <= ssize_of(m.ids.melgeo) ? iw_at(m.ids.melgeo, e) : 0;
@@ -128,8 +128,8 @@ void member_imperfections_step(StepContext& c, int& st) {
     r.ids = id_list_tables(m, nel);
     r.meximp = m.array(arr::MEXIMP);
     r.mgetyp = m.array(arr::MGETYP);
-    r.melimp = m.array(arr::MELIMP);
-    r.membimp = m.array(arr::MEMBIMP);
+    r.melimp = m.writable(arr::MELIMP);
+    r.membimp = m.writable(arr::MEMBIMP);
     if (!m.ok()) return;
     Pro_MembImp(c.recs, c.mfirst, c.mlast, r, mscra, c.lpu, st);
     if (st != 0) return;
@@ -151,10 +151,10 @@ void member_imperfections_step(StepContext& c, int& st) {
     a.melloc = m.array(arr::MELLOC);
     a.melecc = m.array(arr::MELECC);
     a.mimpty = m.array(arr::MIMPTY);
-    a.tcoord = m.array(arr::TCOORD);
-    a.zloc = m.array(arr::ZLOC);
-    a.ecc = m.array(arr::ECC);
-    a.timper = m.array(arr::TIMPER);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.zloc = m.writable(arr::ZLOC);
+    a.ecc = m.writable(arr::ECC);
+    a.timper = m.writable(arr::TIMPER);
     if (!m.ok()) return;
     if (ssize_of(mscra) < nnp || a.tcoord.size() < 3 * nnp || ssize_of(a.mpmnpc) < nel + 1) {
         --st;

@@ -178,9 +178,12 @@ std::optional<Failure> apply(const MeshKeyword& kw, const StoredRecord& r, std::
 void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ElementArrays& element_view, ConstIntArray mgetyp,
             const MeshDefaults& defaults, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
-    const ConstIntArray melex = element_view.melex, meltyp = element_view.meltyp, melgeo = element_view.melgeo;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray meltyp = element_view.meltyp;
+    const ConstIntArray melgeo = element_view.melgeo;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements(kRoutine, nel * 5, static_cast<std::int64_t>(meshpr.size()));
     require_elements(kRoutine, nel, static_cast<std::int64_t>(melex.size()));
@@ -214,11 +217,11 @@ void mesh_settings_step(StepContext& c, int& st) {
         for (const MeshKeyword& kw : kKeywords) records += c.count(kw.name, st);
         if (records == 0) return;
     }
-    const IntArray meshpr = m.array(arr::MESHPR);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melgeo = m.booked(arr::MELGEO) ? m.array(arr::MELGEO) : IntArray();
-    const IntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
+    const IntArray meshpr = m.writable(arr::MESHPR);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray melgeo = m.booked(arr::MELGEO) ? m.writable(arr::MELGEO) : IntArray();
+    const ConstIntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
     if (!m.ok()) return;
     const std::int64_t need = 5 * std::max<std::int64_t>(nel, 0);
     if (static_cast<std::int64_t>(meshpr.size()) < need || static_cast<std::int64_t>(melex.size()) < nel ||

@@ -56,7 +56,7 @@ struct ChgModelTables {
     // the nodes of a mirrored element.
     std::int64_t nldcs = 0;
     RealView surloa;
-    IntArray mlotyp;
+    ConstIntArray mlotyp;
 };
 
 // Reads the CHGMODEL records and carries them out. OUT receives the

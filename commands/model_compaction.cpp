@@ -211,8 +211,8 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
     // References held in element rows: the element transformations and the
     // parents of refined elements, in the new numbering before the rows move.
     if (m.booked(arr::MELTRANS)) {
-        const IntArray meltrans = m.array(arr::MELTRANS);
-        const IntArray melex = m.array(arr::MELEX);
+        const IntArray meltrans = m.writable(arr::MELTRANS);
+        const ConstIntArray melex = m.array(arr::MELEX);
         if (!m.ok()) return failed();
         if (ssize_of(meltrans) >= nel0)
             for (std::int64_t e = 1; e <= nel0; ++e) {
@@ -234,7 +234,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
             }
     }
     if (m.booked(arr::MPARNT)) {
-        const IntArray mparnt = m.array(arr::MPARNT);
+        const IntArray mparnt = m.writable(arr::MPARNT);
         if (!m.ok()) return failed();
         if (ssize_of(mparnt) >= nel0)
             for (std::int64_t e = 1; e <= nel0; ++e)
@@ -253,7 +253,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
         {arr::MEL2PI, 0, false}, {arr::MELWELD, 1, false},  {arr::MLOTYP, 1, true}};
     for (const IntRowsOf& r : element_ints) {
         if (!m.booked(r.a)) continue;
-        const IntRows rows = m.rows(r.a);
+        const IntRows rows = m.writable_rows(r.a);
         if (!m.ok()) return failed();
         const std::int64_t w = r.width > 0 ? r.width : rows.width();
         const std::int64_t cases = r.per_case ? nldcs : 1;
@@ -263,7 +263,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
     }
     // The flooded members as the list compaction does it.
     if (m.booked(arr::MELFLD)) {
-        const IntArray melfld = m.array(arr::MELFLD);
+        const IntArray melfld = m.writable(arr::MELFLD);
         if (!m.ok()) return failed();
         if (ssize_of(melfld) >= nel0) {
             CMPLST(melfld, nel0, nel, keep_el, lpu, st);
@@ -282,7 +282,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
         {arr::TEMPLO, 0, true, false},   {arr::TNMASS, 6, false, true},    {arr::CONLOA, 6, true, true}};
     for (const RealRowsOf& r : real_rows) {
         if (!m.booked(r.a)) continue;
-        const RealRows rows = m.rows(r.a);
+        const RealRows rows = m.writable_rows(r.a);
         if (!m.ok()) return failed();
         const std::int64_t w = r.width > 0 ? r.width : rows.width();
         const std::int64_t cases = r.per_case ? nldcs : 1;
@@ -295,7 +295,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
     // Rows per node.
     for (const IntArrayName& a : {arr::MSOILN, arr::NDTRAN, arr::MNPMRG}) {
         if (!m.booked(a)) continue;
-        const IntArray x = m.array(a);
+        const IntArray x = m.writable(a);
         if (!m.ok()) return failed();
         if (x.empty() || ssize_of(x) < nnp0) continue;
         Shri3D_I(x, keep_np, 1, nnp, 1, nnp0, {}, lpu, st);
@@ -304,23 +304,23 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
 
     // Lists of internal numbers.
     if (nelgrp >= 1) {
-        const IntArray megr = m.array(arr::MEGR);
-        const IntArray mpmegr = m.array(arr::MPMEGR);
+        const IntArray megr = m.writable(arr::MEGR);
+        const IntArray mpmegr = m.writable(arr::MPMEGR);
         if (!m.ok()) return failed();
         const ConstIntArray map(maps.element.data(), maps.element.size());
         renumber_element_groups(nelgrp, megr, mpmegr, map, lpu, st);
         if (!m.ok()) return failed();
         if (m.booked(arr::MPGNOD) && m.booked(arr::MMGNOD)) {
-            const IntArray mpgnod = m.array(arr::MPGNOD);
-            const IntArray mmgnod = m.array(arr::MMGNOD);
+            const IntArray mpgnod = m.writable(arr::MPGNOD);
+            const IntArray mmgnod = m.writable(arr::MMGNOD);
             if (!m.ok()) return failed();
             std::int64_t nwords = 0;
             renumber_list(mpgnod, mmgnod, nelgrp, maps.node, nwords);
         }
     }
     if (nnset >= 1 && m.booked(arr::MPMNSET) && m.booked(arr::MNSET)) {
-        const IntArray mpmnset = m.array(arr::MPMNSET);
-        const IntArray mnset = m.array(arr::MNSET);
+        const IntArray mpmnset = m.writable(arr::MPMNSET);
+        const IntArray mnset = m.writable(arr::MNSET);
         if (!m.ok()) return failed();
         std::int64_t nwords = 0;
         if (renumber_list(mpmnset, mnset, nnset, maps.node, nwords)) m.put(prm::NwMNSET, nwords);

@@ -33,8 +33,9 @@ using GeometryWorker = void (*)(const RecordStoreView& rs, const GeometryArrays&
 void run_on_geometries(StepContext& c, int& st, GeometryWorker worker) {
     const Model m = c.model(st);
     const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
     if (!m.ok()) return;
     worker({c.recs, c.mfirst, c.mlast},
            {.nge = nge, .mxgepr = mxgepr, .mexgeo = mexgeo, .mgetyp = mgetyp, .tcrgeo = tcrgeo}, c.lpu, st);
@@ -56,9 +57,12 @@ void refine_beams_step(StepContext& c, int& st) {
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nel, 1));
     const IdListTables t = id_list_tables(m, nel);
-    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const RealView tcoord = m.array(arr::TCOORD), tcrgeo = m.array(arr::TCRGEO);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (!m.ok()) return;
     const RefineScratch work{mscra.first(static_cast<std::size_t>(nel)), mscra.subspan(static_cast<std::size_t>(nel)),
                              tscra};
@@ -72,8 +76,11 @@ void property_changes_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     const GroupLists groups = group_lists(m);
-    const IntArray melex = m.array(arr::MELEX), melgeo = m.array(arr::MELGEO), melmat = m.array(arr::MELMAT);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mexmat = m.array(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_ChgProp({c.recs, c.mfirst, c.mlast}, {.melmat = melmat, .melgeo = melgeo, .melex = melex, .nel = nel},
                 {.nge = nge, .mexgeo = mexgeo}, {.nma = nma, .mexmat = mexmat}, groups, c.lpu, st);
@@ -87,7 +94,8 @@ void prescribed_motions_step(StepContext& c, int& st) {
     if (!any) {
         // No motion: the pointers say so (the unit conversion reads them).
         if (!m.booked(arr::MPMPPD) || !m.booked(arr::MPPRDI)) return;
-        const IntArray mpmppd = m.array(arr::MPMPPD), mpprdi = m.array(arr::MPPRDI);
+        const IntArray mpmppd = m.writable(arr::MPMPPD);
+        const IntArray mpprdi = m.writable(arr::MPPRDI);
         if (!m.ok()) return;
         std::fill_n(mpmppd.begin(), std::min<std::int64_t>(nldcs + 1, static_cast<std::int64_t>(mpmppd.size())), 1);
         if (!mpprdi.empty()) mpprdi[0] = 1;
@@ -96,9 +104,14 @@ void prescribed_motions_step(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     Scratch scratch(m);
     const IntArray kind = scratch.book(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
-    const IntArray mexloa = m.array(arr::MEXLOA), mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
-    const IntArray mpmppd = m.array(arr::MPMPPD), mpprdi = m.array(arr::MPPRDI), msoiln = m.array(arr::MSOILN);
-    const RealView predis = m.array(arr::PREDIS), tcoord = m.array(arr::TCOORD);
+    const ConstIntArray mexloa = m.array(arr::MEXLOA);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray mpmppd = m.writable(arr::MPMPPD);
+    const IntArray mpprdi = m.writable(arr::MPPRDI);
+    const ConstIntArray msoiln = m.array(arr::MSOILN);
+    const RealView predis = m.writable(arr::PREDIS);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (!m.ok()) return;
     const MotionTables t{nldcs, mexloa, mpmppd, mpprdi, predis, kind};
     PROPDI({c.recs, c.mfirst, c.mlast}, {nnp, mnpex, tcoord, nboun}, msoiln, t, 0.0, c.lpu, st);
@@ -113,8 +126,8 @@ void general_beams_to_pipes_step(StepContext& c, int& st) { run_on_geometries(c,
 void coordinates_moved_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     Pro_CooTrans(c.recs, c.mfirst, c.mlast, nnp, tcoord, mnpex, c.lpu, st);
 }
@@ -159,11 +172,11 @@ void structure_moved(StepContext& c, int& st) {
     const std::int64_t nlc = m.count(prm::NLC);
     const auto isutra = static_cast<int>(m.count(prm::ISUTRA));
     const auto nloadtran = static_cast<int>(c.count("LOADTRAN", st));
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView disloa = m.array(arr::DISLOA);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView zloc = m.array(arr::ZLOC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView disloa = m.writable(arr::DISLOA);
+    const RealView ecc = m.writable(arr::ECC);
+    const RealView zloc = m.writable(arr::ZLOC);
     if (!m.ok()) return;
     const MovedArrays moved{nnp, nel, nldcs, necc, nlc, tcoord, conloa, disloa, ecc, zloc};
     PRSTRA({c.recs, c.mfirst, c.mlast}, moved, {isutra, nloadtran}, c.lpu, st);
@@ -179,8 +192,10 @@ void units_converted_step(StepContext& c, int& st) {
 void element_nodes_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melex = m.array(arr::MELEX), mnpc = m.array(arr::MNPC), mnpex = m.array(arr::MNPEX);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
     if (!m.ok()) return;
     bool changed = false;
     Pro_ChgElem({c.recs, c.mfirst, c.mlast}, {.melex = melex, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel},

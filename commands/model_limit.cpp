@@ -40,7 +40,7 @@ bool any_flag(ConstIntArray mskpel, std::int64_t nel) {
 }
 
 // SKPCHG on the arrays of A, the rows of the hanging data and MAPS following.
-void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, LimitArrays& a, SkipMaps* maps, int lpu,
+void remove_flagged(std::int64_t& nel, std::int64_t& nnp, ConstIntArray mskpel, LimitArrays& a, SkipMaps* maps, int lpu,
                     int& ierr) {
     SkipMaps step;
     const std::int64_t nel0 = nel, nnp0 = nnp;
@@ -122,7 +122,7 @@ void merge_collinear_beams(std::int64_t nel, std::int64_t nnp, IntArray mskpel, 
     join_collinear_beams(nel, nnp, mskpel, a, rule, lpu, ierr);
 }
 
-void merge_collinear_pipes(std::int64_t nel, std::int64_t nnp, IntArray mskpel, RealView volume, LimitArrays& a,
+void merge_collinear_pipes(std::int64_t nel, std::int64_t nnp, IntArray mskpel, ConstRealView volume, LimitArrays& a,
                            int lpu, int& ierr) {
     JoinRule rule;
     rule.routine = "LIMM03";
@@ -137,7 +137,7 @@ void merge_collinear_pipes(std::int64_t nel, std::int64_t nnp, IntArray mskpel, 
     join_collinear_beams(nel, nnp, mskpel, a, rule, lpu, ierr);
 }
 
-void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
+void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, ConstRealView volume, LimitArrays& a, int lpu, int& ierr) {
     const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
     const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
     if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
@@ -152,7 +152,7 @@ void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, RealView volume, Lim
         if (g < 1 || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != geo::kPipe || a.mxgepr < 3 ||
             a.mxgepr * g > a.tcrgeo.size())
             continue;
-        const RealView row = geometry_row(a, g);
+        const ConstRealView row = geometry_row(a, g);
         const double d0 = row[2], t0 = row[3];
         bool hit = false;
         for (std::int64_t j = 1; j <= pairs && !hit; ++j) {
@@ -187,7 +187,7 @@ RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_
             .melfix = a.melfix};
 }
 
-void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, ConstRealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr) {
     const auto failed = [&] { fail(lpu, "LIMMOD", ierr); };
     // The kind, kept within a range that fits an integer.
@@ -293,7 +293,7 @@ std::string sum_line(std::string_view caption, std::int64_t n, const std::string
            sum_text(sum[2]);
 }
 
-bool row_loaded(RealView v, std::int64_t b, int w) {
+bool row_loaded(ConstRealView v, std::int64_t b, int w) {
     for (int c = 1; c <= w; ++c)
         if (v[b + c] != 0.0) return true;
     return false;
@@ -376,7 +376,7 @@ bool ModelLimit::take_snapshot() {
         nvolume = std::max(nvolume, r.n() + 1);
         return true;
     });
-    const IntArray mpmnpc_now = m.array(arr::MPMNPC);
+    const ConstIntArray mpmnpc_now = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
     const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);
@@ -391,15 +391,15 @@ bool ModelLimit::take_snapshot() {
     scratch.book(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
     if (!m.ok()) return failed();
     // The views: no array is booked or freed from here to the release.
-    volume = m.array(arr::VOLUME);
-    mskpel = m.array(arr::MSKPEL);
-    mskpnp = m.array(arr::MSKPNP);
-    msn2kn = m.array(arr::MSN2KN);
-    const IntArray mscra = m.array(arr::MSCRA);
-    tscra = m.array(arr::TSCRA);
+    volume = m.writable(arr::VOLUME);
+    mskpel = m.writable(arr::MSKPEL);
+    mskpnp = m.writable(arr::MSKPNP);
+    msn2kn = m.writable(arr::MSN2KN);
+    const IntArray mscra = m.writable(arr::MSCRA);
+    tscra = m.writable(arr::TSCRA);
     take_limit_arrays(m, a, true);
-    surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
-    mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
+    surloa = m.booked(arr::SURLOA) ? m.writable(arr::SURLOA) : RealView{};
+    mlotyp = m.booked(arr::MLOTYP) ? m.writable(arr::MLOTYP) : IntArray{};
     if (!m.ok()) return failed();
     if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
     // Node lists that the steps can walk: pointers running upwards within
@@ -550,7 +550,7 @@ bool ModelLimit::element_loads_as_forces(const Removed& removed, std::vector<dou
     const std::int64_t rows = 6 * nel0 * nldcs;
     // FLAG(e) for the removed elements TAKE chooses; their loaded rows of
     // LOADS (W values) counted; a copy of LOADS.
-    const auto choose = [&](auto&& take, Word flag, RealView loads, int w) {
+    const auto choose = [&](auto&& take, Word flag, ConstRealView loads, int w) {
         std::int64_t chosen = 0;
         for (std::int64_t e = 1; e <= nel0; ++e) {
             const bool on = take(iw_at(meltyp0, e)) && removed.element(e);
@@ -585,7 +585,7 @@ bool ModelLimit::element_loads_as_forces(const Removed& removed, std::vector<dou
 // a line per case that lost any. False when a conversion failed.
 bool ModelLimit::dropped_loads(const Removed& removed, std::vector<std::string>& lines) {
     if (keepload == 1 || nldcs <= 0 || a.conloa.size() < 6 * nnp0 * nldcs) return true;
-    const IntArray mexloa = m.booked(arr::MEXLOA) ? m.array(arr::MEXLOA) : IntArray{};
+    const ConstIntArray mexloa = m.booked(arr::MEXLOA) ? m.array(arr::MEXLOA) : IntArray{};
     if (!m.ok()) return false;
     std::vector<double> moved(static_cast<std::size_t>(6 * nnp0 * nldcs), 0.0);
     std::vector<std::int64_t> items(static_cast<std::size_t>(nldcs), 0);

@@ -45,7 +45,7 @@ RemovalArrays removal_arrays(const LimitArrays& a, std::int64_t nel, std::int64_
 // and MAPS (when given) is composed with the renumbering of the step, the
 // rows of A following it. A failure of a step: its lines, then
 // "*** ERROR IN LIMMOD ***" after an empty line, IERR decremented.
-void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, ConstRealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr);
 
 // The merge of collinear beams (kind 100, LIMM01; see beam_joining.h): the
@@ -56,14 +56,14 @@ void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskp
 void merge_collinear_beams(std::int64_t nel, std::int64_t nnp, IntArray mskpel, LimitArrays& a, int lpu, int& ierr);
 // Flags the pipe beams of the sizes of VOLUME (kind ±102), printing each.
 // |kind| not 102 or no pair: "*** ERROR IN LIMM02 ***", IERR decremented.
-void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
+void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, ConstRealView volume, LimitArrays& a, int lpu, int& ierr);
 // The merge of collinear pipe beams of nearly one size (kind 103, LIMM03):
 // as merge_collinear_beams, but the outer diameters and wall thicknesses
 // equal within the relative tolerances VOLUME(2) and VOLUME(3) (1.0E-6 below
 // 1.0E-20), the merged pipe of the larger section (VOLUME(4) rounded >= 1) or
 // the smaller, the line measured at the nodes, the flagged beams listed at
 // the end (" Removed Element:" Q " was a part of a refined member").
-void merge_collinear_pipes(std::int64_t nel, std::int64_t nnp, IntArray mskpel, RealView volume, LimitArrays& a,
+void merge_collinear_pipes(std::int64_t nel, std::int64_t nnp, IntArray mskpel, ConstRealView volume, LimitArrays& a,
                            int lpu, int& ierr);
 
 // The kept nodes on the cut: every kept node that has fewer elements now

@@ -195,7 +195,7 @@ bool group_nodes(Search& s, const StoredRecord& r, int& ierr) {
         bool first = true;
         for (const Word n : s.group_nodes) {
             if (n < 1 || n > m.nnp) continue;
-            const RealView c = m.tcoord.from(3 * static_cast<std::int64_t>(n) - 2);
+            const ConstRealView c = m.tcoord.from(3 * static_cast<std::int64_t>(n) - 2);
             const double xyz[3] = {c[1], c[2], c[3]};
             const std::string lead =
                 first ? " FindNear GroupSRC" + fmt::int_field(gid, 8) + fmt::int_field(key, 8) : std::string(34, ' ');
@@ -245,7 +245,7 @@ bool nearest_nodes(Search& s, const StoredRecord& r, int& ierr) {
             quote_failure(kRoutine, kName, "   No structure node near point          : ", k, s.lpu, ierr);
             return false;
         }
-        const RealView c = m.tcoord.from(3 * n - 2);
+        const ConstRealView c = m.tcoord.from(3 * n - 2);
         const double dx = c[1] - p[0], dy = c[2] - p[1], dz = c[3] - p[2];
         nodes.push_back(n);
         dist.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
@@ -306,8 +306,8 @@ void find_near_step(StepContext& c, int& st) {
     f.mpmnpc = m.array(arr::MPMNPC);
     f.melecc = m.array(arr::MELECC);
     f.mnpex = m.array(arr::MNPEX);
-    f.ecc = m.array(arr::ECC);
-    f.tcoord = m.array(arr::TCOORD);
+    f.ecc = m.writable(arr::ECC);
+    f.tcoord = m.writable(arr::TCOORD);
     if (f.nelgrp > 0) {
         f.mpmegr = m.array(arr::MPMEGR);
         f.megr = m.array(arr::MEGR);

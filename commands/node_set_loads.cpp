@@ -24,12 +24,15 @@ void error(std::string_view caption, std::int64_t value, int lpu, int& ierr) {
 
 void QorLoa_nSet(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
                  const NodeSetArrays& sets, int /*mode*/, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nldcs = loads.nldcs, nnset = sets.nnset, nnp = node_view.nnp;
     const IntArray mexloa = loads.mexloa;
     const RealView conloa = loads.conloa;
-    const ConstIntArray mpmnset = sets.mpmnset, mnset = sets.mnset, mexnset = sets.mexnset;
+    const ConstIntArray mpmnset = sets.mpmnset;
+    const ConstIntArray mnset = sets.mnset;
+    const ConstIntArray mexnset = sets.mexnset;
     if (nnset < 1) return;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnp = std::max<std::int64_t>(nnp, 0);

@@ -39,7 +39,7 @@ constexpr std::string_view kBadNode = "   Illegal Node  ID number : ";
 
 // One NODESET record of the store.
 struct Record {
-    RealView recs;
+    ConstRealView recs;
     std::int64_t p = 0;
     std::int64_t n = 0;
     double v(std::int64_t i) const { return recs[p + 1 + i]; }
@@ -90,7 +90,7 @@ RealView view(std::array<double, 6>& a) { return RealView(std::span<double>(a));
 // sets stored so far and the scratch lists the selections share.
 struct NodeSetDecoding {
     std::int64_t nnp, nel;
-    RealView tcoord;
+    ConstRealView tcoord;
     ConstIntArray mpmnset, mnset, mnpc, mpmnpc, meltyp, melmat, melgeo;
     int lpu;
     int& ierr;
@@ -221,16 +221,23 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
 
 void Pro_NodeSet(const RecordStoreView& rs, const NodeArrays& node_view, NodeSetTables& t,
                  const ElementArrays& element_view, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nnp = node_view.nnp, nel = element_view.nel;
     const ConstIntArray mnpex = node_view.mnpex;
-    const RealView tcoord = node_view.tcoord;
+    const ConstRealView tcoord = node_view.tcoord;
     std::int64_t& nnset = t.nnset;
     std::int64_t& nwmnset = t.nwmnset;
-    const IntArray mpmnset = t.mpmnset, mnset = t.mnset, mexnset = t.mexnset;
-    const ConstIntArray mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc, meltyp = element_view.meltyp;
-    const ConstIntArray melex = element_view.melex, melmat = element_view.melmat, melgeo = element_view.melgeo;
+    const IntArray mpmnset = t.mpmnset;
+    const IntArray mnset = t.mnset;
+    const IntArray mexnset = t.mexnset;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray meltyp = element_view.meltyp;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray melmat = element_view.melmat;
+    const ConstIntArray melgeo = element_view.melgeo;
     nnset = 0;
     nwmnset = 0;
     if (mpmnset.empty()) return no_room(kRoutine, "MPMNSET", 0, lpu, ierr);

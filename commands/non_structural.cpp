@@ -196,7 +196,8 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
                  const GeometryArrays& geo_view, const MaterialArrays& mat_view, const GroupLists& groups,
                  NonStructuralMarks& marks, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel;
     std::int64_t& iskppslo = marks.iskppslo;
     std::int64_t& iflag4 = marks.iflag4;
@@ -218,7 +219,7 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
         if (iw_at(melpas, e) == 1) ++npas;
 }
 
-void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void remove_non_structural(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Nonstr_00", ierr); };
@@ -237,11 +238,18 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     Scratch scratch(m, Release::Clean);
     scratch.book(arr::MSCRA, 2 * nel + 2 * nnp + 1);
     if (!m.ok()) return failed();
-    const IntArray mnkeep = m.array(arr::MNKEEP), mscra = m.array(arr::MSCRA);
-    const IntArray melpas = m.array(arr::MELPAS), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC), nboun = m.array(arr::NBOUN), melfix = m.array(arr::MELFIX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS), xelmass = m.array(arr::X_ELMASS);
+    const IntArray mnkeep = m.writable(arr::MNKEEP);
+    const IntArray mscra = m.writable(arr::MSCRA);
+    const ConstIntArray melpas = m.array(arr::MELPAS);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray melfix = m.writable(arr::MELFIX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView tnmass = m.writable(arr::TNMASS);
+    const RealView xelmass = m.writable(arr::X_ELMASS);
     if (!m.ok()) return failed();
     if (nel > ssize_of(melpas) || nel > ssize_of(meltyp) || nel + 1 > ssize_of(mpmnpc) || 6 * nnp > ssize_of(nboun) ||
         3 * nnp > tcoord.size() || 6 * nnp > tnmass.size() || nel > xelmass.size() || nnp > ssize_of(mnpex) ||
@@ -269,11 +277,13 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // 5. The loads of the removed part.
     std::int64_t npair = 0;
     if (iskppslo != 1 && nldcs > 0) {
-        const RealView conloa = m.array(arr::CONLOA), surloa = m.array(arr::SURLOA), disloa = m.array(arr::DISLOA);
-        const RealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.array(arr::MELECC);
+        const RealView conloa = m.writable(arr::CONLOA);
+        const RealView surloa = m.writable(arr::SURLOA);
+        const RealView disloa = m.writable(arr::DISLOA);
+        const RealView ecc = m.writable(arr::ECC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
         std::vector<Word> pressures;
-        IntArray mlotyp;
+        ConstIntArray mlotyp;
         if (m.booked(arr::MLOTYP)) {
             mlotyp = m.array(arr::MLOTYP);
         } else {
@@ -287,7 +297,7 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     } else if (nldcs > 0) {
         // Loads that stay on removed nodes would be written on nodes that
         // are not: they are reported as lost and dropped.
-        const RealView conloa = m.array(arr::CONLOA);
+        const RealView conloa = m.writable(arr::CONLOA);
         if (!m.ok()) return failed();
         LDLOSS(nldcs, conloa, nboun, nnp, lpu, st);
         if (st != 0) return failed();
@@ -353,8 +363,12 @@ void non_structural_step(StepContext& c, int& st) {
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
     const GroupLists groups = group_lists(m);
-    const IntArray melex = m.array(arr::MELEX), melpas = m.array(arr::MELPAS), melgeo = m.array(arr::MELGEO);
-    const IntArray mexgeo = m.array(arr::MEXGEO), melmat = m.array(arr::MELMAT), mexmat = m.array(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melpas = m.writable(arr::MELPAS);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     if (nel > ssize_of(melex) || nel > ssize_of(melpas) || nel > ssize_of(melgeo) || nel > ssize_of(melmat) ||
         (groups.nelgrp > 0 &&

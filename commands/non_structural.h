@@ -60,7 +60,7 @@ void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, I
 // MNKEEP (one word per node, 1 kept) stays booked. A failure: the failing
 // routine's lines, then " * ERROR   IN ROUTINE Nonstr_00 *" after two
 // empty lines, IERR decremented.
-void remove_non_structural(IntArray iw, RealView rw, int lpu, int& ierr);
+void remove_non_structural(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // Step 69: Pro_NonStru, iSkpPsLo written back, and remove_non_structural when an
 // element is marked.

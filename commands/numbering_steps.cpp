@@ -13,7 +13,7 @@ namespace {
 void renumber(StepContext& c, IntArrayName ids_of, Param count_of, int& st) {
     const Model m = c.model(st);
     const std::int64_t n = m.count(count_of);
-    const IntArray ids = m.array(ids_of);
+    const IntArray ids = m.writable(ids_of);
     if (!m.ok()) return;
     if (n > static_cast<std::int64_t>(ids.size())) {
         --st;

@@ -32,16 +32,16 @@ void vortex_table(StepContext& c, int& st) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray melex = m.array(arr::MELEX);
+    const ConstIntArray melmat = m.array(arr::MELMAT);
+    const ConstIntArray melgeo = m.array(arr::MELGEO);
+    const ConstIntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
+    const RealView tmapa = m.writable(arr::TMAPA);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     WORTEX(nel, meltyp, melex,
            {.mnpc = mnpc, .mpmnpc = mpmnpc, .melmat = melmat, .melgeo = melgeo, .mgetyp = mgetyp, .tmapa = tmapa,

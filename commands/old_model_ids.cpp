@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/terminal_files.h"
 #include "datastore/file_open.h"
+#include "datastore/file_question.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
@@ -66,8 +66,11 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     const double tol = record->has(3) ? record->v(3) : kDefaultTolerance;
 
     std::string old_name;
-    switch (ask_file({"Give old model (complete file name)    :  ", " Nonexisting file :", kOldModelUnit, true}, lpu,
-                     old_name)) {
+    switch (ask_file({.prompt = "Give old model (complete file name)    :  ",
+                      .refused = " Nonexisting file :",
+                      .unit = kOldModelUnit,
+                      .blank = BlankAnswer::EndsTold},
+                     lpu, old_name)) {
         case AskedFile::Opened: break;
         case AskedFile::NotGiven:
             both(lpu, "");
@@ -104,8 +107,8 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     IdMapModel a;
     a.nnp = nnp;
     a.nel = nel;
-    a.mnpex = m.array(arr::MNPEX);
-    a.melex = m.array(arr::MELEX);
+    a.mnpex = m.writable(arr::MNPEX);
+    a.melex = m.writable(arr::MELEX);
     a.mnpc = m.array(arr::MNPC);
     a.mpmnpc = m.array(arr::MPMNPC);
     a.tcoord = m.array(arr::TCOORD);
@@ -119,8 +122,12 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         at += static_cast<std::size_t>(n);
         return part;
     };
-    const IntArray newnid = take(nnp), neweid = take(nel), oldnid = take(nnold), oldeid = take(neold),
-                   oldptr = take(neold + 1), oldnodes = take(4 * neold);
+    const IntArray newnid = take(nnp);
+    const IntArray neweid = take(nel);
+    const IntArray oldnid = take(nnold);
+    const IntArray oldeid = take(neold);
+    const IntArray oldptr = take(neold + 1);
+    const IntArray oldnodes = take(4 * neold);
     INPBEAM(kOldModelUnit, {nnold, neold, oldnid, tscra, oldeid, oldptr, oldnodes}, lpu, st);
     if (st != 0) return failed();
     unit_close(kOldModelUnit);

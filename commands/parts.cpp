@@ -45,12 +45,19 @@ Word transparency_code(Word t) {
 void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
               const MaterialArrays& mat_view, const PartTables& t, const NameRecordFiles& names, IntArray mscra,
               int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nusrpart = t.nusrpart, nge = geo_view.nge, nma = mat_view.nma;
-    const ConstIntArray melex = element_view.melex, melgeo = element_view.melgeo, melmat = element_view.melmat;
-    const ConstIntArray mexgeo = geo_view.mexgeo, mexmat = mat_view.mexmat, icfile = names.icfile;
-    const IntArray melpart = t.melpart, icpartid = t.icpartid, mpartinf = t.mpartinf;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray melgeo = element_view.melgeo;
+    const ConstIntArray melmat = element_view.melmat;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray icfile = names.icfile;
+    const IntArray melpart = t.melpart;
+    const IntArray icpartid = t.icpartid;
+    const IntArray mpartinf = t.mpartinf;
     const int lrufem = names.lrufem;
     int pdata = 0, pelem = 0;
     int istat = 0;
@@ -112,7 +119,7 @@ void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, cons
         seen.clear();
         for (std::int64_t i = 3; i <= n; ++i)
             if (seen.insert(record_int64(recs[p + 1 + i])).second) ids.push_back(recs[p + 1 + i]);
-        const RealView vals(std::span<double>(ids.data(), ids.size()));
+        const ConstRealView vals(std::span<double>(ids.data(), ids.size()));
         const auto nids = static_cast<std::int64_t>(ids.size());
         std::int64_t nout = 0;
         int st = 0;

@@ -22,8 +22,8 @@ void piles_step(StepContext& c, int& st) {
     if (st != 0) return;
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray nboun = m.array(arr::NBOUN);
+    const ConstIntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray nboun = m.writable(arr::NBOUN);
     if (!m.ok()) return;
     if (static_cast<std::int64_t>(mnelnp.size()) < nnp || static_cast<std::int64_t>(nboun.size()) < 6 * nnp) {
         --st;

@@ -252,7 +252,7 @@ private:
     IntArray nboun_, mpprdi_;
     RealView predis_;
     ConstIntArray msoiln_;
-    RealView tcoord_;
+    ConstRealView tcoord_;
     double zref_;
     int lpu_;
     int& ierr_;
@@ -268,11 +268,17 @@ private:
 void PROPDI(const RecordStoreView& rs, const NodeArrays& node_view, ConstIntArray msoiln, const MotionTables& t,
             double zref, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nldcs = t.nldcs, nnp = node_view.nnp;
-    const ConstIntArray mexloa = t.mexloa, mnpex = node_view.mnpex;
-    const IntArray nboun = node_view.nboun, mpmppd = t.mpmppd, mpprdi = t.mpprdi, kind = t.kind;
-    const RealView predis = t.predis, tcoord = node_view.tcoord;
+    const ConstIntArray mexloa = t.mexloa;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const IntArray nboun = node_view.nboun;
+    const IntArray mpmppd = t.mpmppd;
+    const IntArray mpprdi = t.mpprdi;
+    const IntArray kind = t.kind;
+    const RealView predis = t.predis;
+    const RealView tcoord = node_view.tcoord;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnp = std::max<std::int64_t>(nnp, 0);
     if (nldcs + 1 > ssize_of(mpmppd) || ssize_of(mpprdi) < 1 || nldcs > ssize_of(mexloa) || nldcs > ssize_of(kind) ||

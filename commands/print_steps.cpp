@@ -17,11 +17,11 @@ void node_print(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const ConstIntArray mnelnp = m.array(arr::MNELNP);
+    const ConstIntArray melnp = m.array(arr::MELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return;
     PrintNod(nnp, tcoord, mxelnp, mnelnp, melnp, melex, mnpex, c.lpu);
 }
@@ -32,9 +32,9 @@ void groupdef_print(StepContext& c, int& st) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nge = m.count(prm::NGE);
     const std::int64_t nma = m.count(prm::NMA);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
-    const IntArray mexmat = m.array(arr::MEXMAT);
+    const IntArray melex = m.writable(arr::MELEX);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;
     Pro_MkGrup({c.recs, c.mfirst, c.mlast}, {.melex = melex, .nel = nel}, {.nge = nge, .mexgeo = mexgeo},
                {.nma = nma, .mexmat = mexmat}, c.lpu, st);

@@ -113,7 +113,7 @@ private:
             if (at == 0) return refuse(geometries ? kNoGeometry : kNoMaterial, id);
             marked[static_cast<std::size_t>(at)] = 1;
         }
-        const IntArray by = geometries ? melgeo_ : melmat_;
+        const ConstIntArray by = geometries ? melgeo_ : melmat_;
         for (std::int64_t e = 1; e <= nel_; ++e) {
             const Word p = iw_at(by, e);
             if (p >= 1 && p <= count && marked[static_cast<std::size_t>(p)] != 0) iw_at(target, e) = v;
@@ -181,10 +181,14 @@ RealView geometry_row(RealView tcrgeo, std::int64_t mxgepr, std::int64_t g) {
 void Pro_ChgProp(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
                  const MaterialArrays& mat_view, const GroupLists& groups, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nge = geo_view.nge, nma = mat_view.nma;
-    const ConstIntArray melex = element_view.melex, mexgeo = geo_view.mexgeo, mexmat = mat_view.mexmat;
-    const IntArray melgeo = element_view.melgeo, melmat = element_view.melmat;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray mexgeo = geo_view.mexgeo;
+    const ConstIntArray mexmat = mat_view.mexmat;
+    const ConstIntArray melgeo = element_view.melgeo;
+    const ConstIntArray melmat = element_view.melmat;
     nel = std::max<std::int64_t>(nel, 0);
     nge = std::max<std::int64_t>(nge, 0);
     nma = std::max<std::int64_t>(nma, 0);
@@ -304,9 +308,12 @@ void Pro_GeBe2Pip(const RecordStoreView& rs, const GeometryArrays& geo_view, int
 void Pro_ChgElem(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
                  bool& changed, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nel = element_view.nel, nnp = node_view.nnp;
-    const ConstIntArray melex = element_view.melex, mpmnpc = element_view.mpmnpc, mnpex = node_view.mnpex;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray mnpex = node_view.mnpex;
     const IntArray mnpc = element_view.mnpc;
     constexpr std::string_view kRoutine = "Pro_ChgElem";
     constexpr RecordId kIdent("CHG_ELEM");

@@ -111,12 +111,12 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     const std::int64_t mxgepr = std::max<std::int64_t>(m.count(prm::MXGEPR), 0);
     const std::int64_t mxmapr = std::max<std::int64_t>(m.count(prm::MXMAPR), 0);
     const std::int64_t npile = m.count(prm::NPILE);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melloc = m.array(arr::MELLOC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray melloc = m.writable(arr::MELLOC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements("SHRIPROP", nel, std::min({ssize_of(meltyp), ssize_of(melgeo), ssize_of(melmat), ssize_of(melloc)}));
     require_elements("SHRIPROP", nel + 1, ssize_of(mpmnpc));
@@ -131,16 +131,16 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         std::int64_t count = 0;
         mark_unreferenced_items(melgeo, nel, nge, skip_of(nge), count, lpu, st);
         if (count < nge && nel > 0) {
-            const Table t{m.array(arr::MEXGEO), m.array(arr::MGETYP), m.array(arr::TCRGEO), mxgepr};
+            const Table t{m.writable(arr::MEXGEO), m.writable(arr::MGETYP), m.writable(arr::TCRGEO), mxgepr};
             if (!m.ok()) return failed();
             if (!pack(t, nge, skip, lpu, st)) return failed();
             if (m.booked(arr::MSUTYP) && m.length(arr::MSUTYP) >= nge) {
                 std::int64_t nnew = 0;
-                UPNOIN(m.array(arr::MSUTYP), 1, nge, skip, nnew, lpu, st);
+                UPNOIN(m.writable(arr::MSUTYP), 1, nge, skip, nnew, lpu, st);
             }
             if (m.booked(arr::TSUGEO) && m.length(arr::TSUGEO) >= nge * mxgepr) {
                 std::int64_t nnew = 0;
-                UPNORE(m.array(arr::TSUGEO), mxgepr, nge, skip, nnew, lpu, st);
+                UPNORE(m.writable(arr::TSUGEO), mxgepr, nge, skip, nnew, lpu, st);
             }
             CNTZERO(melgeo, nel, nge, skip, count);
             m.put(prm::NGE, count);
@@ -153,9 +153,9 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
     if (nma > 0 && nel > 0) {
         std::int64_t count = 0;
         mark_unreferenced_items(melmat, nel, nma, skip_of(nma), count, lpu, st);
-        const IntArray mexmat = m.array(arr::MEXMAT);
-        const IntArray matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (!m.ok()) return failed();
         require_elements("SHRIPROP", nma, std::min(ssize_of(mexmat), ssize_of(matyp)));
         require_elements("SHRIPROP", nma * mxmapr, tmapa.size());
@@ -208,7 +208,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         std::int64_t count = 0;
         mark_unreferenced_items(melecc, nwords, necc, skip_of(necc), count, lpu, st);
         if (count < necc) {
-            const Table t{m.array(arr::MEXECC), {}, m.array(arr::ECC), 9};
+            const Table t{m.writable(arr::MEXECC), {}, m.writable(arr::ECC), 9};
             if (!m.ok()) return failed();
             if (!pack(t, necc, skip, lpu, st)) return failed();
             CNTZERO(melecc, nwords, necc, skip, count);
@@ -230,7 +230,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         std::int64_t count = 0;
         mark_unreferenced_items(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip_of(n), count, lpu, st);
         if (refs.empty() || count == n) return true;
-        const Table t{m.array(ids), {}, m.array(rows), width};
+        const Table t{m.writable(ids), {}, m.writable(rows), width};
         if (!m.ok() || !pack(t, n, skip, lpu, st)) return false;
         CNTZERO(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip, count);
         std::size_t k = 0;

@@ -43,9 +43,14 @@ void banner(std::string_view title, double tol) {
 void Repair_Ecc(const NodeArrays& node_view, const ElementArrays& element_view, const NodeElements& node_elements,
                 ConstIntArray /*mexecc*/, std::int64_t nwecc, int lpu, int& /*ierr*/) {
     std::int64_t nnp = node_view.nnp;
-    const RealView tcoord = node_view.tcoord, ecc = element_view.ecc;
-    const ConstIntArray mnpex = node_view.mnpex, mnpc = element_view.mnpc, mpmnpc = element_view.mpmnpc;
-    const ConstIntArray melex = element_view.melex, melnp = node_elements.melnp, mnelnp = node_elements.mnelnp;
+    const RealView tcoord = node_view.tcoord;
+    const ConstRealView ecc = element_view.ecc;
+    const ConstIntArray mnpex = node_view.mnpex;
+    const ConstIntArray mnpc = element_view.mnpc;
+    const ConstIntArray mpmnpc = element_view.mpmnpc;
+    const ConstIntArray melex = element_view.melex;
+    const ConstIntArray melnp = node_elements.melnp;
+    const ConstIntArray mnelnp = node_elements.mnelnp;
     const std::int64_t mxelnp = node_elements.mxelnp;
     const IntArray melecc = element_view.melecc;
     unit_write_line(lpu, "");
@@ -150,10 +155,10 @@ struct PropertyShrink {
 bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast) {
     banner("  Shrinking Materials  within tol :", kTolerance);
     if (nma <= 0) return true;
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray matyp = m.array(arr::MATYP);
-    const IntArray mexmat = m.array(arr::MEXMAT);
+    const RealView tmapa = m.writable(arr::TMAPA);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray matyp = m.writable(arr::MATYP);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
     if (!m.ok()) return false;
     require_elements("ShriPrp00", nma, std::min(ssize_of(matyp), ssize_of(mexmat)));
     std::vector<char> keep;
@@ -192,10 +197,10 @@ bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArra
 bool PropertyShrink::geometries() {
     banner("  Shrinking Geometries within tol :", kTolerance);
     if (nge <= 0) return true;
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
     if (!m.ok()) return false;
     const bool surfaces = m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO) && m.length(arr::MSUTYP) >= nge &&
                           m.length(arr::TSUGEO) >= nge * mxgepr;
@@ -203,8 +208,8 @@ bool PropertyShrink::geometries() {
     if (!surfaces) {
         shrink_table_rows({tcrgeo, mxgepr, mgetyp, mexgeo}, n, kTolerance, nel, melgeo, {mark, map}, lpu, st);
     } else {
-        const IntArray msutyp = m.array(arr::MSUTYP);
-        const RealView tsugeo = m.array(arr::TSUGEO);
+        const IntArray msutyp = m.writable(arr::MSUTYP);
+        const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
         require_elements("ShriPrp00", nge, std::min(ssize_of(mgetyp), ssize_of(mexgeo)));
         require_elements("ShriPrp00", nel, ssize_of(melgeo));
@@ -233,16 +238,16 @@ bool PropertyShrink::geometries() {
 // alike, then the rows.
 bool PropertyShrink::eccentricities() {
     banner("  Checking For SurPlus Eccs ....        ", -1.0);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const RealView ecc = m.array(arr::ECC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray mexecc = m.array(arr::MEXECC);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC, nel + 1);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const IntArray mnelnp = m.writable(arr::MNELNP);
+    const RealView ecc = m.writable(arr::ECC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const IntArray mexecc = m.writable(arr::MEXECC);
     if (!m.ok()) return false;
     Repair_Ecc({.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord},
                {.melex = melex, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .ecc = ecc}, {mxelnp, mnelnp, melnp},
@@ -265,10 +270,10 @@ bool PropertyShrink::eccentricities() {
 bool PropertyShrink::axes() {
     banner("  Shrinking Local_Coor within tol :", kTolerance);
     if (nlc <= 0) return true;
-    const RealView zloc = m.array(arr::ZLOC);
-    const IntArray melloc = m.array(arr::MELLOC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray mexloc = m.array(arr::MEXLOC);
+    const RealView zloc = m.writable(arr::ZLOC);
+    const IntArray melloc = m.writable(arr::MELLOC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const IntArray mexloc = m.writable(arr::MEXLOC);
     if (!m.ok()) return false;
     require_elements("ShriPrp00", nel, std::min(ssize_of(melloc), ssize_of(meltyp)));
     std::vector<Word> refs;
@@ -292,7 +297,7 @@ bool PropertyShrink::axes() {
 
 }  // namespace
 
-void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+void run_property_shrink(IntArray iw, ConstRealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
                          int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
@@ -324,8 +329,8 @@ void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
     s.scratch.book(arr::MSKPNP, length);
     s.scratch.book(arr::MSCRA, length);
     if (!m.ok()) return failed();
-    s.mark = m.array(arr::MSKPNP);
-    s.map = m.array(arr::MSCRA);
+    s.mark = m.writable(arr::MSKPNP);
+    s.map = m.writable(arr::MSCRA);
     if (!m.ok()) return failed();
 
     if (materials && !s.materials(recs, mfirst, mlast)) return failed();

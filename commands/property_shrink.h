@@ -28,7 +28,7 @@ void Repair_Ecc(const NodeArrays& node_view, const ElementArrays& element_view, 
 // of a step: its lines, then two empty lines and
 // " * ERROR   IN ROUTINE ShriPrp00 *", IERR decremented (the tables shrunk
 // before stay shrunk, their counts stored).
-void run_property_shrink(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+void run_property_shrink(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                          int& ierr);
 
 }  // namespace korvane

@@ -153,7 +153,7 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             IntArray mstru, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
-    const IntArray mnumb = m.array(arr::MNUMB);
+    const ConstIntArray mnumb = m.array(arr::MNUMB);
     if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots)
         return fail_old_spaced(lpu, "PROSES", ierr);
     StepContext c{iw, rw, mfirst, mlast, recs, mnumb.first(kIdentifierSlots), mstru, lpu, ierr};

@@ -14,9 +14,9 @@ namespace korvane {
 void refined_properties(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mparnt = m.array(arr::MPARNT);
+    const ConstIntArray mparnt = m.array(arr::MPARNT);
     for (const IntArrayName& a : {arr::MELMAT, arr::MELGEO}) {
-        const IntArray x = m.array(a);
+        const IntArray x = m.writable(a);
         if (!m.ok()) return;
         ZONPRP(nel, mparnt, x, c.lpu, st);
     }

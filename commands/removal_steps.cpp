@@ -19,12 +19,12 @@ void free_nodes_removed(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nldcs = m.count(prm::NLDCS);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray nboun = m.array(arr::NBOUN);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const IntArray mnelnp = m.writable(arr::MNELNP);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView();
     if (!m.ok()) return;
     if (static_cast<std::int64_t>(mnelnp.size()) < nnp || static_cast<std::int64_t>(nboun.size()) < 6 * nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1 || conloa.size() < 6 * nnp * nldcs) {
@@ -59,7 +59,7 @@ void groups_removed(StepContext& c, int& st) {
 void hinges_removed(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    const IntArray melfix = m.array(arr::MELFIX);
+    const IntArray melfix = m.writable(arr::MELFIX);
     if (!m.ok()) return;
     if (nwmnpc > static_cast<std::int64_t>(melfix.size())) {
         --st;

@@ -27,21 +27,21 @@ void node_sets(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
-    const IntArray icnset = m.array(arr::ICNSET);
+    const IntArray icnset = m.writable(arr::ICNSET);
     if (!m.ok()) return;
     STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, c.lpu, st);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mpmnset = m.array(arr::MPMNSET);
-    const IntArray mnset = m.array(arr::MNSET);
-    const IntArray mexnset = m.array(arr::MEXNSET);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray icfile = m.array(arr::ICFILE);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const IntArray mpmnset = m.writable(arr::MPMNSET);
+    const IntArray mnset = m.writable(arr::MNSET);
+    const IntArray mexnset = m.writable(arr::MEXNSET);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray mpmnpc = m.writable(arr::MPMNPC);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const IntArray melex = m.writable(arr::MELEX);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     NodeSetTables sets{.mpmnset = mpmnset, .mnset = mnset, .mexnset = mexnset};
     const ElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
@@ -64,7 +64,7 @@ void node_set_names_without_sets(StepContext& c, int& st) {
     const Model m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
-    const IntArray icfile = m.array(arr::ICFILE);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     Pro_Name_nSet(0, {}, {}, icfile, lrufem, c.lpu, st);
 }
@@ -80,7 +80,7 @@ void sacs_group_records_refused(StepContext& c, int& st) {
     if (!m.ok()) return;
     std::int64_t nname = 0;
     if (m.booked(arr::ICFILE)) {
-        const IntArray icfile = m.array(arr::ICFILE);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
         if (!m.ok()) return;
         nname = group_name_records(icfile, lrufem, c.lpu, st);
         if (st != 0) return;
@@ -107,7 +107,7 @@ void names_of_no_kind(StepContext& c, int& st) {
     const Model m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
-    const IntArray icfile = m.array(arr::ICFILE);
+    const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     tell_names_of_no_kind(icfile, lrufem, c.lpu, st);
 }
@@ -125,14 +125,14 @@ void groups(StepContext& c, int& st) {
         // and the NAME records of the input files name them (a NAME record
         // of a group that does not exist is refused).
         if (!m.booked(arr::ICFILE)) return;
-        const IntArray icfile = m.array(arr::ICFILE);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
         const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
         const std::int64_t mxicegpr = m.count(prm::MXICEGPR);
         IntArray icegr, mpmgrp, mmgrup;
         if (nelgrp > 0) {
-            icegr = m.array(arr::ICEGR);
-            mpmgrp = m.array(arr::MPMGRP);
-            mmgrup = m.array(arr::MMGRUP);
+            icegr = m.writable(arr::ICEGR);
+            mpmgrp = m.writable(arr::MPMGRP);
+            mmgrup = m.writable(arr::MMGRUP);
         }
         if (!m.ok()) return;
         Pro_Name_Grup(std::max<std::int64_t>(nelgrp, 0), icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, c.lpu,
@@ -156,12 +156,12 @@ void node_set_loads(StepContext& c, int& st) {
     // not run): there are no sets to load, whatever the sizing counted.
     const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
     const std::int64_t nnset = made ? m.count(prm::nNSet) : 0;
-    const IntArray mexloa = m.array(arr::MEXLOA);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView conloa = m.array(arr::CONLOA);
-    const IntArray mpmnset = m.array(arr::MPMNSET);
-    const IntArray mnset = m.array(arr::MNSET);
-    const IntArray mexnset = m.array(arr::MEXNSET);
+    const IntArray mexloa = m.writable(arr::MEXLOA);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const ConstIntArray mpmnset = m.array(arr::MPMNSET);
+    const ConstIntArray mnset = m.array(arr::MNSET);
+    const ConstIntArray mexnset = m.array(arr::MEXNSET);
     if (!m.ok()) return;
     QorLoa_nSet({c.recs, c.mfirst, c.mlast}, {nldcs, mexloa, conloa}, {.nnp = nnp, .mnpex = mnpex},
                 {nnset, mpmnset, mnset, mexnset}, 0, c.lpu, st);
@@ -177,7 +177,7 @@ void parts(StepContext& c, int& st) {
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     const std::int64_t nrecords = c.count("PARTDATA", st) + c.count("PARTELEM", st);
-    const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return;
     if (nusrpart <= 0 && nrecords == 0) {
         // No part: only NAME records that name a part are refused.
@@ -186,15 +186,15 @@ void parts(StepContext& c, int& st) {
     }
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mexmat = m.array(arr::MEXMAT);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melpart = m.array(arr::MELPART);
-    const IntArray icpartid = m.array(arr::ICPARTID);
-    const IntArray mpartinf = m.array(arr::MPARTINF);
-    const IntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    const IntArray melex = m.writable(arr::MELEX);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray melpart = m.writable(arr::MELPART);
+    const IntArray icpartid = m.writable(arr::ICPARTID);
+    const IntArray mpartinf = m.writable(arr::MPARTINF);
+    const ConstIntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
     if (!m.ok()) return;
     Pro_Part({c.recs, c.mfirst, c.mlast}, {.melmat = melmat, .melgeo = melgeo, .melex = melex, .nel = nel},
              {.nge = nge, .mexgeo = mexgeo}, {.nma = nma, .mexmat = mexmat}, {nusrpart, melpart, icpartid, mpartinf},

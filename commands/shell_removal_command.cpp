@@ -18,10 +18,14 @@ void shells_removed_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP), mxelnp = m.count(prm::MXELNP);
     const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-    const IntArray mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP), melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP);
-    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
-    const RealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const ConstIntArray mnelnp = m.array(arr::MNELNP);
+    const ConstIntArray melnp = m.array(arr::MELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const RealView conloa = nldcs > 0 ? m.writable(arr::CONLOA) : RealView();
+    const RealView tnmass = m.booked(arr::TNMASS) ? m.writable(arr::TNMASS) : RealView();
     if (!m.ok()) return;
     RM2DEL({nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, nboun, meltyp}, c.lpu, st);
     if (!m.ok()) return;

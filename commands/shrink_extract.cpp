@@ -27,12 +27,12 @@ namespace korvane {
 namespace {
 
 // Value K (1-based) of a row of N values that may hold fewer: 0 beyond.
-double value(RealView row, std::int64_t k, std::int64_t n) { return k <= n && k <= row.size() ? row[k] : 0.0; }
+double value(ConstRealView row, std::int64_t k, std::int64_t n) { return k <= n && k <= row.size() ? row[k] : 0.0; }
 
 // The cross-section area of geometry G (see SKPVOL); 0 for no geometry.
-double section_area(std::int64_t g, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo) {
+double section_area(std::int64_t g, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, ConstRealView tcrgeo) {
     if (g < 1 || g > nge || g > ssize_of(mgetyp) || mxgepr < 1 || mxgepr * g > tcrgeo.size()) return 0.0;
-    const RealView row = tcrgeo.from(mxgepr * (g - 1) + 1).first(mxgepr);
+    const ConstRealView row = tcrgeo.from(mxgepr * (g - 1) + 1).first(mxgepr);
     const auto v = [&](std::int64_t k) { return value(row, k, mxgepr); };
     switch (iw_at(mgetyp, g)) {
         case geo::kPipe: return 0.7853975 * (v(2) * v(2) - v(1) * v(1));
@@ -57,7 +57,7 @@ double section_area(std::int64_t g, std::int64_t nge, std::int64_t mxgepr, Const
 }
 
 // SKPCHG of the flagged elements, then what hangs on them follows.
-void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, ShrinkArrays& s, int lpu, int& ierr) {
+void remove_flagged(std::int64_t& nel, std::int64_t& nnp, ConstIntArray mskpel, ShrinkArrays& s, int lpu, int& ierr) {
     LimitArrays& a = s.a;
     SkipMaps maps;
     int st = 0;
@@ -140,9 +140,14 @@ void join_chords(std::int64_t nel, std::int64_t nnp, IntArray mskpel, LimitArray
 void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray mskpel, const LimitArrays& a, int lpu,
             int& /*ierr*/) {
     const std::int64_t mxgepr = a.mxgepr;
-    const ConstIntArray melgeo = a.melgeo, mgetyp = a.mgetyp, meltyp = a.meltyp, mnpc = a.mnpc, mpmnpc = a.mpmnpc;
+    const ConstIntArray melgeo = a.melgeo;
+    const ConstIntArray mgetyp = a.mgetyp;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
     const ConstIntArray melex = a.melex;
-    const RealView tcrgeo = a.tcrgeo, tcoord = a.tcoord;
+    const ConstRealView tcrgeo = a.tcrgeo;
+    const ConstRealView tcoord = a.tcoord;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SKPVOL", nel, std::min({ssize_of(mskpel), ssize_of(melgeo), ssize_of(meltyp), ssize_of(melex)}));
     require_elements("SKPVOL", nel + 1, ssize_of(mpmnpc));
@@ -186,7 +191,7 @@ void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray 
 void SKPMAK(const ShrinkRequest& request, ShrinkCounts& counts, IntArray mskpel, ShrinkArrays& s, bool& nothing_left,
             int lpu, int& ierr) {
     const std::int64_t mode = request.mode, nge = counts.nge;
-    const RealView remove = request.remove;
+    const ConstRealView remove = request.remove;
     std::int64_t &nel = counts.nel, &nnp = counts.nnp;
     LimitArrays& a = s.a;
     nothing_left = false;
@@ -309,8 +314,8 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (!m.ok()) return failed();
     for (std::int64_t k = 1; k <= remove.size(); ++k) remove.set(k, rec.v(k));
     // The views: no array is booked or freed from here to the release.
-    const RealView region = m.array(arr::REMOVE);
-    const IntArray mskpel = m.array(arr::MSKPEL);
+    const RealView region = m.writable(arr::REMOVE);
+    const IntArray mskpel = m.writable(arr::MSKPEL);
     take_limit_arrays(m, a, true);
     if (!m.ok()) return failed();
     a.node_rows = nnp;

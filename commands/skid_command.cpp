@@ -35,7 +35,7 @@ constexpr std::string_view kNoNode = "   Nonexisting  node    number           :
 constexpr std::string_view kDouble = "   Doubly Defined ID                     : ";
 constexpr std::string_view kSmall = "   Too small ID. (min = 10,000)          : ";
 
-Point3 point(RealView tcoord, std::int64_t node) {
+Point3 point(ConstRealView tcoord, std::int64_t node) {
     return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
 }
 
@@ -55,7 +55,7 @@ struct SkidRun {
     std::int64_t mxmapr = 0, mxgepr = 0, igeoform = 0;
     IntArray scr;
     IdListTables t;
-    IntArray matyp, mgetyp;
+    ConstIntArray matyp, mgetyp;
     RealView tmapa, tcrgeo;
     SkidModel sm;
     const IdPositionIndex* nodes = nullptr;
@@ -269,7 +269,7 @@ void skids_step(StepContext& c, int& st) {
     run.scr = scratch.book(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
     run.t = id_list_tables(m, nel);
     run.matyp = m.array(arr::MATYP), run.mgetyp = m.array(arr::MGETYP);
-    run.tmapa = m.array(arr::TMAPA), run.tcrgeo = m.array(arr::TCRGEO);
+    run.tmapa = m.writable(arr::TMAPA), run.tcrgeo = m.writable(arr::TCRGEO);
     SkidModel& sm = run.sm;
     sm.nnp = nnp;
     sm.mnpex = m.array(arr::MNPEX);

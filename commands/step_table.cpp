@@ -93,7 +93,8 @@ void counted_only(StepContext& /*c*/, int& /*st*/) {}
 ModelIds model_ids(const StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok()) return {};
     const auto sorted = [](ConstIntArray ids, std::int64_t n) {
         const std::int64_t k = std::clamp<std::int64_t>(n, 0, ssize_of(ids));

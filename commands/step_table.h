@@ -26,7 +26,7 @@
 //     const std::int64_t nnp = m.count(prm::NNP);
 //     Scratch scratch(m);
 //     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
-//     const IntArray mnpex = m.array(arr::MNPEX);
+//     const IntArray mnpex = m.writable(arr::MNPEX);
 //     if (!m.ok()) return;                 // MSCRA freed here
 //     Pro_FatNp(..., mscra, c.lpu, st);
 //     if (!m.ok()) return;                 // and here

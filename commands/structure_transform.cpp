@@ -51,7 +51,7 @@ constexpr double kDistanceTolerance = static_cast<double>(0.001f);
 using Point = std::array<double, 3>;
 
 Point point_of(const StoredRecord& r, std::int64_t k) { return {r.v(k), r.v(k + 1), r.v(k + 2)}; }
-Point node_point(RealView tcoord, std::int64_t node) {
+Point node_point(ConstRealView tcoord, std::int64_t node) {
     return {tcoord[3 * node - 2], tcoord[3 * node - 1], tcoord[3 * node]};
 }
 double distance(const Point& a, const Point& b) {
@@ -262,10 +262,15 @@ private:
 }  // namespace
 
 void PRSTRA(const RecordStoreView& rs, const MovedArrays& a, const StructureMoveOptions& options, int lpu, int& ierr) {
-    const RealView scrtch = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView scrtch = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const int nloadtran = options.nloadtran, isutra = options.isutra;
-    const RealView tcoord = a.tcoord, conloa = a.conloa, disloa = a.disloa, ecc = a.ecc, zloc = a.zloc;
+    const RealView tcoord = a.tcoord;
+    const RealView conloa = a.conloa;
+    const RealView disloa = a.disloa;
+    const RealView ecc = a.ecc;
+    const RealView zloc = a.zloc;
     const std::int64_t nldcs = a.nldcs, nnp = a.nnp, nel = a.nel, necc = a.necc, nlc = a.nlc;
     int id = 0;
     int st = 0;

@@ -72,13 +72,13 @@ bool material_convertible(Word type) {
 // The kind of a bearing material (word 1 rounded): 1 the linear bearing,
 // whose words 2 to 7 are the stiffnesses of the six degrees of freedom.
 constexpr std::int64_t kLinearBearing = 1;
-std::int64_t bearing_kind(RealView row) {
+std::int64_t bearing_kind(ConstRealView row) {
     const double k = std::round(row[1]);
     return k >= -1.0e9 && k <= 1.0e9 ? static_cast<std::int64_t>(k) : 0;
 }
 
 // The point count of a curve material (word 8 rounded); 0 below 1.
-std::int64_t curve_points(RealView row) {
+std::int64_t curve_points(ConstRealView row) {
     const double k = std::round(row[8]);
     return k >= 1.0 && k <= 1.0e9 ? static_cast<std::int64_t>(k) : 0;
 }
@@ -107,9 +107,11 @@ void refused_item(const StoredRecord& rec, std::string_view caption, Word id, st
 bool convertible(const StoredRecord& rec, const GeometryArrays& geometries, const MaterialArrays& materials, int lpu,
                  int& ierr) {
     const std::int64_t nge = geometries.nge, nma = materials.nma, mxmapr = materials.mxmapr;
-    const ConstIntArray mexgeo = geometries.mexgeo, mgetyp = geometries.mgetyp;
-    const ConstIntArray mexmat = materials.mexmat, matyp = materials.matyp;
-    const RealView tmapa = materials.tmapa;
+    const ConstIntArray mexgeo = geometries.mexgeo;
+    const ConstIntArray mgetyp = geometries.mgetyp;
+    const ConstIntArray mexmat = materials.mexmat;
+    const ConstIntArray matyp = materials.matyp;
+    const ConstRealView tmapa = materials.tmapa;
     for (std::int64_t g = 1; g <= nge; ++g) {
         if (geometry_convertible(iw_at(mgetyp, g))) continue;
         refused_item(rec, "   Geometry type not convertible,  Geo ID :", iw_at(mexgeo, g), "   Type :",
@@ -147,7 +149,7 @@ ConversionNames conversion_names(const Model& m, std::array<std::int64_t, 4> cou
     names.mxgepr = counts[2];
     names.mxmapr = counts[3];
     const auto ids = [&](IntArrayName name) { return m.booked(name) ? ConstIntArray(m.array(name)) : ConstIntArray(); };
-    const auto reals = [&](RealArrayName name) { return m.booked(name) ? m.array(name) : RealView(); };
+    const auto reals = [&](RealArrayName name) { return m.booked(name) ? m.writable(name) : RealView(); };
     names.mnpex = ids(arr::MNPEX);
     names.melex = ids(arr::MELEX);
     names.mexgeo = ids(arr::MEXGEO);
@@ -221,7 +223,7 @@ std::string material_word(Word type, std::int64_t w) {
 
 }  // namespace
 
-UnitConversionCheck::Kind UnitConversionCheck::kind_of(RealView v, std::int64_t k, std::int64_t& word) const {
+UnitConversionCheck::Kind UnitConversionCheck::kind_of(ConstRealView v, std::int64_t k, std::int64_t& word) const {
     const std::less<const Word*> before;
     const Word* at = v.place(k);
     const std::pair<RealView, Kind> arrays[] = {
@@ -285,7 +287,7 @@ std::string UnitConversionCheck::named(Kind kind, std::int64_t word) const {
     return "value " + std::to_string(word);
 }
 
-void UnitConversionCheck::lost(RealView v, std::int64_t k, double before, double factor) {
+void UnitConversionCheck::lost(ConstRealView v, std::int64_t k, double before, double factor) {
     std::int64_t word = 0;
     const Kind kind = kind_of(v, k, word);
     Loss& loss = losses_[kind][std::fabs(before * factor) < kLeastHeld ? 0 : 1];
@@ -327,7 +329,8 @@ void convert_model_lengths(const UnitRatios& r, const NodeArrays& node_view, con
     const RangeScaler scale_range(check);
     const std::int64_t nnp = node_view.nnp, nge = geo_view.nge, mxgepr = geo_view.mxgepr;
     const ConstIntArray mgetyp = geo_view.mgetyp;
-    const RealView tcrgeo = geo_view.tcrgeo, tcoord = node_view.tcoord;
+    const RealView tcrgeo = geo_view.tcrgeo;
+    const RealView tcoord = node_view.tcoord;
     const double l = r.length, l2 = l * l, l3 = l2 * l, l4 = l2 * l2;
     scale_range(tcoord, 1, 3 * nnp, l);
     scale_range(ecc, 1, 9 * necc, l);
@@ -373,7 +376,7 @@ void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, s
     std::vector<char> translational(static_cast<std::size_t>(nma + 1), 0), rotational(translational);
     for (std::int64_t k = 1; k <= nma; ++k) {
         if (iw_at(matyp, k) != mat::kReference) continue;
-        const RealView row = tmapa.from((k - 1) * mxmapr + 1);
+        const ConstRealView row = tmapa.from((k - 1) * mxmapr + 1);
         for (std::int64_t j = 1; j <= std::min<std::int64_t>(6, mxmapr); ++j) {
             const double ref = std::round(row[j]);
             if (!(ref >= 1.0 && ref <= static_cast<double>(nma))) continue;
@@ -461,8 +464,8 @@ void convert_model_forces_and_masses(const UnitRatios& r, ConstIntArray matyp, s
     }
 }
 
-void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray /*mstru*/, int lpu, int& ierr) {
+void PROUNI(IntArray iw, ConstRealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            ConstIntArray /*mstru*/, int lpu, int& ierr) {
     std::int64_t pos = 0;
     NXTREC(kConvunit.id(), mfirst, mlast, recs, pos);
     if (pos <= 0) return;
@@ -496,22 +499,26 @@ void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL), nma = m.count(prm::NMA);
     const std::int64_t nge = m.count(prm::NGE), necc = m.count(prm::NECC), nldcs = m.count(prm::NLDCS);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), mxmapr = m.count(prm::MXMAPR);
-    const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC), tcrgeo = m.array(arr::TCRGEO);
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray mgetyp = m.array(arr::MGETYP), mexgeo = m.array(arr::MEXGEO);
-    const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT);
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView ecc = m.writable(arr::ECC);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
+    const RealView tmapa = m.writable(arr::TMAPA);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray matyp = m.array(arr::MATYP);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
     ForceArrays a;
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
-    a.conloa = m.array(arr::CONLOA);
-    a.disloa = m.array(arr::DISLOA);
-    a.surloa = m.array(arr::SURLOA);
-    a.volmlo = m.array(arr::VOLMLO);
-    a.tnmass = m.array(arr::TNMASS);
-    if (m.booked(arr::X_ELMASS)) a.x_elmass = m.array(arr::X_ELMASS);
+    a.conloa = m.writable(arr::CONLOA);
+    a.disloa = m.writable(arr::DISLOA);
+    a.surloa = m.writable(arr::SURLOA);
+    a.volmlo = m.writable(arr::VOLMLO);
+    a.tnmass = m.writable(arr::TNMASS);
+    if (m.booked(arr::X_ELMASS)) a.x_elmass = m.writable(arr::X_ELMASS);
     if (m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS)) {
         a.mpmppd = m.array(arr::MPMPPD);
         a.mpprdi = m.array(arr::MPPRDI);
-        a.predis = m.array(arr::PREDIS);
+        a.predis = m.writable(arr::PREDIS);
     }
     if (!m.ok()) return fail_old_spaced(lpu, "PROUNI", ierr);
     const auto n = [](std::int64_t v) { return std::max<std::int64_t>(v, 0); };

@@ -104,7 +104,7 @@ public:
     explicit UnitConversionCheck(const ConversionNames& names) : names_(names) {}
 
     // Word K of V, BEFORE before the scaling by FACTOR, is lost.
-    void lost(RealView v, std::int64_t k, double before, double factor);
+    void lost(ConstRealView v, std::int64_t k, double before, double factor);
     bool any() const { return any_; }
     // One line per kind of value and outcome: how many, and the first named
     // with its value and factor ("2 material values would become smaller
@@ -121,7 +121,7 @@ private:
         std::int64_t count = 0;
         std::string first;
     };
-    Kind kind_of(RealView v, std::int64_t k, std::int64_t& word) const;
+    Kind kind_of(ConstRealView v, std::int64_t k, std::int64_t& word) const;
     std::string named(Kind kind, std::int64_t word) const;
 
     ConversionNames names_;
@@ -136,7 +136,7 @@ private:
 // that ask for the three ratios; a ratio not above 0: the routine line and
 // the line naming it; IERR decremented, nothing converted.
 // PROUNI: process the unit conversion (CONVUNIT).
-void PROUNI(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, IntArray mstru,
+void PROUNI(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, ConstIntArray mstru,
             int lpu, int& ierr);
 
 // Length scaling: TCOORD (NNP points of NODES), ECC (NECC rows of nine) and

@@ -77,7 +77,8 @@ void more_than_one(std::string_view what, Word id) {
 
 void Pro_WeldLine(const RecordStoreView& rs, const WeldLineTable& t, const NodeArrays& node_view, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     std::int64_t nweldlin = t.nweldlin, nnp = node_view.nnp;
     const std::int64_t mxwldlin = t.mxwldlin;
     const IntArray mweldlin = t.mweldlin;
@@ -125,7 +126,7 @@ void Pro_WeldLine(const RecordStoreView& rs, const WeldLineTable& t, const NodeA
     });
 }
 
-void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void mark_weld_shells(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_4010", ierr); };
     int st = 0;
     const Model m(iw, lpu, st);
@@ -133,14 +134,14 @@ void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nweld = m.count(prm::nWeldLin);
     const std::int64_t mxw = m.count(prm::MXWLDLIN);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray melweld = m.array(arr::MELWELD, nel);
-    const IntArray mweldlin = m.array(arr::MWELDLIN, nweld * mxw);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray melfix = m.array(arr::MELFIX);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray melweld = m.writable(arr::MELWELD, nel);
+    const ConstIntArray mweldlin = m.array(arr::MWELDLIN, nweld * mxw);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const IntArray melfix = m.writable(arr::MELFIX);
     if (!m.ok()) return failed();
     const std::int64_t words = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
     if (words > ssize_of(mnpc) || words > ssize_of(melecc) || words > ssize_of(melfix) || mxw < 2) return failed();
@@ -215,8 +216,8 @@ void weld_lines_step(StepContext& c, int& st) {
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nweld = m.count(prm::nWeldLin);
     const std::int64_t mxw = m.count(prm::MXWLDLIN);
-    const IntArray mweldlin = m.array(arr::MWELDLIN);
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mweldlin = m.writable(arr::MWELDLIN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
     if (!m.ok()) return;
     Pro_WeldLine({c.recs, c.mfirst, c.mlast}, {nweld, mxw, mweldlin}, {.nnp = nnp, .mnpex = mnpex}, c.lpu, st);
     if (st != 0) return;

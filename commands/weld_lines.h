@@ -33,6 +33,6 @@ void Pro_WeldLine(const RecordStoreView& rs, const WeldLineTable& t, const NodeA
 // marked shell is turned so that the weld nodes are its first two, its
 // eccentricities and end codes moving with their nodes. A worker failing:
 // "*** ERROR IN MOD_4010 ***" through the message output, IERR = -1.
-void mark_weld_shells(IntArray iw, RealView rw, int lpu, int& ierr);
+void mark_weld_shells(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

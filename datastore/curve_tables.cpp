@@ -23,7 +23,7 @@ void need(std::string_view routine, std::int64_t count, std::int64_t have) {
 }
 }  // namespace
 
-void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::int64_t nnew,
+void MRGVAL(RealView list, std::int64_t& nlist, int mode, ConstRealView vnew, std::int64_t nnew,
             double tol, int lpu, int& ierr) {
     need("MRGVAL", nnew, vnew.size());
     need("MRGVAL", nlist, list.size());
@@ -73,7 +73,7 @@ void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::in
     nlist = k;
 }
 
-double TABINT(double x, RealView tab, std::int64_t n) {
+double TABINT(double x, ConstRealView tab, std::int64_t n) {
     if (n < 2) return -9.99e30;
     need("TABINT", 2 * n, tab.size());
     const auto xs = [&](std::int64_t i) { return tab[2 * i - 1]; };
@@ -92,7 +92,7 @@ double TABINT(double x, RealView tab, std::int64_t n) {
     return std::numeric_limits<double>::quiet_NaN();  // x is not a number
 }
 
-std::int64_t NCRVPT(RealView crv) {
+std::int64_t NCRVPT(ConstRealView crv) {
     if (crv.size() < 2) return 0;
     const double kind = std::round(crv[2]);
     std::int64_t stride;
@@ -110,7 +110,7 @@ std::int64_t NCRVPT(RealView crv) {
     return 0;
 }
 
-int CRVSYM(std::int64_t n, RealView crv) {
+int CRVSYM(std::int64_t n, ConstRealView crv) {
     const std::int64_t half = n / 2;
     if (half > 0) need("CRVSYM", 2 * n, crv.size());
     double sum[2] = {0.0, 0.0};
@@ -151,7 +151,7 @@ void RVROWS(RealView a, RealView work, std::int64_t m, std::int64_t n) {
     for (std::int64_t k = 1; k <= m * n; ++k) a.set(k, work[k]);
 }
 
-void WRSOIL(const SoilHeading& h, RealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
+void WRSOIL(const SoilHeading& h, ConstRealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
             int lpu, int& ierr) {
     const Word id = h.id;
     const double dref = h.dref, zmud = h.zmud, lfac = h.lfac, ffac = h.ffac;

@@ -17,27 +17,27 @@ namespace korvane {
 // and must fit in LIST: more fails with the error lines, IERR = -1 and LIST
 // unchanged.
 // MRGVAL: merge values.
-void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::int64_t nnew,
+void MRGVAL(RealView list, std::int64_t& nlist, int mode, ConstRealView vnew, std::int64_t nnew,
             double tol, int lpu, int& ierr);
 
 // The value at X of the piecewise-linear table TAB of N points (x1, y1, x2,
 // y2, ..., x ascending), extrapolated linearly beyond its ends (an end
 // segment of equal abscissas gives that end's y); -9.99e30 when N < 2.
 // TABINT: table interpolation.
-double TABINT(double x, RealView tab, std::int64_t n);
+double TABINT(double x, ConstRealView tab, std::int64_t n);
 
 // The number of points of the curve record CRV (kind in word 2: 1 = 5 reals
 // per point, 2 = 3 reals per point; points from word 7) before the first
 // point whose first value exceeds 1e20; 0 when none of the first 1000 does,
 // for another kind, or when the record ends first.
 // NCRVPT: number of curve points.
-std::int64_t NCRVPT(RealView crv);
+std::int64_t NCRVPT(ConstRealView crv);
 
 // 1 when the magnitudes of the x values and of the y values of the mirrored
 // points k and N+1-k of the N (x, y) pairs of CRV agree within tolerance,
 // else 0.
 // CRVSYM: curve symmetry.
-int CRVSYM(std::int64_t n, RealView crv);
+int CRVSYM(std::int64_t n, ConstRealView crv);
 
 // A (M×N, by columns) is replaced by its transpose (N×M); WORK holds M·N reals.
 // TRANSM: transpose matrix.
@@ -62,7 +62,7 @@ struct SoilHeading {
 // the exponent form, or level or id tables shorter than NLEV: nothing is
 // written, the error lines go to the terminal and IERR = -1.
 // WRSOIL: write soil.
-void WRSOIL(const SoilHeading& h, RealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
+void WRSOIL(const SoilHeading& h, ConstRealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
             int lpu, int& ierr);
 
 }  // namespace korvane

@@ -20,9 +20,9 @@ struct Vec3 {
 };
 
 // The point starting at element 1 of the view.
-Vec3 point(RealView p) { return {p[1], p[2], p[3]}; }
+Vec3 point(ConstRealView p) { return {p[1], p[2], p[3]}; }
 // Point k (1-based) of a table of points, 3 reals each.
-Vec3 point_at(RealView pts, std::int64_t k) {
+Vec3 point_at(ConstRealView pts, std::int64_t k) {
     const std::int64_t b = 3 * (k - 1);
     return {pts[b + 1], pts[b + 2], pts[b + 3]};
 }
@@ -100,9 +100,9 @@ void nodtra_divide(int lpu, double divid, int& ierr) {
 
 }  // namespace
 
-double DIST3D(RealView p1, RealView p2) { return distance(point(p1), point(p2)); }
+double DIST3D(ConstRealView p1, ConstRealView p2) { return distance(point(p1), point(p2)); }
 
-void CRSDIF(RealView p1, RealView p2, RealView p3, RealView p4, RealView v) {
+void CRSDIF(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p4, RealView v) {
     store(v, cross(sub(point(p2), point(p1)), sub(point(p4), point(p3))));
 }
 
@@ -111,16 +111,16 @@ double HERON(double a, double b, double c) {
     return std::sqrt(std::fabs(s * (s - a) * (s - b) * (s - c)));
 }
 
-double TRIARE(RealView p1, RealView p2, RealView p3) {
+double TRIARE(ConstRealView p1, ConstRealView p2, ConstRealView p3) {
     const Vec3 a = point(p1), b = point(p2), c = point(p3);
     return HERON(distance(a, b), distance(b, c), distance(c, a));
 }
 
-double QUADAR(RealView p1, RealView p2, RealView p3, RealView p4) {
+double QUADAR(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p4) {
     return TRIARE(p1, p2, p3) + TRIARE(p3, p4, p1);
 }
 
-double POLARE(std::int64_t n, RealView p) {
+double POLARE(std::int64_t n, ConstRealView p) {
     double area = 0.0;
     if (n < 3) return area;
     need("POLARE", 3 * n, p.size());
@@ -132,14 +132,14 @@ double POLARE(std::int64_t n, RealView p) {
     return area;
 }
 
-double PTLDIS(RealView l1, RealView l2, RealView p) {
+double PTLDIS(ConstRealView l1, ConstRealView l2, ConstRealView p) {
     const Vec3 a = point(l1), b = point(l2), c = point(p);
     const double ab = distance(a, b), bc = distance(b, c), ca = distance(c, a);
     if (ab * bc * ca < 1e-30) return 0.0;
     return 2.0 * HERON(ab, bc, ca) / ab;
 }
 
-double GTXHIT(RealView a, RealView b, RealView p) {
+double GTXHIT(ConstRealView a, ConstRealView b, ConstRealView p) {
     const Vec3 pa = point(a), pb = point(b);
     const double len = distance(pa, pb);
     if (len < 1e-30) return 1000.0;
@@ -159,7 +159,7 @@ double GTXHIT(RealView a, RealView b, RealView p) {
     return xloc / len;
 }
 
-int COOEQL(RealView a, RealView b, std::int64_t n, double tol) {
+int COOEQL(ConstRealView a, ConstRealView b, std::int64_t n, double tol) {
     need("COOEQL", n, std::min(a.size(), b.size()));
     for (std::int64_t i = 1; i <= n; ++i)
         if (!(std::fabs(b[i] - a[i]) <= tol)) return 0;
@@ -180,14 +180,14 @@ int RELEQ(double a, double b, double tol) {
 
 int REQTOL(double a, double b, double tol) { return RELEQ(a, b, tol) == 1 ? -1 : 0; }
 
-int VEQTOL(RealView a, RealView b, std::int64_t n, double tol) {
+int VEQTOL(ConstRealView a, ConstRealView b, std::int64_t n, double tol) {
     need("VEQTOL", n, std::min(a.size(), b.size()));
     for (std::int64_t i = 1; i <= n; ++i)
         if (RELEQ(a[i], b[i], tol) != 1) return 0;
     return 1;
 }
 
-void NODTRA(RealView p1, RealView p2, RealView p3, RealView t, int ipri, int lpu, int& ierr) {
+void NODTRA(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView t, int ipri, int lpu, int& ierr) {
     ierr = 0;
     const Vec3 c1 = point(p1), c2 = point(p2), c3 = point(p3);
     if (ipri >= 1) trace_banner(lpu, "*****   ENTERING ROUTINE    -    NODTRA       ");
@@ -247,7 +247,7 @@ void NODTRA(RealView p1, RealView p2, RealView p3, RealView t, int ipri, int lpu
     if (ipri >= 1) trace_banner(lpu, "*****    LEAVING ROUTINE    -    NODTRA       ");
 }
 
-void TRAN3P(RealView p1, RealView p2, RealView p3, RealView t, int lpu, int& ierr) {
+void TRAN3P(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView t, int lpu, int& ierr) {
     const Vec3 a = point(p1);
     const Vec3 v = cross(sub(point(p2), a), sub(point(p3), a));
     double ref[3] = {a.x + v.x, a.y + v.y, a.z + v.z};
@@ -255,7 +255,7 @@ void TRAN3P(RealView p1, RealView p2, RealView p3, RealView t, int lpu, int& ier
     if (ierr != 0) fail_set(lpu, "TRAN3P", ierr);
 }
 
-void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend, RealView tb, int lpu,
+void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, ConstRealView zloc, ConstRealView xend, RealView tb, int lpu,
                          int& ierr) {
     if (iel < 1 || iel > static_cast<std::int64_t>(melloc.size())) {
         fail_set(lpu, "BTRAN1", ierr);
@@ -293,14 +293,14 @@ void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, RealView zloc, 
     tb.set(12, e1.z);
 }
 
-void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v) {
+void Mk_Zloc(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView v) {
     CRSDIF(p1, p2, p1, p3, v);
     int ierr = 0;
     NORVEC(v, 3, 1, ierr);
     if (ierr == 0) return;
     unit_write_line(kTerminalOut, " *** Error in Mk_Zloc         *** ");
     unit_write_line(kTerminalOut, " *** Error return from NORVEC *** ");
-    const auto triple = [](std::string_view label, RealView q) {
+    const auto triple = [](std::string_view label, ConstRealView q) {
         fmt::LineBuilder b;
         b.text(label).f(q[1], 12, 4).f(q[2], 12, 4).f(q[3], 12, 4);
         b.write(kTerminalOut);
@@ -311,7 +311,7 @@ void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v) {
     triple(" Vector:", v);
 }
 
-double PLDIST(RealView p, RealView o, RealView t, int lpu, int& ierr) {
+double PLDIST(ConstRealView p, ConstRealView o, ConstRealView t, int lpu, int& ierr) {
     const Vec3 d = sub(point(p), point(o));
     double v[3] = {d.x, d.y, d.z};
     double y[3];
@@ -325,7 +325,7 @@ double PLDIST(RealView p, RealView o, RealView t, int lpu, int& ierr) {
     return v[2];
 }
 
-double P3DIST(RealView p1, RealView p2, RealView p3, RealView p, int lpu, int& ierr) {
+double P3DIST(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p, int lpu, int& ierr) {
     double t[9];
     RealView tv(std::span<double>{t});
     TRAN3P(p1, p2, p3, tv, lpu, ierr);
@@ -338,7 +338,7 @@ double P3DIST(RealView p1, RealView p2, RealView p3, RealView p, int lpu, int& i
     return dist;
 }
 
-int INPLAN(RealView p1, RealView p2, RealView p3, RealView p, double tol, int lpu, int& ierr) {
+int INPLAN(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p, double tol, int lpu, int& ierr) {
     const double dist = P3DIST(p1, p2, p3, p, lpu, ierr);
     if (ierr != 0) {
         // This routine's failure line carries the name of the one above.
@@ -379,13 +379,13 @@ double vector_angle(const Vec3& u, const Vec3& v, int& ierr) {
 }
 }  // namespace
 
-double VECANG(RealView u, RealView v, int& ierr) { return vector_angle(point(u), point(v), ierr); }
+double VECANG(ConstRealView u, ConstRealView v, int& ierr) { return vector_angle(point(u), point(v), ierr); }
 
-double LINANG(RealView a1, RealView a2, RealView b1, RealView b2, int& ierr) {
+double LINANG(ConstRealView a1, ConstRealView a2, ConstRealView b1, ConstRealView b2, int& ierr) {
     return vector_angle(sub(point(a2), point(a1)), sub(point(b2), point(b1)), ierr);
 }
 
-double RAD3PT(RealView p1, RealView p2, RealView p3, int lpu) {
+double RAD3PT(ConstRealView p1, ConstRealView p2, ConstRealView p3, int lpu) {
     const double a = DIST3D(p1, p2), b = DIST3D(p2, p3), c = DIST3D(p1, p3);
     if (c / (a + b) > 0.999999999999) return 1e10;  // collinear
     double t[9];
@@ -396,7 +396,7 @@ double RAD3PT(RealView p1, RealView p2, RealView p3, int lpu) {
     // The three points in the frame: they lie in its x-z plane.
     double loc[3][3];
     for (int k = 0; k < 3; ++k) {
-        const RealView src = k == 0 ? p1 : (k == 1 ? p2 : p3);
+        const ConstRealView src = k == 0 ? p1 : (k == 1 ? p2 : p3);
         double y[3];
         for (int i = 0; i < 3; ++i) loc[k][i] = src[i + 1];
         VECTRA(tv, RealView(std::span<double>(loc[k])), RealView(std::span<double>(y)), 3, 3, 1, 1,
@@ -420,7 +420,7 @@ double RAD3PT(RealView p1, RealView p2, RealView p3, int lpu) {
     return std::sqrt((x1 - xc) * (x1 - xc) + (z1 - zc) * (z1 - zc));
 }
 
-double ARCLEN(RealView p1, RealView p2, double r, int lpu) {
+double ARCLEN(ConstRealView p1, ConstRealView p2, double r, int lpu) {
     const double c = DIST3D(p1, p2);
     double h = c / (2.0 * r);
     if (!(h >= 1e-9)) return c;
@@ -439,8 +439,11 @@ double ARCLEN(RealView p1, RealView p2, double r, int lpu) {
 
 void COOELM(std::int64_t iel, RealView x, const ElementPlacement& p, std::int64_t neccw, std::int64_t maxn, int lpu,
             int& ierr) {
-    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
-    const RealView tcoord = p.tcoord, ecc = p.ecc;
+    const ConstIntArray mnpc = p.mnpc;
+    const ConstIntArray mpmnpc = p.mpmnpc;
+    const ConstIntArray melecc = p.melecc;
+    const ConstRealView tcoord = p.tcoord;
+    const ConstRealView ecc = p.ecc;
     const auto error = [&] {
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
@@ -539,7 +542,7 @@ void QTRANS(std::int64_t iel, const ElementPlacement& p, RealView t, RealView xl
     if (nerr != 0) return fail(lpu, "QTRANS", ierr);
 }
 
-void LDCONV(double xlen, std::int64_t npt, RealView xpos, RealView val, int itype, RealView fint,
+void LDCONV(double xlen, std::int64_t npt, ConstRealView xpos, ConstRealView val, int itype, RealView fint,
             RealView eqv, int lpu, int& ierr) {
     need("LDCONV", npt, xpos.size());
     need("LDCONV", 3 * npt, val.size());
@@ -632,7 +635,7 @@ void nearest_first(std::vector<std::pair<double, std::int64_t>>& cand, std::int6
 }
 }  // namespace
 
-std::int64_t NEARST(RealView p, RealView pts, std::int64_t n) {
+std::int64_t NEARST(ConstRealView p, ConstRealView pts, std::int64_t n) {
     need("NEARST", 3 * n, pts.size());
     const Vec3 c = point(p);
     double best = kFar;
@@ -647,7 +650,7 @@ std::int64_t NEARST(RealView p, RealView pts, std::int64_t n) {
     return found;
 }
 
-std::int64_t NEARPT(RealView p, RealView pts, std::int64_t n, ConstIntArray iflag) {
+std::int64_t NEARPT(ConstRealView p, ConstRealView pts, std::int64_t n, ConstIntArray iflag) {
     need("NEARPT", 3 * n, pts.size());
     need("NEARPT", n, static_cast<std::int64_t>(iflag.size()));
     const Vec3 c = point(p);
@@ -664,7 +667,7 @@ std::int64_t NEARPT(RealView p, RealView pts, std::int64_t n, ConstIntArray ifla
     return found;
 }
 
-void NEARNK(RealView p, RealView pts, std::int64_t n, std::int64_t k, IntArray idx,
+void NEARNK(ConstRealView p, ConstRealView pts, std::int64_t n, std::int64_t k, IntArray idx,
             ConstIntArray iskip) {
     need("NEARNK", 3 * n, pts.size());
     need("NEARNK", n, static_cast<std::int64_t>(iskip.size()));
@@ -682,9 +685,11 @@ void NEARNK(RealView p, RealView pts, std::int64_t n, std::int64_t k, IntArray i
         idx[i] = static_cast<Word>(cand[i].second);
 }
 
-void NEARND(RealView p, std::int64_t ival, ConstIntArray iskip, RealView pts, std::int64_t n,
+void NEARND(ConstRealView p, std::int64_t ival, ConstIntArray iskip, ConstRealView pts, std::int64_t n,
             std::int64_t& k, IntArray idx, const ElementsAtNodes& at) {
-    const ConstIntArray iprop = at.iprop, ncnt = at.ncnt, itab = at.itab;
+    const ConstIntArray iprop = at.iprop;
+    const ConstIntArray ncnt = at.ncnt;
+    const ConstIntArray itab = at.itab;
     const std::int64_t nw = at.nw;
     const std::int64_t want = std::min(n, k);
     need("NEARND", 3 * n, pts.size());

@@ -371,7 +371,7 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
         }
 }
 
-void RSORTX(RealView a, IntArray idx, std::int64_t n, std::int64_t m, int mode) {
+void RSORTX(ConstRealView a, IntArray idx, std::int64_t n, std::int64_t m, int mode) {
     need("RSORTX", m, ssize_of(idx));
     need("RSORTX", n, a.size());
     for (std::int64_t r = 1; r <= m; ++r) iw_at(idx, r) = 0;

@@ -62,6 +62,6 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
 // only values above -1e35), the lower index first on ties; entries left
 // over are 0. Another MODE leaves IDX zero.
 // RSORTX: real sort, index.
-void RSORTX(RealView a, IntArray idx, std::int64_t n, std::int64_t m, int mode);
+void RSORTX(ConstRealView a, IntArray idx, std::int64_t n, std::int64_t m, int mode);
 
 }  // namespace korvane

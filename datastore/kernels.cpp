@@ -84,7 +84,7 @@ void RFILL(RealView a, std::int64_t m, std::int64_t n, double val) {
     for (std::int64_t i = 1; i <= k; ++i) a.set(i, val);
 }
 
-void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
+void RCOPYS(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
     const std::int64_t k = count_product("RCOPYS", m, n);
     require_elements("RCOPYS", k, a.size());
     require_elements("RCOPYS", k, b.size());
@@ -95,14 +95,14 @@ void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign) {
     }
 }
 
-void RSCALE(RealView a, RealView b, std::int64_t m, std::int64_t n, double s) {
+void RSCALE(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, double s) {
     const std::int64_t k = count_product("RSCALE", m, n);
     require_elements("RSCALE", k, a.size());
     require_elements("RSCALE", k, b.size());
     for (std::int64_t i = 1; i <= k; ++i) b.set(i, s * a[i]);
 }
 
-void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, double s) {
+void RSCADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, double s) {
     const std::int64_t k = count_product("RSCADD", m, n);
     require_elements("RSCADD", k, a.size());
     require_elements("RSCADD", k, b.size());
@@ -110,7 +110,7 @@ void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, 
     for (std::int64_t i = 1; i <= k; ++i) c.set(i, a[i] + s * b[i]);
 }
 
-void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, int isign) {
+void RMADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, int isign) {
     const std::int64_t k = count_product("RMADD", m, n);
     require_elements("RMADD", k, a.size());
     require_elements("RMADD", k, b.size());
@@ -122,7 +122,7 @@ void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, i
     }
 }
 
-double RDOT(RealView x, RealView y, std::int64_t incx, std::int64_t incy, std::int64_t n) {
+double RDOT(ConstRealView x, ConstRealView y, std::int64_t incx, std::int64_t incy, std::int64_t n) {
     if (n < 1) return 0.0;
     require_elements("RDOT", strided_need("RDOT", n, incx), x.size());
     require_elements("RDOT", strided_need("RDOT", n, incy), y.size());
@@ -178,7 +178,7 @@ constexpr fmt::Field kVectraErr[] = {
 
 }  // namespace
 
-void VECTRA(RealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
+void VECTRA(ConstRealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
             std::int64_t ipos, int itype, int lpu, int& ierr) {
     ierr = 0;
     if (nx <= 0 || n <= 0 || ipos <= 0 || ipos > nx - n + 1) {
@@ -203,14 +203,14 @@ void VECTRA(RealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
     for (std::int64_t i = 1; i <= n; ++i) part.set(i, y[i]);
 }
 
-void RMMULT(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
+void RMMULT(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
             int isign) {
     if (m <= 0 || n <= 0 || l <= 0) return;
     require_elements("RMMULT", count_product("RMMULT", m, n), a.size());
     require_elements("RMMULT", count_product("RMMULT", n, l), b.size());
     require_elements("RMMULT", count_product("RMMULT", m, l), c.size());
     for (std::int64_t j = 1; j <= l; ++j) {
-        const RealView bcol = b.from((j - 1) * n + 1);
+        const ConstRealView bcol = b.from((j - 1) * n + 1);
         for (std::int64_t i = 1; i <= m; ++i) {
             const double s = RDOT(a.from(i), bcol, m, 1, n);
             const std::int64_t ij = (j - 1) * m + i;
@@ -245,7 +245,7 @@ constexpr fmt::Field kRowTooLarge[] = {fmt::Lit("   Value too large for its fiel
 
 }  // namespace
 
-int RMPRNT(RealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu) {
+int RMPRNT(ConstRealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu) {
     if (lpu <= 0 || nc <= 0) return 0;
     const int p = (npl == 2 || npl == 5 || npl == 6) ? npl : 10;
     std::span<const fmt::Field> head = kHead10;

@@ -42,22 +42,22 @@ void ICOPY(ConstIntArray ia, IntArray ib, std::int64_t n);
 void RFILL(RealView a, std::int64_t m, std::int64_t n, double val);
 // B(i) = A(i), or -A(i) when ISIGN < 0, for i = 1..M·N.
 // RCOPYS: real copy with sign.
-void RCOPYS(RealView a, RealView b, std::int64_t m, std::int64_t n, int isign);
+void RCOPYS(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, int isign);
 // B(i) = S·A(i), i = 1..M·N; A and B may be the same array.
 // RSCALE: real scale.
-void RSCALE(RealView a, RealView b, std::int64_t m, std::int64_t n, double s);
+void RSCALE(ConstRealView a, RealView b, std::int64_t m, std::int64_t n, double s);
 // C(i) = A(i) + S·B(i), i = 1..M·N.
 // RSCADD: real scaled add.
-void RSCADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, double s);
+void RSCADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, double s);
 // C(i) = A(i) + B(i), or A(i) - B(i) when ISIGN < 0, i = 1..M·N.
 // RMADD: real matrix add.
-void RMADD(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, int isign);
+void RMADD(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, int isign);
 
 // Sum over k = 0..N-1 of X(1 + k·INCX)·Y(1 + k·INCY), summed in order; 0 when
 // N < 1. The increments are 0 or more (a matrix row is walked with its
 // leading dimension).
 // RDOT: real dot product.
-double RDOT(RealView x, RealView y, std::int64_t incx, std::int64_t incy, std::int64_t n);
+double RDOT(ConstRealView x, ConstRealView y, std::int64_t incx, std::int64_t incy, std::int64_t n);
 
 // Normalises V(1..N) in place: MODE >= 1 by the Euclidean norm, MODE <= 0 by
 // the element of largest magnitude with its sign (the first on ties), which
@@ -71,14 +71,14 @@ void NORVEC(RealView v, std::int64_t n, int mode, int& ierr);
 // space that must not overlap X. Other ITYPEs do nothing. Illegal NX, N or
 // IPOS: the three-line message to LPU (when LPU > 0) and IERR = -1.
 // VECTRA: vector transformation.
-void VECTRA(RealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
+void VECTRA(ConstRealView a, RealView x, RealView y, std::int64_t nx, std::int64_t n,
             std::int64_t ipos, int itype, int lpu, int& ierr);
 
 // C (M×L) = A (M×N) · B (N×L): ISIGN > 0 adds the product to C, ISIGN < 0
 // subtracts it, ISIGN = 0 replaces C. M is the leading dimension of A and C,
 // N that of B. Nothing when M, N or L <= 0.
 // RMMULT: real matrix multiply.
-void RMMULT(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
+void RMMULT(ConstRealView a, ConstRealView b, RealView c, std::int64_t m, std::int64_t n, std::int64_t l,
             int isign);
 
 // Prints rows 1..min(NR, LDA) and columns 1..NC of the matrix A of leading
@@ -87,6 +87,6 @@ void RMMULT(RealView a, RealView b, RealView c, std::int64_t m, std::int64_t n, 
 // large for its D field (the field then shows asterisks and a failure line
 // naming the row follows it).
 // RMPRNT: real matrix print.
-int RMPRNT(RealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu);
+int RMPRNT(ConstRealView a, std::int64_t lda, std::int64_t nc, std::int64_t nr, int npl, int lpu);
 
 }  // namespace korvane

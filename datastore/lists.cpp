@@ -129,7 +129,7 @@ std::int64_t GRPFIN(Word id, ConstIntArray iptr, ConstIntArray iown, std::int64_
     return 0;
 }
 
-std::int64_t NINBOX(RealView box, RealView pts, std::int64_t n) {
+std::int64_t NINBOX(ConstRealView box, ConstRealView pts, std::int64_t n) {
     const double kind = std::round(box[1]);
     if (kind != 1.0 && kind != -1.0) return 0;
     need("NINBOX", 7, box.size());
@@ -171,9 +171,12 @@ void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t
     }
 }
 
-void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
+void Pro_Grup2ElmNo(ConstRealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
-    const ConstIntArray gids = g.gids, gord = g.gord, iptr = g.iptr, memb = g.memb;
+    const ConstIntArray gids = g.gids;
+    const ConstIntArray gord = g.gord;
+    const ConstIntArray iptr = g.iptr;
+    const ConstIntArray memb = g.memb;
     const std::int64_t ngrp = g.ngrp;
     nout = 0;
     if (ngrp <= 0) return;

@@ -86,7 +86,7 @@ std::int64_t GRPFIN(Word id, ConstIntArray iptr, ConstIntArray iown, std::int64_
 // How many of the N points PTS(3, N) lie in the box BOX (a kind of 1 or -1,
 // then two opposite corners; faces count as inside); 0 for another kind.
 // NINBOX: number in box.
-std::int64_t NINBOX(RealView box, RealView pts, std::int64_t n);
+std::int64_t NINBOX(ConstRealView box, ConstRealView pts, std::int64_t n);
 // Splits each member code of item I into NDIG decimal digits IDIG(1..NDIG, k)
 // (most significant first) and counts the zero and non-zero digits. NZERO =
 // 0 and NNZ = n·NDIG, and nothing more, when the item has more than MAXN
@@ -112,7 +112,7 @@ struct GroupMembers {
 // of 1..NGRP with GIDS(GORD(k)) = g. An id below 1 or of no group, or more
 // elements than MAXOUT (or LIST) holds: the error lines, IERR decremented.
 // IDENT is the identifier of the record being read.
-void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
+void Pro_Grup2ElmNo(ConstRealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // Adds OFFSET to every positive entry of LIST(1..N) and subtracts it from

@@ -22,28 +22,28 @@ bool Model::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) 
     return ok();
 }
 
-IntArray Model::array(IntArrayName a) const {
+IntArray Model::writable(IntArrayName a) const {
     std::int64_t pos = 0, len = 0;
     if (!locate(a.name, pos, len) || len <= 0) return {};
     return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
 }
 
-RealView Model::array(RealArrayName a) const {
+RealView Model::writable(RealArrayName a) const {
     std::int64_t pos = 0, len = 0;
     if (!locate(a.name, pos, len) || len <= 0) return {};
     return RealView(iw_, pos, len);
 }
 
-IntArray Model::array(IntArrayName a, std::int64_t n) const {
-    const IntArray all = array(a);
+IntArray Model::writable(IntArrayName a, std::int64_t n) const {
+    const IntArray all = writable(a);
     if (!ok()) return {};
     n = std::max<std::int64_t>(n, 0);
     require_elements(a.name, n, static_cast<std::int64_t>(all.size()));
     return all.first(static_cast<std::size_t>(n));
 }
 
-RealView Model::array(RealArrayName a, std::int64_t n) const {
-    const RealView all = array(a);
+RealView Model::writable(RealArrayName a, std::int64_t n) const {
+    const RealView all = writable(a);
     if (!ok()) return {};
     n = std::max<std::int64_t>(n, 0);
     require_elements(a.name, n, all.size());
@@ -55,15 +55,15 @@ std::int64_t Model::width(const RowWidth& w) const {
     return std::max<std::int64_t>(count(w.param), 0);
 }
 
-IntRows Model::rows(IntArrayName a) const {
+IntRows Model::writable_rows(IntArrayName a) const {
     const std::int64_t w = width(a.width);
-    const IntArray all = array(a);
+    const IntArray all = writable(a);
     return ok() ? IntRows(all, w) : IntRows{};
 }
 
-RealRows Model::rows(RealArrayName a) const {
+RealRows Model::writable_rows(RealArrayName a) const {
     const std::int64_t w = width(a.width);
-    const RealView all = array(a);
+    const RealView all = writable(a);
     return ok() ? RealRows(all, w) : RealRows{};
 }
 
@@ -159,7 +159,7 @@ void Scratch::release(ArrayName a) {
 }
 
 IntArray Model::mstru() const {
-    if (mstru_.empty()) mstru_ = array(arr::MSTRU);
+    if (mstru_.empty()) mstru_ = writable(arr::MSTRU);
     return mstru_;
 }
 

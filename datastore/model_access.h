@@ -1031,6 +1031,53 @@ private:
     std::int64_t width_ = 0;
 };
 
+// The same rows, read only.
+class ConstIntRows {
+public:
+    ConstIntRows() = default;
+    ConstIntRows(ConstIntArray a, std::int64_t width) : a_(a), width_(width) {}
+    ConstIntRows(const IntRows& r) : a_(r.flat()), width_(r.width()) {}  // NOLINT: read-only rows of any rows
+    Word operator()(std::int64_t i, std::int64_t k) const {
+        check_index("a row of an integer array", i, 1, rows());
+        check_index("a column of an integer array", k, 1, width_);
+        return a_[static_cast<std::size_t>((i - 1) * width_ + k - 1)];
+    }
+    ConstIntArray row(std::int64_t i) const {
+        check_index("a row of an integer array", i, 1, rows());
+        return a_.subspan(static_cast<std::size_t>((i - 1) * width_), static_cast<std::size_t>(width_));
+    }
+    std::int64_t width() const noexcept { return width_; }
+    std::int64_t rows() const noexcept { return width_ > 0 ? static_cast<std::int64_t>(a_.size()) / width_ : 0; }
+    ConstIntArray flat() const noexcept { return a_; }
+
+private:
+    ConstIntArray a_;
+    std::int64_t width_ = 0;
+};
+
+class ConstRealRows {
+public:
+    ConstRealRows() = default;
+    ConstRealRows(ConstRealView v, std::int64_t width) : v_(v), width_(width) {}
+    ConstRealRows(const RealRows& r) : v_(r.flat()), width_(r.width()) {}  // NOLINT: read-only rows of any rows
+    double operator()(std::int64_t i, std::int64_t k) const {
+        check_index("a row of a real array", i, 1, rows());
+        check_index("a column of a real array", k, 1, width_);
+        return v_[(i - 1) * width_ + k];
+    }
+    ConstRealView row(std::int64_t i) const {
+        check_index("a row of a real array", i, 1, rows());
+        return v_.from((i - 1) * width_ + 1);
+    }
+    std::int64_t width() const noexcept { return width_; }
+    std::int64_t rows() const noexcept { return width_ > 0 ? v_.size() / width_ : 0; }
+    ConstRealView flat() const noexcept { return v_; }
+
+private:
+    ConstRealView v_;
+    std::int64_t width_ = 0;
+};
+
 // ---- The access ----
 
 class Model {
@@ -1043,17 +1090,29 @@ public:
     int& status() const noexcept { return st_; }
     bool ok() const noexcept { return st_ == 0; }
 
-    // The whole array (empty when it has no elements or after a failure).
-    IntArray array(IntArrayName a) const;
-    RealView array(RealArrayName a) const;
+    // The whole array, to read (empty when it has no elements or after a
+    // failure). Reading is the default: a routine that changes an array
+    // asks for it with writable(), so that the compiler refuses a write
+    // through a view meant for reading, and a search for writable(arr::X)
+    // lists every routine that changes X.
+    ConstIntArray array(IntArrayName a) const { return writable(a); }
+    ConstRealView array(RealArrayName a) const { return writable(a); }
     // Its first N elements; an array shorter than N is a fault of the
     // caller (require_elements throws).
-    IntArray array(IntArrayName a, std::int64_t n) const;
-    RealView array(RealArrayName a, std::int64_t n) const;
+    ConstIntArray array(IntArrayName a, std::int64_t n) const { return writable(a, n); }
+    ConstRealView array(RealArrayName a, std::int64_t n) const { return writable(a, n); }
     // The array in rows of its width (fixed, or the value of its width
     // parameter).
-    IntRows rows(IntArrayName a) const;
-    RealRows rows(RealArrayName a) const;
+    ConstIntRows rows(IntArrayName a) const { return writable_rows(a); }
+    ConstRealRows rows(RealArrayName a) const { return writable_rows(a); }
+
+    // The same, to change.
+    IntArray writable(IntArrayName a) const;
+    RealView writable(RealArrayName a) const;
+    IntArray writable(IntArrayName a, std::int64_t n) const;
+    RealView writable(RealArrayName a, std::int64_t n) const;
+    IntRows writable_rows(IntArrayName a) const;
+    RealRows writable_rows(RealArrayName a) const;
     // The words of a real array (two an element), for a routine that lays a
     // work array of its own into it or hands its words on.
     IntArray words(RealArrayName a) const;

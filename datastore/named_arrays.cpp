@@ -666,7 +666,7 @@ bool keys_of(IntArray iw, std::string_view name, Keys& k, int lpu) {
 }
 
 // The storage of a named array whose directory entry agrees with it.
-std::optional<Storage> booked(IntArray iw, std::string_view name, const Keys& k) {
+std::optional<Storage> booked(ConstIntArray iw, std::string_view name, const Keys& k) {
     const auto s = storage_of(iw, name);
     if (!s || s->wpe != k.nwpe || s->len != k.len) return std::nullopt;
     return s;
@@ -795,7 +795,7 @@ void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t 
 
 // ---- External ids ----
 
-void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void ARCHKX(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     struct Ids {
         IntArrayName ids;
         Param count;
@@ -810,7 +810,7 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     std::array<std::int64_t, std::size(kIds)> count{};
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         count[k] = m.count(kIds[k].count);
-        ids[k] = m.array(kIds[k].ids);
+        ids[k] = m.writable(kIds[k].ids);
         if (status != 0) return fail_set(lpu, "ARCHKX", ierr);
         const auto s = storage_of(iw, kIds[k].ids.name);
         if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len ||
@@ -824,7 +824,7 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
 // ---- Directory entries ----
 
-void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr) {
     const std::string_view cls = b.cls, type = b.type;
     const std::int64_t len = b.len, ipos = b.ipos;
     const int nwpe = b.nwpe;
@@ -847,7 +847,7 @@ void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numra
     if (trim_right(cls) != "SCRA") e[9] = recorded_position(ipos, numraf);
 }
 
-void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr) {
     const std::string_view cls = b.cls, type = b.type;
     const std::int64_t len = b.len, ipos = b.ipos;
     const int nwpe = b.nwpe;

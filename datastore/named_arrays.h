@@ -129,7 +129,7 @@ void ArCatReset();
 // look-up, or a count that its array cannot hold, sets ierr to -1 and
 // changes nothing.
 // ARCHKX: array check, external ids.
-void ARCHKX(IntArray iw, RealView rw, int lpu, int& ierr);
+void ARCHKX(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // ---- Directory entries (keyraf and numraf are the arrays themselves) ----
 
@@ -143,10 +143,10 @@ struct ArrayBooking {
 
 // Writes entry j (entries W words wide) of a first booking B.
 // ARINFO: array information.
-void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr);
+void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr);
 // Updates entry j of a re-booking B (the class first recorded stays).
 // ARUPDA: array update.
-void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr);
+void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, ConstIntArray numraf, int lpu, int& ierr);
 // -1 when the class code of entry j differs from that of cls, else 0.
 // ARSTYP: array store type.
 int ARSTYP(ConstIntArray keyraf, int j, std::string_view cls, int w, int lpu, int& ierr);

@@ -46,7 +46,7 @@ private:
     bool worth(std::int64_t k, const std::array<double, 3>& p, const Best& b) const;
     void search(std::int64_t k, const std::array<double, 3>& p, Best& b) const;
 
-    RealView x_;
+    ConstRealView x_;
     std::vector<std::int64_t> list_;  // the point numbers
     std::vector<std::int64_t> pos_;   // positions in list_ (1-based) of the points in the tree
     std::vector<Node> nodes_;

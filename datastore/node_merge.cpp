@@ -63,7 +63,7 @@ struct Distinct {
 // cs·(1 - 2^-14) in exact arithmetic, and their computed difference exceeds
 // TOL: every pair that passes the box test lies in neighbouring cells,
 // whatever the rounding of the cell computation.
-void grid_skip(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip) {
+void grid_skip(ConstRealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip) {
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(ilast - ifirst + 1));
     double maxabs = 0.0;
@@ -157,7 +157,7 @@ void grid_skip(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, 
 
 // With an infinite tolerance every pair of finite nodes passes: the scan of
 // earlier nodes stops at once, so the direct form is linear there.
-void direct_skip(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip) {
+void direct_skip(ConstRealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip) {
     const auto pt = [&](std::int64_t i) {
         const std::int64_t b = 3 * (i - 1);
         return Pt{x[b + 1], x[b + 2], x[b + 3]};
@@ -201,7 +201,7 @@ struct IntCells {
 
 }  // namespace
 
-double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr) {
+double MINDIM(ConstIntArray mgetyp, ConstRealView tcrgeo, std::int64_t nge, std::int64_t mxgepr) {
     double best = 1e20;
     need("MINDIM", nge, ssize_of(mgetyp));
     for (std::int64_t g = 1; g <= nge; ++g) {
@@ -220,7 +220,7 @@ double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int6
     return std::max(best, 1e-10);
 }
 
-void MKSKIP(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip,
+void MKSKIP(ConstRealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip,
             int lpu, int& ierr) {
     const int unit = lpu < 0 ? -lpu : lpu;
     if (ifirst < 0 || ilast < ifirst || tol <= 0.0 || (ifirst == 0 && ilast > 0) ||

@@ -19,7 +19,7 @@ namespace korvane {
 // I/H profile or box (types 2, 3), value 1 of a plate thickness (type 10);
 // 1e20 when none takes part; never below 1e-10.
 // MINDIM: minimum dimension.
-double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr);
+double MINDIM(ConstIntArray mgetyp, ConstRealView tcrgeo, std::int64_t nge, std::int64_t mxgepr);
 
 // Skip map of the nodes IFIRST..ILAST of X (3 reals per node): ISKIP(j) =
 // the lowest-numbered earlier node i of the range with |Δx|, |Δy|, |Δz| and
@@ -29,7 +29,7 @@ double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int6
 // ILAST < IFIRST, TOL <= 0, or arrays shorter than the range: the error line
 // on unit |LPU| and IERR = -1.
 // MKSKIP: make skip (list).
-void MKSKIP(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip,
+void MKSKIP(ConstRealView x, std::int64_t ifirst, std::int64_t ilast, double tol, IntArray iskip,
             int lpu, int& ierr);
 
 // Number of zero entries of IA(1..N); 0 for N <= 0.

@@ -836,7 +836,7 @@ void RAFPDP(ConstIntArray words, std::int64_t n, int key, int lun, int& ierr) {
     put_array("RAFPDP", words, n, kRafDouble, key, lun, ierr);
 }
 
-void RAFPDW(RealView darray, std::int64_t n, IntArray work, int key, int lun, int& ierr) {
+void RAFPDW(ConstRealView darray, std::int64_t n, IntArray work, int key, int lun, int& ierr) {
     constexpr std::string_view kRoutine = "RAFPDW";
     ierr = 0;
     MsgArgs a;

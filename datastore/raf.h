@@ -76,7 +76,7 @@ void RAFPRE(ConstIntArray words, std::int64_t n, int key, int lun, int& ierr);
 // (at least N words), then written with RAFPRE. A value beyond the single
 // range fails (message 1072) and nothing is written.
 // RAFPDW: RAF put doubles as words (single precision).
-void RAFPDW(RealView darray, std::int64_t n, IntArray work, int key, int lun, int& ierr);
+void RAFPDW(ConstRealView darray, std::int64_t n, IntArray work, int key, int lun, int& ierr);
 // RAFPDP: N double-precision reals (data type 3), two words each, from WORDS
 // (at least 2N words: the words of the reals as they lie in the work array).
 // RAFPDP: RAF put double precision.

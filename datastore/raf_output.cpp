@@ -77,7 +77,7 @@ std::string instruction_text(std::string_view instr) {
 
 }  // namespace
 
-void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun, int lpu, int& ierr) {
+void ARSTOR(IntArray iw, ConstRealView rw, std::string_view instr, int istep, int lun, int lpu, int& ierr) {
     (void)rw;
     int status = 0;
     std::int64_t pnum = 0;
@@ -161,7 +161,7 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
         if (DMSINN(iw, j, 3) <= 0) {
             // Freed: its recorded length of zeros, taking no storage.
             zeros.assign(static_cast<std::size_t>(n * nwpe), 0);
-            const IntArray z(zeros);
+            const ConstIntArray z(zeros);
             if (itype == 1) {
                 RAFPIN(z, n, ikey, lun, rc);
             } else if (itype == 2 || (itype == 3 && irefl == 1)) {
@@ -214,7 +214,7 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
     if (rc < 0) return stor_failure(lpu, ierr);
 }
 
-void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+void RAFWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     (void)title;
     int status = 0;
     const Model m(iw, lpu, status);
@@ -253,7 +253,7 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     frame(arr::TZYB, ltzyb);
     frame(arr::RELPA, lrelpa);
     if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
-    const IntArray mglres = m.array(arr::MGLRES);
+    const IntArray mglres = m.writable(arr::MGLRES);
     if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     for (int k : {1, 2, 3, 9, 10}) iw_at(mglres, k) = 1;
 

@@ -28,7 +28,7 @@ inline constexpr std::string_view kRestoreBackup = "**Restore NUMRAF backup*";
 // result-frame arrays (all cleared, MGLRES 1, 2, 3, 9, 10 := 1) and stores
 // the structure data. The title is not used. IERR is decremented on failure.
 // RAFWRI: RAF write.
-void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
+void RAFWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
 
 // Carries out one instruction on the RAF file on unit LUN: stores every
 // booked array of the classes that the instruction selects (and the
@@ -37,6 +37,6 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
 // that was freed is written as zeros of its recorded length. IERR := -1 on
 // failure.
 // ARSTOR: array store.
-void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun, int lpu, int& ierr);
+void ARSTOR(IntArray iw, ConstRealView rw, std::string_view instr, int istep, int lun, int lpu, int& ierr);
 
 }  // namespace korvane

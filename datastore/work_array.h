@@ -367,6 +367,28 @@ private:
     std::int64_t n_ = 0;
 };
 
+// A view of reals that reads and never writes: what a routine that only
+// reads an array takes, so that the compiler refuses a write from it. Made
+// from any RealView (or a caller's own reals); 1-based like it.
+class ConstRealView {
+public:
+    ConstRealView() = default;
+    ConstRealView(const RealView& v) noexcept : v_(v) {}  // NOLINT: a read-only view of any view
+    // A caller's own reals.
+    ConstRealView(std::span<const double> v)
+        : v_(std::span<double>(const_cast<double*>(v.data()), v.size())) {}  // never written through
+    ConstRealView(std::span<double> v) : ConstRealView(std::span<const double>(v)) {}
+
+    double operator[](std::int64_t i) const { return v_[i]; }
+    std::int64_t size() const noexcept { return v_.size(); }
+    ConstRealView first(std::int64_t n) const { return v_.first(n); }
+    ConstRealView from(std::int64_t i) const { return v_.from(i); }
+    const Word* place(std::int64_t i) const { return v_.place(i); }
+
+private:
+    RealView v_;
+};
+
 // The pages of the reals of v that were never touched (see fresh::UntouchedPages).
 class UntouchedReals {
 public:

@@ -77,9 +77,9 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
 
     const IntArray single = copy.book(kSingleCoordinates, 3 * nnp, "STRU");
     if (st != 0) return false;
-    const RealView coords = model.array(arr::TCOORD);
+    const RealView coords = model.writable(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
-    const RealView tcoord = coords.first(3 * nnp);
+    const ConstRealView tcoord = coords.first(3 * nnp);
     DTOSGL(tcoord, single, 3 * nnp);
 
     std::array<double, 6> box{};
@@ -113,12 +113,12 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) 
     if (st != 0) fail_message(lpu, "CPSTRU", ierr);
 }
 
-void DTOSGL(RealView darray, IntArray sarray, std::int64_t n) {
+void DTOSGL(ConstRealView darray, IntArray sarray, std::int64_t n) {
     for (std::int64_t k = 1; k <= n; ++k)
         iw_at(sarray, k) = std::bit_cast<Word>(static_cast<float>(darray[k]));
 }
 
-void BBOX3D(std::int64_t n, RealView xyz, std::span<double, 6> box) {
+void BBOX3D(std::int64_t n, ConstRealView xyz, std::span<double, 6> box) {
     for (int k = 0; k < 3; ++k) {
         box[static_cast<std::size_t>(k)] = 1e30;
         box[static_cast<std::size_t>(k + 3)] = -1e30;
@@ -187,7 +187,7 @@ void write_work_array_dump(IntArray iw2, int lun, int lpu, int& ierr) {
     unit_close(lun);
 }
 
-void dump_work_array(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
+void dump_work_array(IntArray iw, ConstRealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
     (void)rw;
     if (!build_second(iw, iw2, nw2, lpu)) return fail_message(lpu, "MOD_2100", ierr);
     int st = 0;
@@ -195,7 +195,7 @@ void dump_work_array(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, i
     if (st != 0) fail_message(lpu, "MOD_2100", ierr);
 }
 
-void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+void IW_INC(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     (void)rw;
     (void)title;
     int st = 0;
@@ -203,7 +203,7 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const int lunmov = static_cast<int>(m.count(prm::LUNMOV));
-    const IntArray icrpre = m.array(arr::ICRPRE);
+    const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     if (nnp < 1) {
         unit_write_line(lpu, "   The model has no nodes: nothing to dump");

@@ -22,12 +22,12 @@ inline constexpr std::int64_t kDumpMaxTab = 999'999;
 // kDumpMaxTab words are refused before the file is opened. The title is not
 // used. IERR := -1 on failure.
 // IW_INC: integer work array, include file.
-void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
+void IW_INC(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
 
 // Builds the second work array in IW2(1..NW2) from the main one and writes
 // it on LUN (write_work_array_dump). IERR := -1 on failure.
 // Printed as MOD_2100.
-void dump_work_array(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr);
+void dump_work_array(IntArray iw, ConstRealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr);
 
 // Writes the second work array IW2 as definition lines on LUN and closes
 // the unit; progress lines to the terminal. IERR := -1 on failure (the end
@@ -42,11 +42,11 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr);
 
 // SARRAY(1..N) := the words of DARRAY(1..N) converted to single precision.
 // DTOSGL: double to single.
-void DTOSGL(RealView darray, IntArray sarray, std::int64_t n);
+void DTOSGL(ConstRealView darray, IntArray sarray, std::int64_t n);
 
 // BOX := (min x, min y, min z, max x, max y, max z) of N points of XYZ,
 // starting from +1e30 and -1e30.
 // BBOX3D: bounding box in 3-D.
-void BBOX3D(std::int64_t n, RealView xyz, std::span<double, 6> box);
+void BBOX3D(std::int64_t n, ConstRealView xyz, std::span<double, 6> box);
 
 }  // namespace korvane

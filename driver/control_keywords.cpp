@@ -84,7 +84,7 @@ public:
 
 private:
     std::string_view name_;
-    RealView recs_;
+    ConstRealView recs_;
     int count_ = 0;
     std::int64_t pos_ = 0;
     std::int64_t n_ = 0;

@@ -191,7 +191,7 @@ void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::strin
     }
 }
 
-void ECCO(RealView recs, int lpu, int& ierr) {
+void ECCO(ConstRealView recs, int lpu, int& ierr) {
     static constexpr fmt::Field kHead[] = {fmt::X(1), fmt::A(8), fmt::A(4).times(18)};
     static constexpr fmt::Field kHeadMore[] = {fmt::X(9), fmt::A(4).times(18)};
     static constexpr fmt::Field kFirst4[] = {fmt::X(1), fmt::A(8), fmt::E(16, 8).times(4)};
@@ -263,9 +263,9 @@ void ECCO(RealView recs, int lpu, int& ierr) {
     }
 }
 
-void SUBRED(IntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
+void SUBRED(ConstIntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
             int& ierr, RecordLines* lines) {
-    const RealView recs = store.recs;
+    const ConstRealView recs = store.recs;
     auto failed = [&](std::string_view label) {
         frame(lpu, label);
         ierr = -1;
@@ -521,7 +521,7 @@ void Dialogue::output_keywords_told() {
 // not in the foreign structure file.
 bool Dialogue::control_name_kept() {
     if (!top) return true;
-    const IntArray icfile = m.array(arr::ICFILE);
+    const IntArray icfile = m.writable(arr::ICFILE);
     if (status != 0) return failed();
     const std::string lines[5] = {names[0], "", "", "", ""};
     CH2INT(lines, icfile, 256, 5, lpu, status);
@@ -534,8 +534,8 @@ bool Dialogue::control_name_kept() {
 bool Dialogue::ask_control_file() {
     if (!top) {
         label = "MRG_INI2";
-        const IntArray icfile = m.array(arr::ICFILE);
-        const RealView strtra = m.array(arr::STRTRA);
+        const ConstIntArray icfile = m.array(arr::ICFILE);
+        const ConstRealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
         unpack_sub_model_names_and_transform(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu,
                                              status);
@@ -746,7 +746,7 @@ bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
     }
 
     if (top) {
-        const IntArray icfile = m.array(arr::ICFILE);
+        const IntArray icfile = m.writable(arr::ICFILE);
         if (status != 0) return failed();
         CH2INT(std::span<const std::string>(names.data(), 5), icfile, 256, 5, lpu, status);
         if (status != 0) return failed();

@@ -75,7 +75,7 @@ void PROMPT(int iu, std::string_view text);
 // Echoes the whole record store to LPU. IERR := -1 for an identifier number
 // above 570, or for a value too large for its field.
 // ECCO: echo.
-void ECCO(RealView recs, int lpu, int& ierr);
+void ECCO(ConstRealView recs, int lpu, int& ierr);
 
 // Asks for the superelement prefix and reads the NSUBST superelement files
 // named by the GELMNT2 records into STORE from NEXT on, filling MSUBST
@@ -84,7 +84,7 @@ void ECCO(RealView recs, int lpu, int& ierr);
 // The units and limits are MSTRU's. IERR := -1 on failure, after the
 // fatal-error frame.
 // SUBRED: substructure read.
-void SUBRED(IntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
+void SUBRED(ConstIntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
             int& ierr, RecordLines* lines = nullptr);
 
 }  // namespace korvane

@@ -200,7 +200,7 @@ struct DriverRun {
     int run();
     int failure();
     bool open_store();
-    bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
+    bool read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mfirst, ConstIntArray mlast, RealView recs);
     bool sections_checked();
     bool write_model();
     bool summary_written(std::string_view stage);
@@ -249,13 +249,13 @@ bool DriverRun::open_store() {
         m.clear(a);
         if (ierr != 0) return false;
     }
-    const IntArray ictext = m.array(arr::ICTEXT);
+    const IntArray ictext = m.writable(arr::ICTEXT);
     if (ierr != 0) return false;
     ictext[0] = 256;
     ictext[1] = 10;
 
     // 4. Open the parameter store.
-    const IntArray mstru = m.array(arr::MSTRU);
+    const IntArray mstru = m.writable(arr::MSTRU);
     if (ierr != 0) return false;
     STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
     if (ierr != 0) return false;
@@ -329,7 +329,7 @@ int DriverRun::read_foreign_model(const ForeignInput& foreign, int mode) {
 // times its size) holds; beside a structure file, a third of the size of
 // the same model's SESAM file, it does not, so that path keeps plain pages.
 bool DriverRun::model_pages_dense() {
-    const IntArray store = m.words(arr::SCRTCH);
+    const ConstIntArray store = m.words(arr::SCRTCH);
     if (ierr != 0) return false;
     const std::int64_t from = store.data() + store.size() - iw.data();
     const std::int64_t to = DMSPAR(iw, 4) - 1;  // the last word booked
@@ -352,7 +352,7 @@ bool DriverRun::structure_pages_dense() {
                                                arr::MELGEO, arr::MNPC, arr::MPMNPC, arr::MNELNP,
                                                arr::MELNP};
     for (const IntArrayName a : kTables) {
-        if (m.booked(a)) fresh::dense(m.array(a));
+        if (m.booked(a)) fresh::dense(m.writable(a));
     }
     if (m.booked(arr::TCOORD)) fresh::dense(m.words(arr::TCOORD));
     return ierr == 0;
@@ -372,7 +372,7 @@ bool DriverRun::sections_checked() {
 
 // Steps 13 to 16: the model counts, every model array booked and filled by
 // exactly one reader.
-bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
+bool DriverRun::read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mfirst, ConstIntArray mlast,
                            RealView recs) {
     const ForeignInput foreign = foreign_input(m);
     const bool merge = m.count(prm::MergStru) == 1 && top;
@@ -495,13 +495,13 @@ int DriverRun::run() {
     if (!open_store()) return failure();
 
     // The arrays of the record store (nothing is booked or freed in between).
-    const IntArray mstru = m.array(arr::MSTRU);
-    const IntArray mnumb = m.array(arr::MNUMB);
-    const IntArray mfirst = m.array(arr::MFIRST);
-    const IntArray mlast = m.array(arr::MLAST);
-    const IntArray msubst = m.array(arr::MSUBST);
-    const IntArray icrpre = m.array(arr::ICRPRE);
-    const RealView recs = m.array(arr::SCRTCH);
+    const IntArray mstru = m.writable(arr::MSTRU);
+    const IntArray mnumb = m.writable(arr::MNUMB);
+    const IntArray mfirst = m.writable(arr::MFIRST);
+    const IntArray mlast = m.writable(arr::MLAST);
+    const IntArray msubst = m.writable(arr::MSUBST);
+    const IntArray icrpre = m.writable(arr::ICRPRE);
+    const RealView recs = m.writable(arr::SCRTCH);
     if (ierr != 0) return failure();
 
     // 10. The file dialogue.
@@ -533,9 +533,9 @@ int DriverRun::run() {
 
     // 17. Command processing; the store arrays may have moved.
     {
-        const IntArray first = m.array(arr::MFIRST);
-        const IntArray last = m.array(arr::MLAST);
-        const RealView store = m.array(arr::SCRTCH);
+        const ConstIntArray first = m.array(arr::MFIRST);
+        const ConstIntArray last = m.array(arr::MLAST);
+        const RealView store = m.writable(arr::SCRTCH);
         if (ierr != 0) return failure();
         PROSES(iw, rw, first, last, store, mstru, lpu, ierr);
         if (ierr != 0) return failure();

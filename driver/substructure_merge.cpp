@@ -121,8 +121,8 @@ bool append_geometries(const Model& sub, const Model& par, int lpu) {
     const std::int64_t acc = sub.count(prm::NGEACC);
     if (!sub.ok() || !par.ok()) return false;
     if (nge <= 0) return true;
-    const RealView from = sub.array(arr::TCRGEO);
-    const RealView to = par.array(arr::TCRGEO);
+    const ConstRealView from = sub.array(arr::TCRGEO);
+    const RealView to = par.writable(arr::TCRGEO);
     if (!sub.ok() || !par.ok() || from.size() < nge * ws || to.size() < (acc + nge) * wp || ws > wp) {
         unit_write_line(lpu, "   Geometry rows do not fit the merged model");
         return false;
@@ -172,7 +172,7 @@ private:
     std::unordered_map<Word, std::int64_t> index_;
 };
 
-double abs_sum(RealView v, std::int64_t b, int n) {
+double abs_sum(ConstRealView v, std::int64_t b, int n) {
     double s = 0.0;
     for (int k = 1; k <= n; ++k) s += std::fabs(v[b + k]);
     return s;
@@ -232,7 +232,7 @@ void JNPLST(IntArray p, std::int64_t m) {
     }
 }
 
-void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+void Pro_Sub_Stru(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr) {
     auto head = [&]() {
         fail_set(lpu, "Pro_Sub_Stru", ierr);
@@ -299,8 +299,10 @@ void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
 void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& sub, ConstIntArray mexloas, int lpu,
               int& ierr) {
     const std::int64_t nitemp = parent.nitem, nlcp = parent.nlc, nitems = sub.nitem, nlcs = sub.nlc;
-    const RealView loadp = parent.loads, loads = sub.loads;
-    const ConstIntArray idsp = parent.ids, idss = sub.ids;
+    const RealView loadp = parent.loads;
+    const ConstRealView loads = sub.loads;
+    const ConstIntArray idsp = parent.ids;
+    const ConstIntArray idss = sub.ids;
     if (nlcs <= 0 || nitems <= 0) return;
     if (loadp.size() < 6 * nitemp * nlcp || loads.size() < 6 * nitems * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs ||
@@ -337,7 +339,7 @@ void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& su
 }
 
 void merge_volume_loads(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
-                        RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
+                        ConstRealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
     if (nlcs <= 0) return;
     if (volmlop.size() < 3 * nlcp || volmlos.size() < 3 * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs) {
@@ -400,7 +402,7 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
     const std::int64_t nmaacc = sub.count(prm::NMAACC);
     if (!sub.ok()) return fail_set(lpu, "mrg200", ierr);
     if (nma > 0) {
-        MRG_UpdMref(nma, sub.array(arr::TMAPA), mxmapr, sub.array(arr::MATYP), nmaacc, lpu, s);
+        MRG_UpdMref(nma, sub.writable(arr::TMAPA), mxmapr, sub.array(arr::MATYP), nmaacc, lpu, s);
         if (s != 0 || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
     }
     // 2., 3. The arrays taken as they are.
@@ -426,12 +428,12 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
     const std::int64_t nlcacc = sub.count(prm::NLCACC);
     const std::int64_t ntracc = sub.count(prm::NTRACC);
     if (!sub.ok()) return fail_set(lpu, "mrg200", ierr);
-    MRG_SHIFTID(sub.array(arr::MELMAT), nel, nmaacc, lpu, s);
-    MRG_SHIFTID(sub.array(arr::MELGEO), nel, ngeacc, lpu, s);
-    MRG_SHIFTID(sub.array(arr::MNPC), nwmnpc, nnpacc, lpu, s);
-    MRG_SHIFTID(sub.array(arr::MELECC), nwmnpc, necacc, lpu, s);
-    if (nelgrp >= 1) MRG_SHIFTID(sub.array(arr::MEGR), nwmegr, nelacc, lpu, s);
-    MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.array(arr::MELLOC), sub.array(arr::MELTYP), lpu, s);
+    MRG_SHIFTID(sub.writable(arr::MELMAT), nel, nmaacc, lpu, s);
+    MRG_SHIFTID(sub.writable(arr::MELGEO), nel, ngeacc, lpu, s);
+    MRG_SHIFTID(sub.writable(arr::MNPC), nwmnpc, nnpacc, lpu, s);
+    MRG_SHIFTID(sub.writable(arr::MELECC), nwmnpc, necacc, lpu, s);
+    if (nelgrp >= 1) MRG_SHIFTID(sub.writable(arr::MEGR), nwmegr, nelacc, lpu, s);
+    MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.writable(arr::MELLOC), sub.array(arr::MELTYP), lpu, s);
     if (s != 0 || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
     // 5. The shifted arrays.
     for (const Appended& a : kAppendShifted) {
@@ -446,21 +448,21 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
         const std::int64_t nnps = sub.count(prm::NNP);
         const std::int64_t nnpp = par.count(prm::NNP);
         const std::int64_t nelp = par.count(prm::NEL);
-        const IntArray mexloap = par.array(arr::MEXLOA);
-        const IntArray mexloas = sub.array(arr::MEXLOA);
-        mrg_load({nnpp, nlcp, par.array(arr::CONLOA), par.array(arr::MNPEX)}, mexloap,
-                 {nnps, nlcs, sub.array(arr::CONLOA), sub.array(arr::MNPEX)}, mexloas, lpu, s);
+        const IntArray mexloap = par.writable(arr::MEXLOA);
+        const ConstIntArray mexloas = sub.array(arr::MEXLOA);
+        mrg_load({nnpp, nlcp, par.writable(arr::CONLOA), par.array(arr::MNPEX)}, mexloap,
+                 {nnps, nlcs, sub.writable(arr::CONLOA), sub.array(arr::MNPEX)}, mexloas, lpu, s);
         for (const RealArrayName& a : {arr::DISLOA, arr::SURLOA}) {
             if (s != 0) break;
             // The surface loads with their kinds, where both models have them.
             const bool kinds = a.slot == arr::SURLOA.slot && par.booked(arr::MLOTYP) && sub.booked(arr::MLOTYP);
-            mrg_load({nelp, nlcp, par.array(a), par.array(arr::MELEX), kinds ? par.array(arr::MLOTYP) : IntArray()},
+            mrg_load({nelp, nlcp, par.writable(a), par.array(arr::MELEX), kinds ? par.writable(arr::MLOTYP) : IntArray()},
                      mexloap,
-                     {nel, nlcs, sub.array(a), sub.array(arr::MELEX), kinds ? sub.array(arr::MLOTYP) : IntArray()},
+                     {nel, nlcs, sub.writable(a), sub.array(arr::MELEX), kinds ? sub.writable(arr::MLOTYP) : IntArray()},
                      mexloas, lpu, s);
         }
         if (s == 0)
-            merge_volume_loads(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu,
+            merge_volume_loads(nlcp, par.writable(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu,
                                s);
         if (s != 0 || !sub.ok() || !par.ok()) return fail_set(lpu, "mrg200", ierr);
     }
@@ -475,7 +477,7 @@ void take_parent_names_and_transform(IntArray iw, IntArray iwparent, int lpu, in
     if (s != 0) return fail_set(lpu, "Mrg_Ini1", ierr);
 }
 
-void unpack_sub_model_names_and_transform(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+void unpack_sub_model_names_and_transform(ConstIntArray icfile, ConstRealView strtra, std::array<std::string, 10>& names,
                                           std::int64_t& next, const RecordStoreFill& store, int lpu, int& ierr) {
     const RealView recs = store.recs;
     int s = 0;
@@ -505,7 +507,7 @@ void set_sub_model_id_offsets(IntArray iw, IntArray iwparent, int lpu, int& ierr
     const Model par(iwparent, lpu, pst);
     const std::int64_t idaddsub = par.count(prm::IDaddSub);
     const std::int64_t isutra = par.count(prm::ISUTRA);
-    const IntArray mnumb = sub.array(arr::MNUMB);
+    const ConstIntArray mnumb = sub.array(arr::MNUMB);
     if (!sub.ok() || !par.ok()) return fail_set(lpu, "Mrg_Ini3", ierr);
     auto given = [&](std::string_view keyword) {
         const int id = KEYIDX(keyword);
@@ -528,7 +530,7 @@ void set_sub_model_id_offsets(IntArray iw, IntArray iwparent, int lpu, int& ierr
 
 // ---- The two reader passes ----
 
-void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int lpu, int& ierr) {
+void count_sub_models(IntArray iw, ConstRealView /*rw*/, const SubModelRun& run, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t mulsub = m.count(prm::MULSUB);
@@ -536,7 +538,7 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
     const auto lti = static_cast<int>(m.count(prm::LTI));
     const auto lru1 = static_cast<int>(m.count(prm::LRU1));
     const auto lru2 = static_cast<int>(m.count(prm::LRU2));
-    const IntArray mnumb = m.array(arr::MNUMB);
+    const ConstIntArray mnumb = m.array(arr::MNUMB);
     if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     int s = 0;
     const std::int64_t n = GTNOCC(RecordId("SUB_STRU").name(), mnumb, lpu, s);
@@ -554,14 +556,14 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
     m.book(arr::TSUBST, 12 * n, "SCRA");
     m.book(arr::STRTRA, 12, "SCRA");
     if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
-    Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.array(arr::MSUBST),
-                 m.array(arr::TSUBST), lpu, s);
+    Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.writable(arr::MSUBST),
+                 m.writable(arr::TSUBST), lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg000", ierr);
 
     // Numbers used twice: the sub-models go by their index instead.
     bool by_index = false;
     {
-        const IntArray msubst = m.array(arr::MSUBST);
+        const ConstIntArray msubst = m.array(arr::MSUBST);
         std::vector<Word> nums(msubst.begin(), msubst.begin() + n);
         std::sort(nums.begin(), nums.end());
         by_index = std::adjacent_find(nums.begin(), nums.end()) != nums.end();
@@ -573,7 +575,7 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
     // while they run (they book nothing in this work array).
     const IntArray rwl = m.words(arr::RWL);
     if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
-    iw_at(m.array(arr::MPSUB), 1) = 1;
+    iw_at(m.writable(arr::MPSUB), 1) = 1;
     PROMPT(lto, "                    Substru.  file  prefix  : ");
     std::string prefix;
     if (unit_read_line(lti, prefix) != 0) prefix.clear();
@@ -611,11 +613,11 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
             return fail_set(lpu, "Mrg000", ierr);
         }
         names[3] = prefix + "t" + num + ".out";
-        CH2INT(names, m.array(arr::ICFILE), kIcfileLine, 5, lpu, s);
+        CH2INT(names, m.writable(arr::ICFILE), kIcfileLine, 5, lpu, s);
         if (s != 0) return fail_set(lpu, "Mrg000", ierr);
         {
-            const RealView tsubst = m.array(arr::TSUBST);
-            const RealView strtra = m.array(arr::STRTRA);
+            const ConstRealView tsubst = m.array(arr::TSUBST);
+            const RealView strtra = m.writable(arr::STRTRA);
             if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
             for (std::int64_t w = 1; w <= 12; ++w) strtra.set(w, tsubst[12 * (k - 1) + w]);
         }
@@ -634,7 +636,7 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
             unit_write_line(lpu, "   Sub-structure used more room than it had");
             return fail_set(lpu, "Mrg000", ierr);
         }
-        iw_at(m.array(arr::MPSUB), k + 1) = static_cast<Word>(next);
+        iw_at(m.writable(arr::MPSUB), k + 1) = static_cast<Word>(next);
         if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
         merge_one_sub_model(subiw, iw, 1, lpu, s);
         if (s != 0) return fail_set(lpu, "Mrg000", ierr);
@@ -647,14 +649,14 @@ void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int 
     if (!m.ok() || m.words(arr::RWL).data() != rwl.data()) return fail_set(lpu, "Mrg000", ierr);
 }
 
-void append_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void append_sub_models(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nsubst = m.count(prm::NSUBST);
     if (!m.ok()) return fail(lpu, "mrg100", ierr);
     // The work array of sub-model K: its part of the merge's work space RWL.
     auto sub_space = [&](std::int64_t k) -> IntArray {
-        const IntArray mpsub = m.array(arr::MPSUB);
+        const ConstIntArray mpsub = m.array(arr::MPSUB);
         const IntArray rwl = m.words(arr::RWL);
         if (!m.ok()) return {};
         const std::int64_t from = iw_at(mpsub, k);
@@ -675,7 +677,7 @@ void append_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // Load cases: only those used.
     std::int64_t nldcs = m.count(prm::NLDCS);
     if (nldcs > 0) {
-        const IntArray mexloa = m.array(arr::MEXLOA);
+        const ConstIntArray mexloa = m.array(arr::MEXLOA);
         if (!m.ok()) return fail(lpu, "mrg100", ierr);
         if (iw_at(mexloa, nldcs) == 0) {
             std::int64_t first = 1;
@@ -689,7 +691,7 @@ void append_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t nelgrp = m.count(prm::NELGRP);
     if (!m.ok()) return fail(lpu, "mrg100", ierr);
     auto join = [&](IntArrayName a, std::int64_t items) -> std::int64_t {
-        const IntArray p = m.array(a);
+        const IntArray p = m.writable(a);
         if (!m.ok() || static_cast<std::int64_t>(p.size()) < items + 1 || p.empty()) {
             --m.status();
             return 0;
@@ -716,7 +718,7 @@ void append_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     for (const auto& [a, count] : kIds) {
         const std::int64_t n = m.count(count);
         if (n <= 0) continue;
-        const IntArray ids = m.array(a);
+        const ConstIntArray ids = m.array(a);
         if (!m.ok() || static_cast<std::int64_t>(ids.size()) < n) return fail(lpu, "mrg100", ierr);
         std::vector<Word> sorted(ids.begin(), ids.begin() + n);
         std::sort(sorted.begin(), sorted.end());

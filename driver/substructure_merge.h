@@ -35,7 +35,7 @@ void JNPLST(IntArray p, std::int64_t m);
 // Reads the N SUB_STRU records into MSUBST (the numbers) and TSUBST (12
 // reals per record: the matrix by columns, each column scaled to unit
 // length, then the translation). IERR := -1 on failure.
-void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+void Pro_Sub_Stru(ConstRealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr);
 
 // One model's loads of one kind in a merge, on nodes or on elements.
@@ -59,7 +59,7 @@ void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& su
               int& ierr);
 // The volume loads (3 values per case), copied (prints as mrg_load2).
 void merge_volume_loads(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
-                        RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
+                        ConstRealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
 
 // Per sub-model: MODE 1 adds its counts to the parent's and gives it its
 // offsets; MODE 2 prepares the parent's arrays; MODE 3 appends its arrays,
@@ -73,7 +73,7 @@ void take_parent_names_and_transform(IntArray iw, IntArray iwparent, int lpu, in
 // The five name lines from ICFILE, then the STRUTRAN record (the 12 values
 // of STRTRA) and an empty LOADTRAN record first in the record STORE, from
 // NEXT on. Prints as Mrg_Ini2.
-void unpack_sub_model_names_and_transform(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+void unpack_sub_model_names_and_transform(ConstIntArray icfile, ConstRealView strtra, std::array<std::string, 10>& names,
                                           std::int64_t& next, const RecordStoreFill& store, int lpu, int& ierr);
 // The sub-model's id offsets: its own ID_ADD_* values when its control file
 // gives them, else the parent's IDaddSub; IDaddGrp and ISUTRA from the parent.
@@ -88,9 +88,9 @@ using SubModelRun = std::function<int(IntArray subiw, std::int64_t& nw, IntArray
 
 // First reader pass of a merge run: runs every sub-model through RUN and
 // sums the counts. Printed as Mrg000.
-void count_sub_models(IntArray iw, RealView rw, const SubModelRun& run, int lpu, int& ierr);
+void count_sub_models(IntArray iw, ConstRealView rw, const SubModelRun& run, int lpu, int& ierr);
 // Second reader pass: appends the sub-models, joins the lists, merges nodes.
 // Printed as mrg100.
-void append_sub_models(IntArray iw, RealView rw, int lpu, int& ierr);
+void append_sub_models(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -379,7 +379,7 @@ public:
     // Plans the springs of V: the hinge springs, and the springs to ground
     // on nodes of written elements (USED, by internal number); the ids of
     // their elements follow NEXT_ELEMENT.
-    void plan(const ModelView& v, ConstIntArray meltrans, RealView rntran, const std::vector<char>& used,
+    void plan(const ModelView& v, ConstIntArray meltrans, ConstRealView rntran, const std::vector<char>& used,
               std::int64_t& next_element, int lpu);
     // The spring elements, orientations and *SPRING blocks.
     bool write(int lunout) const;
@@ -416,10 +416,10 @@ private:
     std::int64_t axes_of(const ModelView& v, std::int64_t b, int lpu);
     // The number of the axes of node transformation T, 0 when its matrix
     // gives no two axes.
-    std::int64_t transformation_axes(RealView rntran, Word t);
+    std::int64_t transformation_axes(ConstRealView rntran, Word t);
     std::int64_t axes_number(const Point& x, const Point& y);
     void plan_hinge(const ModelView& v, std::int64_t e, ConstIntArray meltrans, std::int64_t& next_element, int lpu);
-    void plan_ground(const ModelView& v, std::int64_t e, RealView rntran, std::int64_t& next_element);
+    void plan_ground(const ModelView& v, std::int64_t e, ConstRealView rntran, std::int64_t& next_element);
     // Spring E of material M in the axes AXES with the stiffnesses K.
     void add(const ModelView& v, std::int64_t e, Word m, std::int64_t axes, const std::array<double, 6>& k,
              std::int64_t& next_element);
@@ -449,7 +449,7 @@ bool ground_spring(const ModelView& v, std::int64_t e) {
     return f.spring && f.one_node() && v.nodes(e) == 1;
 }
 
-void Springs::plan(const ModelView& v, ConstIntArray meltrans, RealView rntran, const std::vector<char>& used,
+void Springs::plan(const ModelView& v, ConstIntArray meltrans, ConstRealView rntran, const std::vector<char>& used,
                    std::int64_t& next_element, int lpu) {
     // The beams at the hinge springs' nodes, the one of lowest id at each.
     for (std::int64_t e = 1; e <= v.nel; ++e)
@@ -526,7 +526,7 @@ void Springs::plan_hinge(const ModelView& v, std::int64_t e, ConstIntArray meltr
     add(v, e, m, axes, s.k, next_element);
 }
 
-void Springs::plan_ground(const ModelView& v, std::int64_t e, RealView rntran, std::int64_t& next_element) {
+void Springs::plan_ground(const ModelView& v, std::int64_t e, ConstRealView rntran, std::int64_t& next_element) {
     const Word m = iw_at(v.melmat, e);
     const Stiffness s = stiffnesses(v, m);
     if (!s.why.empty()) return refuse_ground(v, e, s.why);
@@ -594,7 +594,7 @@ std::int64_t Springs::axes_of(const ModelView& v, std::int64_t b, int lpu) {
     return axes_number(ex, y);
 }
 
-std::int64_t Springs::transformation_axes(RealView rntran, Word t) {
+std::int64_t Springs::transformation_axes(ConstRealView rntran, Word t) {
     if (rntran.size() < 9 * static_cast<std::int64_t>(t)) return 0;
     const auto word = [&](int w) { return rntran[9 * (static_cast<std::int64_t>(t) - 1) + w]; };
     Point x{word(1), word(4), word(7)}, y{word(2), word(5), word(8)};
@@ -723,7 +723,7 @@ std::string mass_set(std::size_t k) { return "MASS" + std::to_string(k + 1); }
 bool NodeMasses::plan(const Model& model, const ModelView& v, const std::vector<char>& used,
                       std::int64_t& next_element) {
     if (!model.booked(arr::TNMASS)) return true;
-    const RealView tnmass = model.array(arr::TNMASS);
+    const ConstRealView tnmass = model.array(arr::TNMASS);
     if (!model.ok()) return false;
     for (std::int64_t n = 1; n <= v.nnp && 6 * n <= tnmass.size(); ++n) {
         const auto m = [&](int k) { return tnmass[6 * (n - 1) + k]; };
@@ -1025,7 +1025,9 @@ struct PropertySets {
 bool ABAPRP(const ModelView& v, const PropertySets& sets, const SectionAxes& axes, const Relocations& moved,
             const Springs& springs, WrittenLosses& losses) {
     const std::int64_t nprop = sets.nprop;
-    const ConstIntArray prptab = sets.prptab, list = sets.list, ptr = sets.ptr;
+    const ConstIntArray prptab = sets.prptab;
+    const ConstIntArray list = sets.list;
+    const ConstIntArray ptr = sets.ptr;
     const int lunout = v.lunout;
     const std::string_view rule = "** ---------------------------------------";
     for (std::int64_t p = 1; p <= nprop; ++p) {
@@ -1137,7 +1139,7 @@ private:
     const PrescribedMotions& motions_;
     std::vector<std::string> sets_;  // the written element sets, by name
     int lu_;
-    RealView volmlo_, surloa_;
+    ConstRealView volmlo_, surloa_;
     std::int64_t small_ = 0, idle_ = 0, lines_lost_ = 0, varying_ = 0, velocities_ = 0;
 };
 
@@ -1304,7 +1306,7 @@ bool Steps::distributed_loads(std::int64_t c, bool& lost, std::vector<std::strin
 // sections.
 // Rows of A (WIDTH values each, the first COLUMNS looked at) with a value
 // other than 0.
-std::int64_t rows_holding(RealView a, std::int64_t rows, std::int64_t width, std::int64_t columns) {
+std::int64_t rows_holding(ConstRealView a, std::int64_t rows, std::int64_t width, std::int64_t columns) {
     std::int64_t n = 0;
     for (std::int64_t r = 1; r <= rows && width * r <= a.size(); ++r)
         for (std::int64_t k = 1; k <= std::min(width, columns); ++k)
@@ -1372,7 +1374,7 @@ void count_losses(const Model& model, const ModelView& v, const Relocations& mov
 
 }  // namespace
 
-void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void ABAQUS(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     int st = 0;
     const Model model(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
@@ -1427,8 +1429,8 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     ABAELM(v, nprop, prptab, list, ptr, moved, v.lunout, losses, w);
     // The springs and the node masses, their elements numbered after the
     // links.
-    const IntArray meltrans = model.booked(arr::MELTRANS) ? model.array(arr::MELTRANS) : IntArray{};
-    const RealView rntran = v.ntrans > 0 && model.booked(arr::RNTRAN) ? model.array(arr::RNTRAN) : RealView{};
+    const ConstIntArray meltrans = model.booked(arr::MELTRANS) ? model.array(arr::MELTRANS) : IntArray{};
+    const ConstRealView rntran = v.ntrans > 0 && model.booked(arr::RNTRAN) ? model.array(arr::RNTRAN) : RealView{};
     if (!model.ok()) return failed();
     Springs springs;
     springs.plan(v, meltrans, rntran, w.node, moved.last_element(), lpu);

@@ -47,6 +47,6 @@ namespace korvane {
 // number) stays booked. What the file leaves out is listed on LPU and the
 // terminal. On any failure " * ERROR   IN ROUTINE ABAQUS *" after two empty
 // lines on LPU and IERR decremented.
-void ABAQUS(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void ABAQUS(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -78,21 +78,21 @@ bool book_tables(const Model& m, ModelView& v, Tables& t) {
     book(m, arr::ADMASS, 6 * v.nnp);
     book(m, arr::ADDAMP, 6 * v.nnp);
     if (!m.ok() || !xport::read_model(m, v)) return false;
-    t.krestr = m.array(arr::KRESTR);
-    t.noduse = m.array(arr::NODUSE);
-    t.msc = m.array(arr::MSC);
-    t.ielcor = m.array(arr::IELCOR);
-    t.ieldat = m.array(arr::IELDAT);
-    t.mnpc3 = m.array(arr::MNPC3);
-    t.mpnpc3 = m.array(arr::MPNPC3);
-    t.mpar = m.array(arr::MPAR);
-    t.coordi = m.array(arr::COORDI);
-    t.eccdat = m.array(arr::ECCDAT);
-    t.emadat = m.array(arr::EMADAT);
-    t.cropar = m.array(arr::CROPAR);
-    t.adstif = m.array(arr::ADSTIF);
-    t.admass = m.array(arr::ADMASS);
-    t.addamp = m.array(arr::ADDAMP);
+    t.krestr = m.writable(arr::KRESTR);
+    t.noduse = m.writable(arr::NODUSE);
+    t.msc = m.writable(arr::MSC);
+    t.ielcor = m.writable(arr::IELCOR);
+    t.ieldat = m.writable(arr::IELDAT);
+    t.mnpc3 = m.writable(arr::MNPC3);
+    t.mpnpc3 = m.writable(arr::MPNPC3);
+    t.mpar = m.writable(arr::MPAR);
+    t.coordi = m.writable(arr::COORDI);
+    t.eccdat = m.writable(arr::ECCDAT);
+    t.emadat = m.writable(arr::EMADAT);
+    t.cropar = m.writable(arr::CROPAR);
+    t.adstif = m.writable(arr::ADSTIF);
+    t.admass = m.writable(arr::ADMASS);
+    t.addamp = m.writable(arr::ADDAMP);
     return m.ok();
 }
 
@@ -323,7 +323,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
         for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
     }
     if (model.booked(arr::TNMASS)) {
-        const RealView mass = model.array(arr::TNMASS);
+        const ConstRealView mass = model.array(arr::TNMASS);
         for (std::int64_t k = 1; k <= std::min(6 * v.nnp, mass.size()); ++k)
             if (!t.joins.joined_away((k - 1) / 6 + 1)) t.admass.set(k, mass[k]);
     }
@@ -332,7 +332,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
     std::int64_t next = 0;
     for (std::int64_t n = 1; n <= v.nnp + t.nb; ++n)
         if (n > v.nnp || !t.joins.joined_away(n)) t.number[static_cast<std::size_t>(n)] = ++next;
-    const auto nodes_with = [&](RealView a) {
+    const auto nodes_with = [&](ConstRealView a) {
         std::int64_t c = 0;
         for (std::int64_t n = 1; n <= v.nnp; ++n) {
             double sq = 0.0;
@@ -346,12 +346,12 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
 }
 
 // Sum of squares / sum of a node's six values of A.
-bool has_values(RealView a, std::int64_t n) {
+bool has_values(ConstRealView a, std::int64_t n) {
     double sq = 0.0;
     for (int k = 1; k <= 6; ++k) sq += a[6 * (n - 1) + k] * a[6 * (n - 1) + k];
     return sq > kSingle1em20;
 }
-bool has_mass(RealView a, std::int64_t n) {
+bool has_mass(ConstRealView a, std::int64_t n) {
     double s = 0.0;
     for (int k = 1; k <= 6; ++k) s += a[6 * (n - 1) + k];
     return s > 1.0e-20;
@@ -479,7 +479,7 @@ bool TIMWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
             if (!put(l, "CROSS-SECTION DATA") || !put(l2, "CROSS-SECTION DATA")) return false;
         }
     }
-    const auto node_block = [&](std::string_view w, RealView a, bool mass, int width, int d) {
+    const auto node_block = [&](std::string_view w, ConstRealView a, bool mass, int width, int d) {
         unit_write_line(lu, word(w));
         for (std::int64_t n = 1; n <= v.nnp; ++n) {
             if (!(mass ? has_mass(a, n) : has_values(a, n))) continue;
@@ -558,7 +558,7 @@ bool HESWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
         }
         if (!put(l, "CROSS-SECTION DATA")) return false;
     }
-    const auto node_block = [&](std::string_view w, RealView a, bool mass) {
+    const auto node_block = [&](std::string_view w, ConstRealView a, bool mass) {
         unit_write_line(lu, word(w));
         if (mass) unit_write_line(lu, Line().i(t.nnpmas, 10, "count").str());
         for (std::int64_t n = 1; n <= v.nnp; ++n) {
@@ -676,7 +676,7 @@ bool DERWRI(const std::array<std::string, 3>& title, const ModelView& v, const T
     return true;
 }
 
-void write_program(Program p, IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     static constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
     static constexpr std::string_view kFiles[] = {"timba.inp", "derap.inp", "hestora.inp"};
     const auto idx = static_cast<std::size_t>(p);
@@ -769,15 +769,15 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
 
 }  // namespace
 
-void TIMBA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Timba, iw, rw, title, lpu, ierr);
 }
 
-void DERAP(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Derap, iw, rw, title, lpu, ierr);
 }
 
-void HESTOR(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     write_program(Program::Hestora, iw, rw, title, lpu, ierr);
 }
 

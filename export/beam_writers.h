@@ -34,12 +34,12 @@ namespace korvane {
 // On failure two empty lines and " * ERROR   IN ROUTINE <name> *" on LPU
 // and IERR decremented; the run then writes no output.
 // TIMBA: TIMBA (the writer of output format TIMBA).
-void TIMBA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 // DERAP: DERAP (the writer of output format DERAP).
-void DERAP(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 // HESTORA first renumbers the nodes for a small profile (SUBOPT): the file
 // numbers nodes by their internal order.
 // HESTOR: HESTOR (the writer of output format HESTOR).
-void HESTOR(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 }  // namespace korvane

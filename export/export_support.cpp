@@ -220,37 +220,37 @@ bool read_model(const Model& m, ModelView& v) {
     v.lunout = static_cast<int>(m.count(prm::LUNOUT));
     if (!m.ok()) return false;
     if (v.nnp > 0) {
-        v.mnpex = m.array(arr::MNPEX);
-        v.nboun = m.array(arr::NBOUN);
-        v.tcoord = m.array(arr::TCOORD);
+        v.mnpex = m.writable(arr::MNPEX);
+        v.nboun = m.writable(arr::NBOUN);
+        v.tcoord = m.writable(arr::TCOORD);
     }
     if (v.nel > 0) {
-        v.melex = m.array(arr::MELEX);
-        v.meltyp = m.array(arr::MELTYP);
-        v.melgeo = m.array(arr::MELGEO);
-        v.melmat = m.array(arr::MELMAT);
-        v.melloc = m.array(arr::MELLOC);
-        v.mpmnpc = m.array(arr::MPMNPC);
-        v.mnpc = m.array(arr::MNPC);
-        if (m.booked(arr::MELECC)) v.melecc = m.array(arr::MELECC);
-        if (m.booked(arr::MELFLD)) v.melfld = m.array(arr::MELFLD);
+        v.melex = m.writable(arr::MELEX);
+        v.meltyp = m.writable(arr::MELTYP);
+        v.melgeo = m.writable(arr::MELGEO);
+        v.melmat = m.writable(arr::MELMAT);
+        v.melloc = m.writable(arr::MELLOC);
+        v.mpmnpc = m.writable(arr::MPMNPC);
+        v.mnpc = m.writable(arr::MNPC);
+        if (m.booked(arr::MELECC)) v.melecc = m.writable(arr::MELECC);
+        if (m.booked(arr::MELFLD)) v.melfld = m.writable(arr::MELFLD);
     }
     if (v.nge > 0) {
         v.mgetyp = m.array(arr::MGETYP);
         v.mexgeo = m.array(arr::MEXGEO);
-        v.tcrgeo = m.array(arr::TCRGEO);
+        v.tcrgeo = m.writable(arr::TCRGEO);
     }
     if (v.nma > 0) {
         v.matyp = m.array(arr::MATYP);
         v.mexmat = m.array(arr::MEXMAT);
-        v.tmapa = m.array(arr::TMAPA);
+        v.tmapa = m.writable(arr::TMAPA);
     }
-    if (v.nlc > 0) v.zloc = m.array(arr::ZLOC);
-    if (v.necc > 0) v.ecc = m.array(arr::ECC);
+    if (v.nlc > 0) v.zloc = m.writable(arr::ZLOC);
+    if (v.necc > 0) v.ecc = m.writable(arr::ECC);
     if (v.nldcs > 0) {
         v.mexloa = m.array(arr::MEXLOA);
-        v.conloa = m.array(arr::CONLOA);
-        if (m.booked(arr::DISLOA)) v.disloa = m.array(arr::DISLOA);
+        v.conloa = m.writable(arr::CONLOA);
+        if (m.booked(arr::DISLOA)) v.disloa = m.writable(arr::DISLOA);
     }
     return m.ok();
 }
@@ -261,18 +261,18 @@ bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::i
     // The element properties outlive the call: the writer reads them to its end.
     m.book(arr::MELPRP, std::max<std::int64_t>(v.nel, 1), kLastingScratch);
     mscra = scratch.book(arr::MSCRA, scratch_words);
-    melprp = m.array(arr::MELPRP);
+    melprp = m.writable(arr::MELPRP);
     return m.ok() && read_model(m, v);
 }
 
 // The first reference that leads outside the model; empty when none does.
 static std::string bad_reference(const ModelView& v) {
     const auto size = [](auto a) { return static_cast<std::int64_t>(a.size()); };
-    const auto real_rows = [](RealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
+    const auto real_rows = [](ConstRealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
     if (size(v.mnpex) < v.nnp || size(v.nboun) < 6 * v.nnp || v.tcoord.size() < 3 * v.nnp)
         return "node arrays shorter than the nodes";
     if (v.nel > 0) {
-        for (IntArray a : {v.melex, v.meltyp, v.melgeo, v.melmat, v.melloc})
+        for (ConstIntArray a : {v.melex, v.meltyp, v.melgeo, v.melmat, v.melloc})
             if (size(a) < v.nel) return "element arrays shorter than the elements";
         if (size(v.mpmnpc) < v.nel + 1) return "element node pointers shorter than the elements";
         if (!v.melecc.empty() && size(v.melecc) < iw_at(v.mpmnpc, v.nel + 1) - 1)
@@ -324,7 +324,7 @@ bool references_inside(const ModelView& v) {
 namespace {
 
 // The rows of A (WIDTH values each, ROWS of them) with a value above 1.0E-20.
-std::int64_t rows_with_values(RealView a, std::int64_t rows, int width) {
+std::int64_t rows_with_values(ConstRealView a, std::int64_t rows, int width) {
     std::int64_t n = 0;
     for (std::int64_t r = 1; r <= std::min(rows, a.size() / width); ++r)
         for (int k = 1; k <= width; ++k)
@@ -360,8 +360,8 @@ void count_joins(const Model& m, const ModelView& v, const HingeJoins& joins, bo
     joins.count(losses, releases);
     if (!joins.any()) return;
     std::int64_t supports = 0, loads = 0, masses = 0;
-    const RealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
-    const auto any = [](RealView a, std::int64_t row) {
+    const ConstRealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const auto any = [](ConstRealView a, std::int64_t row) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (row - 1) + k]) > 1.0e-20) return true;
         return false;
@@ -400,7 +400,7 @@ void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLo
     if (v.nel == 0) return;
     const std::int64_t width = m.count(prm::MXADPR);
     if (m.booked(arr::ADMA) && width >= 1) {
-        const RealView adma = m.array(arr::ADMA);
+        const ConstRealView adma = m.array(arr::ADMA);
         std::int64_t n = 0;
         for (std::int64_t e = 1; e <= v.nel && width * e <= adma.size(); ++e)
             for (std::int64_t k = 1; k <= std::min<std::int64_t>(width, 3); ++k)
@@ -411,7 +411,7 @@ void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLo
         losses.add("Added masses of elements (per length; not written)", n);
     }
     if (m.booked(arr::X_ELMASS)) {
-        const RealView extra = m.array(arr::X_ELMASS);
+        const ConstRealView extra = m.array(arr::X_ELMASS);
         std::int64_t n = 0;
         for (std::int64_t e = 1; e <= std::min(v.nel, extra.size()); ++e)
             if (extra[e] > 1.0e-10) ++n;
@@ -453,7 +453,7 @@ std::string geometry_kind(Word type) {
 
 std::int64_t hinged_beam_ends(const Model& m, const ModelView& v) {
     if (!m.booked(arr::MELFIX)) return 0;
-    const IntArray melfix = m.array(arr::MELFIX);
+    const ConstIntArray melfix = m.array(arr::MELFIX);
     std::int64_t n = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         if (iw_at(v.meltyp, e) != elt::kBeam || v.nodes(e) != 2) continue;

@@ -137,7 +137,7 @@ struct ModelView {
     std::int64_t mxgepr = 0, mxmapr = 0;
     int lunout = 0;
     IntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;
-    IntArray mgetyp, mexgeo, matyp, mexmat, mexloa;
+    ConstIntArray mgetyp, mexgeo, matyp, mexmat, mexloa;
     RealView tcoord, tcrgeo, tmapa, zloc, ecc, conloa, disloa;
 
     // Word k of the row of geometry g / material m (0 past the row).

@@ -269,7 +269,7 @@ bool WPADIS(const ModelView& v, const HingeJoins& joins, const PrescribedMotions
 
 }  // namespace
 
-void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void PATRAN(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     int st = 0;
     const Model model(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "PATRAN", ierr); };

@@ -27,6 +27,6 @@ namespace korvane {
 // Writes "patran.inp" on unit LUNOUT; TITLE's first line is the title.
 // MELPRP stays booked. On failure " * ERROR   IN ROUTINE PATRAN *" after two
 // empty lines on LPU and IERR decremented.
-void PATRAN(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void PATRAN(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -223,7 +223,7 @@ bool PFWECC(const ModelView& v, int lu, xport::Roundings& rounded) {
 bool PFWMAS(const Model& model, const ModelView& v, const HingeJoins& joins, int lu, int lpu,
             xport::Roundings& rounded) {
     if (!model.booked(arr::TNMASS)) return true;
-    const RealView mass = model.array(arr::TNMASS);
+    const ConstRealView mass = model.array(arr::TNMASS);
     if (mass.size() < 6 * v.nnp) return true;
     std::vector<std::int64_t> order;
     if (!by_id(v.mnpex, v.nnp, order)) return failed_in(lpu, "PFWMAS");
@@ -245,7 +245,7 @@ bool PFWMAS(const Model& model, const ModelView& v, const HingeJoins& joins, int
 // The hinges of the two-node elements: their end codes, with the release a
 // hinge spring at an end gives it (the spring itself is left out).
 bool PFWFIX(const Model& model, const ModelView& v, const HingeJoins& joins, int lu) {
-    const IntArray melfix = model.booked(arr::MELFIX) ? model.array(arr::MELFIX) : IntArray();
+    const ConstIntArray melfix = model.booked(arr::MELFIX) ? model.array(arr::MELFIX) : IntArray();
     if (melfix.empty() && joins.released_springs() == 0) return true;
     bool first = true;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
@@ -575,9 +575,9 @@ bool PFWLOA(const Model& model, const ModelView& v, const HingeJoins& joins, con
     std::erase_if(nodes, [&](std::int64_t n) { return joins.joined_away(n); });
     std::vector<std::int64_t> node_rank(static_cast<std::size_t>(v.nnp) + 1, -1);
     for (std::size_t k = 0; k < nodes.size(); ++k) node_rank[static_cast<std::size_t>(nodes[k])] = static_cast<std::int64_t>(k);
-    const RealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
-    const RealView surloa = model.booked(arr::SURLOA) ? model.array(arr::SURLOA) : RealView();
-    const IntArray mlotyp = model.booked(arr::MLOTYP) ? model.array(arr::MLOTYP) : IntArray();
+    const ConstRealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
+    const ConstRealView surloa = model.booked(arr::SURLOA) ? model.array(arr::SURLOA) : RealView();
+    const ConstIntArray mlotyp = model.booked(arr::MLOTYP) ? model.array(arr::MLOTYP) : IntArray();
     bool first_case = true;
     const auto header = [&](std::int64_t lc) {
         if (std::exchange(first_case, false)) block(lu, "% --------     D e f i n e     L o a d s     -----------", 0);
@@ -692,7 +692,7 @@ bool PFWLOA(const Model& model, const ModelView& v, const HingeJoins& joins, con
 
 }  // namespace
 
-void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void PREFRA(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     int st = 0;
     const Model model(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "PREFRA", ierr); };
@@ -700,7 +700,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     if (!xport::read_model(model, v)) return failed();
     const int lu = static_cast<int>(model.count(prm::LPUPFR));
     const int lux = static_cast<int>(model.count(prm::LPUPLX));
-    const IntArray icrpre = model.array(arr::ICRPRE);
+    const ConstIntArray icrpre = model.array(arr::ICRPRE);
     if (!model.ok()) return failed();
     if (!xport::references_inside(v)) return failed();
     std::string prefix(256, ' ');

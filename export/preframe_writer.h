@@ -23,6 +23,6 @@ namespace korvane {
 // " * ERROR   IN ROUTINE PREFRA *" after two empty lines on LPU and IERR
 // decremented.
 // PREFRA: PREFRAME writer.
-void PREFRA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void PREFRA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 }  // namespace korvane

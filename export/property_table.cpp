@@ -24,7 +24,10 @@ struct KeyHash {
 // the rows found so far would.
 void number_rows(const PropertyColumns& c, bool compare_axis, std::int64_t& nrow, IntArray melprp, IntArray table) {
     const std::int64_t nel = c.nel;
-    const ConstIntArray meltyp = c.meltyp, melgeo = c.melgeo, melmat = c.melmat, melloc = c.melloc;
+    const ConstIntArray meltyp = c.meltyp;
+    const ConstIntArray melgeo = c.melgeo;
+    const ConstIntArray melmat = c.melmat;
+    const ConstIntArray melloc = c.melloc;
     nrow = 0;
     std::unordered_map<Key, Word, KeyHash> seen;
     for (std::int64_t e = 1; e <= nel; ++e) {

@@ -494,7 +494,7 @@ std::string dead_card(const double (&g)[3], const CardUnits& u) {
 // The load cases by their numbers, ascending (equal numbers in the order
 // of the cases); a case numbered 0 or less is refused when it holds loads
 // (false, after the line), else left out and counted in UNNUMBERED.
-bool numbered_cases(const ModelView& v, RealView volmlo, std::vector<std::int64_t>& order,
+bool numbered_cases(const ModelView& v, ConstRealView volmlo, std::vector<std::int64_t>& order,
                     std::int64_t& unnumbered) {
     const auto holds = [&](std::int64_t c) {
         for (std::int64_t k = 1; k <= 6 * v.nnp; ++k)
@@ -558,7 +558,7 @@ public:
     }
     // Whether case C holds a load of these kinds.
     bool in_case(std::int64_t c) const {
-        const auto nonzero = [](RealView a, std::int64_t row) {
+        const auto nonzero = [](ConstRealView a, std::int64_t row) {
             for (int k = 1; k <= 6; ++k)
                 if (std::abs(a[6 * (row - 1) + k]) > kSingle1em20) return true;
             return false;
@@ -575,8 +575,8 @@ public:
 
 private:
     const ModelView& v_;
-    RealView surloa_, predis_;
-    IntArray mpmppd_, mpprdi_;
+    ConstRealView surloa_, predis_;
+    ConstIntArray mpmppd_, mpprdi_;
 };
 
 // The cards of one load case C: LOADCN before the first of them, then its
@@ -659,7 +659,7 @@ private:
 bool SACS_WLOA(const Model& model, const ModelView& v, const CardUnits& u, const HingeJoins& joins, int lunout,
                Rounding& r, LoadLosses& left) {
     if (v.nldcs == 0) return true;
-    const RealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
+    const ConstRealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
     std::vector<std::int64_t> order;
     if (!numbered_cases(v, volmlo, order, left.unnumbered)) return false;
     if (order.empty()) return true;
@@ -703,7 +703,7 @@ std::int64_t prescribed_values(const Model& model, const ModelView& v) {
 // connected): the MEMBER cards carry no releases.
 std::int64_t hinged_beams(const Model& model, const ModelView& v) {
     if (!model.booked(arr::MELFIX)) return 0;
-    const IntArray melfix = model.array(arr::MELFIX);
+    const ConstIntArray melfix = model.array(arr::MELFIX);
     const auto released = [](std::int64_t code) {
         for (int k = 0; k < 6; ++k, code /= 10)
             if (code % 10 == 0) return true;
@@ -756,7 +756,7 @@ void count_losses(const Model& model, const ModelView& v, const HingeJoins& join
     for (const Word t : other_order)
         losses.add(words::capitalised(words::geometries(t)) + " (no SECT card)", other_geometries[t]);
     losses.add("Beams with a hinge (end releases not written)", hinged_beams(model, v));
-    const auto nonzero = [](RealView a, std::int64_t r) {
+    const auto nonzero = [](ConstRealView a, std::int64_t r) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (r - 1) + k]) > kSingle1em20) return true;
         return false;
@@ -769,14 +769,14 @@ void count_losses(const Model& model, const ModelView& v, const HingeJoins& join
         losses.add("Line loads of elements other than beams", n);
     }
     if (v.nldcs > 0 && model.booked(arr::SURLOA)) {
-        const RealView s = model.array(arr::SURLOA);
+        const ConstRealView s = model.array(arr::SURLOA);
         std::int64_t n = 0;
         for (std::int64_t r = 1; r <= s.size() / 6; ++r)
             if (nonzero(s, r)) ++n;
         losses.add("Surface loads of elements", n);
     }
     if (model.booked(arr::TNMASS)) {
-        const RealView s = model.array(arr::TNMASS);
+        const ConstRealView s = model.array(arr::TNMASS);
         std::int64_t n = 0;
         for (std::int64_t r = 1; r <= std::min(v.nnp, s.size() / 6); ++r)
             if (nonzero(s, r)) ++n;
@@ -786,7 +786,7 @@ void count_losses(const Model& model, const ModelView& v, const HingeJoins& join
 
 }  // namespace
 
-void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+void SACS(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
     int st = 0;
     const Model model(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };

@@ -63,6 +63,6 @@ namespace korvane {
 // gives the three heading lines. MELPRP (each element's group number)
 // stays booked. On any failure " * ERROR   IN ROUTINE SACS   *" after two
 // empty lines on LPU and IERR decremented.
-void SACS(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void SACS(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -158,7 +158,7 @@ constexpr RecordId kModelRecords[] = {
 // print file and the terminal, and true.
 bool control_model_records_refused(const Model& main, std::string_view format, int& st) {
     if (!main.booked(arr::MNUMB)) return false;  // no record store
-    const IntArray mnumb = main.array(arr::MNUMB);
+    const ConstIntArray mnumb = main.array(arr::MNUMB);
     if (st != 0) return true;
     std::vector<std::string> found;
     for (const RecordId r : kModelRecords) {
@@ -197,7 +197,7 @@ int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, 
     c.mxmapr = main.count(prm::MXMAPR);
     c.result_prefix.clear();
     if (main.booked(arr::ICRPRE)) {
-        const IntArray icrpre = main.array(arr::ICRPRE);
+        const ConstIntArray icrpre = main.array(arr::ICRPRE);
         std::string prefix(icrpre.size(), ' ');
         if (st == 0) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), c.lpu, st);
         c.result_prefix = std::string(trimmed(prefix));
@@ -246,7 +246,7 @@ void dense_targets(IntArray iw, std::size_t column) {
     const Word* end = nullptr;
     for (const CopyRow& r : kCopies) {
         if (r.option[column] == '-') continue;
-        const IntArray w = stored_words(iw, r.name);
+        const ConstIntArray w = stored_words(iw, r.name);
         if (w.empty()) continue;
         if (first == nullptr || w.data() < first) first = w.data();
         if (end == nullptr || w.data() + w.size() > end) end = w.data() + w.size();
@@ -276,7 +276,7 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
 }  // namespace
 
 int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, RealView wsr, std::int64_t nw,
-                      IntArray iw, RealView /*rw*/, int mode) {
+                      IntArray iw, ConstRealView /*rw*/, int mode) {
     int result = -1;
     switch (mode) {
         case 2: result = read_mode(f, run, ws, wsr, nw, iw); break;

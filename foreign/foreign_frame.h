@@ -62,7 +62,7 @@ struct ReaderFrame {
 // private work space (NW words), IW/RW the main work array. Returns 0 on
 // success, -1 on failure.
 int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, RealView wsr, std::int64_t nw,
-                      IntArray iw, RealView rw, int mode);
+                      IntArray iw, ConstRealView rw, int mode);
 
 // A question of a reader: asked only when LTI·LTO >= 1, TEXT written on LTO
 // (one blank before it, the line left open) and one answer line read from

@@ -188,7 +188,7 @@ ModelRoom model_room(ConstIntArray mstru, int lpu, int& ierr) {
     return derive(read_counts(mstru, lpu, ierr));
 }
 
-void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
+void SESMAN(IntArray iw, ConstRealView /*rw*/, ConstIntArray mstru, int lpu, int& ierr) {
     int status = 0;
     const Counts c = read_counts(mstru, lpu, status);
     // From here every first booking is cleared.

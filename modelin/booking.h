@@ -38,6 +38,6 @@ ModelRoom model_room(ConstIntArray mstru, int lpu, int& ierr);
 // unchanged on success and -1 after a failure (the part bookings decrement
 // it directly).
 // SESMAN: SESAM manager: the booking of the model arrays.
-void SESMAN(IntArray iw, RealView rw, IntArray mstru, int lpu, int& ierr);
+void SESMAN(IntArray iw, ConstRealView rw, ConstIntArray mstru, int lpu, int& ierr);
 
 }  // namespace korvane

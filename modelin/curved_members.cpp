@@ -54,9 +54,14 @@ void GTEBUC(std::int64_t iel, const BeamChains& b, IntArray chain1, IntArray cha
     double& length = m.length;
     bool& ring = m.ring;
     const std::int64_t nel = b.nel, mxelnp = b.nodes.mxelnp;
-    const ConstIntArray mnpc = b.mnpc, mpmnpc = b.mpmnpc, meltyp = b.meltyp, melecc = b.melecc,
-                        mnelnp = b.nodes.mnelnp, melnp = b.nodes.melnp;
-    const RealView tcoord = b.tcoord, ecc = b.ecc;
+    const ConstIntArray mnpc = b.mnpc;
+    const ConstIntArray mpmnpc = b.mpmnpc;
+    const ConstIntArray meltyp = b.meltyp;
+    const ConstIntArray melecc = b.melecc;
+    const ConstIntArray mnelnp = b.nodes.mnelnp;
+    const ConstIntArray melnp = b.nodes.melnp;
+    const RealView tcoord = b.tcoord;
+    const RealView ecc = b.ecc;
     n1 = n2 = 0;
     ring = false;
     const std::int64_t first = iw_at(mpmnpc, iel);
@@ -103,12 +108,27 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
             int lpu, int& ierr) {
     std::int64_t nimpg = a.nimpg, nel = a.beams.nel, nnp = a.nnp;
     const std::int64_t mxelnp = a.beams.nodes.mxelnp;
-    const IntArray meximp = a.meximp, mimpty = a.mimpty, melimp = a.melimp;
-    const RealView timper = a.timper, zloc = a.zloc, tcoord = a.beams.tcoord, ecc = a.beams.ecc;
-    const ConstIntArray melex = a.melex, melloc = a.melloc, mnpc = a.beams.mnpc,
-                        mpmnpc = a.beams.mpmnpc, meltyp = a.beams.meltyp, melecc = a.beams.melecc,
-                        mnelnp = a.beams.nodes.mnelnp, melnp = a.beams.nodes.melnp;
-    const IntArray w1 = a.w1, w2 = a.w2, w3 = a.w3, w4 = a.w4, w5 = a.w5, w6 = a.w6;
+    const IntArray meximp = a.meximp;
+    const IntArray mimpty = a.mimpty;
+    const IntArray melimp = a.melimp;
+    const RealView timper = a.timper;
+    const ConstRealView zloc = a.zloc;
+    const RealView tcoord = a.beams.tcoord;
+    const RealView ecc = a.beams.ecc;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray melloc = a.melloc;
+    const ConstIntArray mnpc = a.beams.mnpc;
+    const ConstIntArray mpmnpc = a.beams.mpmnpc;
+    const ConstIntArray meltyp = a.beams.meltyp;
+    const ConstIntArray melecc = a.beams.melecc;
+    const ConstIntArray mnelnp = a.beams.nodes.mnelnp;
+    const ConstIntArray melnp = a.beams.nodes.melnp;
+    const IntArray w1 = a.w1;
+    const IntArray w2 = a.w2;
+    const IntArray w3 = a.w3;
+    const IntArray w4 = a.w4;
+    const IntArray w5 = a.w5;
+    const IntArray w6 = a.w6;
     // 1. The first BANANA record.
     bool found = false;
     double amp = 0.0015, angle = 0.0;
@@ -210,7 +230,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
 
         std::int64_t nu = 0;
         BANLST(w5, nmem, w6, nu);
-        const RealView base = tcoord.from(3 * (end1 - 1) + 1);
+        const ConstRealView base = tcoord.from(3 * (end1 - 1) + 1);
         const double origin[3] = {base[1], base[2], base[3]};
         for (std::int64_t k = 1; k <= nu; ++k) {
             const std::int64_t node = iw_at(w6, k);

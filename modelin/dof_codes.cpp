@@ -41,8 +41,9 @@ std::array<Word, N> digits(Word code) {
 
 void Mk_MpWalo(const RecordStoreView& rs, std::int64_t nlc, ConstIntArray lcids, IntArray mp, IntArray lp, int iflag,
                int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstRealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     if (nlc <= 0) return;
     const auto room_mp = static_cast<std::int64_t>(mp.size());
     const auto room_lp = static_cast<std::int64_t>(lp.size());
@@ -79,7 +80,7 @@ void Mk_MpWalo(const RecordStoreView& rs, std::int64_t nlc, ConstIntArray lcids,
     }
 }
 
-void DOFCOD(Word icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out) {
+void DOFCOD(Word icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out) {
     std::array<double, 6> t{};
     for (std::int64_t d = 1; d <= 6; ++d) iw_at(mark, d) = 0;
     nout = 0;
@@ -99,7 +100,7 @@ void DOFCOD(Word icode, RealView vals, IntArray mark, std::int64_t& nout, RealVi
     }
 }
 
-void DOFPRE(ConstIntArray icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out) {
+void DOFPRE(ConstIntArray icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out) {
     for (std::int64_t d = 1; d <= 6; ++d) {
         iw_at(mark, d) = 0;
         out.set(d, 0.0);
@@ -113,7 +114,7 @@ void DOFPRE(ConstIntArray icode, RealView vals, IntArray mark, std::int64_t& nou
     }
 }
 
-void ELMDOF(ConstIntArray mp, ConstIntArray memb, RealView recs, std::int64_t n, IntArray icodes) {
+void ELMDOF(ConstIntArray mp, ConstIntArray memb, ConstRealView recs, std::int64_t n, IntArray icodes) {
     const auto room = static_cast<std::int64_t>(icodes.size());
     for (std::int64_t k = 1; k <= n; ++k) {
         for (std::int64_t m = iw_at(mp, k); m < iw_at(mp, k + 1); ++m) {
@@ -128,8 +129,8 @@ void ELMDOF(ConstIntArray mp, ConstIntArray memb, RealView recs, std::int64_t n,
     }
 }
 
-void ZRNGSL(std::int64_t nnp, ConstIntArray iflg, RealView tcoord, double zref, int iopt,
-            RealView vals, std::int64_t& nout, IntArray list) {
+void ZRNGSL(std::int64_t nnp, ConstIntArray iflg, ConstRealView tcoord, double zref, int iopt,
+            ConstRealView vals, std::int64_t& nout, IntArray list) {
     nout = 0;
     if (iopt < 1 || iopt > 3) return;
     const Word marker = iopt == 1 ? 0 : rounded(vals[1]);

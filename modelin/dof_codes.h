@@ -28,27 +28,27 @@ void Mk_MpWalo(const RecordStoreView& rs, std::int64_t nlc, ConstIntArray lcids,
 // OUT(1..NOUT) holds their values in degree-of-freedom order. A digit above
 // 6, or one named twice, gives NOUT = -1.
 // DOFCOD: degree-of-freedom code: the digits of a code.
-void DOFCOD(Word icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out);
+void DOFCOD(Word icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out);
 
 // From the code row ICODE(1..6) (2 = prescribed) and VALS(1..6): MARK(1..6)
 // and the values of the prescribed degrees of freedom packed in OUT, which
 // is cleared (6 values) first.
 // DOFPRE: degree-of-freedom prescribed values.
-void DOFPRE(ConstIntArray icode, RealView vals, IntArray mark, std::int64_t& nout, RealView out);
+void DOFPRE(ConstIntArray icode, ConstRealView vals, IntArray mark, std::int64_t& nout, RealView out);
 
 // For items 1..N of the pointer list (MP, MEMB) the members are record
 // positions p: node RECS(p) and code RECS(p+1), both rounded. The code is
 // split into nine digits; digit d = 1..6 equal to 1 sets ICODES(6(node-1)+d)
 // to 2. A node outside the room of ICODES marks nothing.
 // ELMDOF: element degrees of freedom (node codes).
-void ELMDOF(ConstIntArray mp, ConstIntArray memb, RealView recs, std::int64_t n, IntArray icodes);
+void ELMDOF(ConstIntArray mp, ConstIntArray memb, ConstRealView recs, std::int64_t n, IntArray icodes);
 
 // Selects nodes 1..NNP with a positive marker IFLG(i) by the depth
 // z_i - ZREF (TCOORD: 3 reals per node): IOPT 1, VALS(2) <= depth <=
 // VALS(1); IOPT 2, IFLG(i) = VALS(1) rounded; IOPT 3, both, with the depth
 // range VALS(3)..VALS(2); any other IOPT, none. LIST(1..NOUT), ascending.
 // ZRNGSL: z-range selection of nodes.
-void ZRNGSL(std::int64_t nnp, ConstIntArray iflg, RealView tcoord, double zref, int iopt,
-            RealView vals, std::int64_t& nout, IntArray list);
+void ZRNGSL(std::int64_t nnp, ConstIntArray iflg, ConstRealView tcoord, double zref, int iopt,
+            ConstRealView vals, std::int64_t& nout, IntArray list);
 
 }  // namespace korvane

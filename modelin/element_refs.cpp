@@ -44,10 +44,15 @@ std::int64_t element_of_entry(ConstIntArray mpmnpc, std::int64_t nel, std::int64
 
 void ELMREF(const ElementArrays& elements, const ReferencedIds& ids, std::int64_t nwmnpc,
             std::int64_t nel, int lpu, int& ierr) {
-    const ConstIntArray mexmat = ids.mexmat, mexgeo = ids.mexgeo, mexecc = ids.mexecc;
+    const ConstIntArray mexmat = ids.mexmat;
+    const ConstIntArray mexgeo = ids.mexgeo;
+    const ConstIntArray mexecc = ids.mexecc;
     const std::int64_t nma = ids.nma, nge = ids.nge, necc = ids.necc;
-    const IntArray melmat = elements.melmat, melgeo = elements.melgeo, melecc = elements.melecc;
-    const ConstIntArray melex = elements.melex, mpmnpc = elements.mpmnpc;
+    const IntArray melmat = elements.melmat;
+    const IntArray melgeo = elements.melgeo;
+    const IntArray melecc = elements.melecc;
+    const ConstIntArray melex = elements.melex;
+    const ConstIntArray mpmnpc = elements.mpmnpc;
     ierr = 0;
     Word work = 0;
     std::int64_t ipos = 0;

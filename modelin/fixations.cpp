@@ -13,7 +13,8 @@ namespace korvane {
 void QORFIX(const RecordStoreView& rs, std::int64_t, std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc,
             ConstIntArray meltyp, IntArray melfix, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORFIX";
     constexpr std::string_view kName = "BEAMHING";
     nel = std::max<std::int64_t>(nel, 0);

@@ -30,7 +30,7 @@ void to_external(std::vector<Word>& list, std::int64_t n, ConstIntArray ext) {
 
 }  // namespace
 
-void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+void convert_read_hinges(IntArray iw, ConstRealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
                          int internal, HingeGrowth& grown, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_0114", ierr); };
     int st = 0;
@@ -41,8 +41,10 @@ void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
     const std::int64_t nnph = m.count(prm::NNP_H2E), nelh = m.count(prm::NEL_H2E), nmah = m.count(prm::NMA_H2E);
     const double hingstif = m.real_param(prm::HingStif), rlsstiff = m.real_param(prm::RlsStiff);
     GrowthArrays a = growth_arrays(m);
-    const IntArray melmat = m.array(arr::MELMAT), melgeo = m.array(arr::MELGEO), melecc = m.array(arr::MELECC);
-    const IntArray mexecc = m.array(arr::MEXECC);
+    const IntArray melmat = m.writable(arr::MELMAT);
+    const IntArray melgeo = m.writable(arr::MELGEO);
+    const IntArray melecc = m.writable(arr::MELECC);
+    const ConstIntArray mexecc = m.array(arr::MEXECC);
     if (!m.ok()) return failed();
     grown = {nnp, nel, nma};
     if (nel <= 0) return;

@@ -22,7 +22,7 @@ struct HingeGrowth {
 // gets the new counts (the caller writes them). A failure, or a growth
 // other than the prediction: "*** ERROR IN MOD_0114 ***" through the
 // message output, IERR = -1.
-void convert_read_hinges(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+void convert_read_hinges(IntArray iw, ConstRealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
                          int internal, HingeGrowth& grown, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -67,10 +67,11 @@ struct PropertyLookup {
 
 // The elements of the materials (or geometries) whose ids are given: the
 // common work of Pro_Mat2ElmNo and Pro_Geo2ElmNo.
-void property_to_elements(const PropertyLookup& lookup, RealView vals, std::int64_t nids, std::string_view name,
+void property_to_elements(const PropertyLookup& lookup, ConstRealView vals, std::int64_t nids, std::string_view name,
                           const ElementProperty& p, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     const std::string_view routine = lookup.routine, detail = lookup.detail;
-    const ConstIntArray mexprop = p.ids, melprop = p.of_element;
+    const ConstIntArray mexprop = p.ids;
+    const ConstIntArray melprop = p.of_element;
     const std::int64_t nprop = p.n, nel = p.nel;
     nout = 0;
     if (nids == 0) {
@@ -144,7 +145,7 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
     }
 }
 
-void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
+void Pro_Elm2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
                    std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pro_Elm2ElmNo";
     nout = 0;
@@ -167,13 +168,13 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
     }
 }
 
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Mat2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements({"Pro_Mat2ElmNo", "   Nonexistent Material    ID    : "}, vals, nids, name, p, nout, list,
                          lpu, ierr);
 }
 
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Geo2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements({"Pro_Geo2ElmNo", "   Nonexistent geometry ID         : "}, vals, nids, name, p, nout, list,
                          lpu, ierr);
@@ -195,7 +196,7 @@ void Pro_IDs2Elm(const StoredIds& stored, int itype, std::string_view name, cons
                              lpu, ierr);
     }
     // The ids, as a view from the first one (none read when NIDS is 0).
-    RealView ids;
+    ConstRealView ids;
     if (nids > 0) {
         require_index("Pro_IDs2Elm", ipos, recs.size());
         ids = recs.from(ipos);

@@ -28,7 +28,7 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
 // element 1..NEL. An id below 1 or of no element: the error lines and
 // IERR := -1. NAME is the record identifier for the error lines. LIST must
 // have room for what is appended: a list that is full is a failure too.
-void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
+void Pro_Elm2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
                    std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // A property that every element refers to: N items (NMA materials or NGE
@@ -45,11 +45,11 @@ struct ElementProperty {
 // material (P: MEXMAT, MELMAT, NMA, NEL) in ascending order (an id given
 // twice appends its elements twice); NIDS = 0 gives every element. Errors
 // as Pro_Elm2ElmNo.
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Mat2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // The same for geometry ids (P: MEXGEO, MELGEO, NGE, NEL).
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+void Pro_Geo2ElmNo(ConstRealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // What an id list can name, with the counts: NEL elements (MELEX), NMA

@@ -19,10 +19,12 @@ constexpr std::string_view kRoutine = "QORIMP";
 void QORIMP(const RecordStoreView& rs, const ImperfectionGroups& g, ConstIntArray melex, IntArray melimp,
             std::int64_t nel, int lpu, int& ierr) {
     std::int64_t nimpg = g.nimpg;
-    const IntArray meximp = g.meximp, mimpty = g.mimpty;
+    const IntArray meximp = g.meximp;
+    const IntArray mimpty = g.mimpty;
     const RealView timper = g.timper;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nimpg = std::max<std::int64_t>(nimpg, 0);
     nel = std::max<std::int64_t>(nel, 0);
     require_elements(kRoutine, nimpg, ssize_of(meximp));

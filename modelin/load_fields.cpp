@@ -47,7 +47,7 @@ struct FieldElement {
     std::array<double, 3> normal{};
 };
 
-std::array<double, 3> node_point(RealView tcoord, std::int64_t node) {
+std::array<double, 3> node_point(ConstRealView tcoord, std::int64_t node) {
     return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
 }
 
@@ -95,7 +95,7 @@ public:
     // False (after the failure line) when a field element cannot hold
     // points: fewer than three or more than four nodes, or no frame.
     bool build(ConstIntArray field, std::int64_t nfield, ConstIntArray mnpc, ConstIntArray mpmnpc,
-               RealView tcoord, double tol, int lpu) {
+               ConstRealView tcoord, double tol, int lpu) {
         tol_ = tol;
         std::vector<char> seen;
         for (std::int64_t k = 1; k <= nfield; ++k) {
@@ -209,7 +209,7 @@ struct Fields {
     IntArray mexloa, mlotyp;
     RealView disloa, surloa;
     ConstIntArray mnpc, mpmnpc;
-    RealView tcoord;
+    ConstRealView tcoord;
     ConstIntArray melmat, mexmat, melex, meltyp;
     std::vector<Word> flags;
 
@@ -223,7 +223,7 @@ void star(int lpu) { refusal_text(lpu, "   Error during read of *LOAFIELD*  inpu
 
 // The elements whose material is one of the ids VALS(1..N); no ids: every
 // element (prints as Pro_Mat2ElmNo2).
-bool elements_of_materials(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
+bool elements_of_materials(ConstRealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
                            int& ierr) {
     out.clear();
     if (n == 0) {
@@ -253,7 +253,7 @@ bool elements_of_materials(RealView vals, std::int64_t n, Fields& f, std::vector
 }
 
 // The elements whose ids are VALS(1..N); no ids: every element.
-bool element_list(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
+bool element_list(ConstRealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
                   int& ierr) {
     out.assign(static_cast<std::size_t>(std::max(n, f.nelloa)) + 1, 0);
     std::int64_t nout = 0;
@@ -369,7 +369,7 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
 // Applies (KIND 2) or removes (KIND 3) the field of one definition with the
 // record's values from value 3 on (REC, N of them). Prints as
 // Pro_LoaField_1.
-bool apply_field_definition(std::int64_t c, const std::vector<double>& def, RealView rec, std::int64_t n,
+bool apply_field_definition(std::int64_t c, const std::vector<double>& def, ConstRealView rec, std::int64_t n,
                             int kind, Fields& f, double factor, int lpu, int& ierr) {
     const auto failed = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_1 ", ierr);
@@ -401,7 +401,7 @@ bool apply_field_definition(std::int64_t c, const std::vector<double>& def, Real
     const std::int64_t list = record_int64(rec[1]);
     std::vector<Word> targets;
     if (list == 1 || list == 2) {
-        const RealView tail = rec.from(2);
+        const ConstRealView tail = rec.from(2);
         const bool ok = list == 1 ? element_list(tail, n - 1, f, targets, lpu, ierr)
                                   : elements_of_materials(tail, n - 1, f, targets, lpu, ierr);
         if (!ok) return targets_failed("", 0);
@@ -464,7 +464,7 @@ void LFINIT(std::int64_t n, RealView p) {
     }
 }
 
-void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu, int& ierr) {
+void Int2EndVal(ConstRealView p, std::int64_t n, ConstRealView vals, RealView eqv, int lpu, int& ierr) {
     const double len = n >= 1 ? DIST3D(p, p.from(3 * (n - 1) + 1)) : 0.0;
     if (!(len >= 1e-30)) {
         refusal_text(lpu, "");
@@ -487,10 +487,17 @@ void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu
 void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
                   int lpu, int& ierr) {
     std::int64_t nldcs = a.nldcs, nelloa = a.element_rows, nma = a.nma;
-    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
-    const RealView disloa = a.disloa, surloa = a.surloa, tcoord = a.tcoord;
-    const ConstIntArray mnpc = a.mnpc, mpmnpc = a.mpmnpc, melmat = a.melmat, mexmat = a.mexmat,
-                        melex = a.melex, meltyp = a.meltyp;
+    const IntArray mexloa = a.mexloa;
+    const IntArray mlotyp = a.mlotyp;
+    const RealView disloa = a.disloa;
+    const RealView surloa = a.surloa;
+    const ConstRealView tcoord = a.tcoord;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
+    const ConstIntArray melmat = a.melmat;
+    const ConstIntArray mexmat = a.mexmat;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray meltyp = a.meltyp;
     constexpr std::string_view kRoutine = "Pro_LoaField ";
     if (count_records(RecordId(kName), mfirst, mlast, recs) == 0) return;
     nldcs = std::max<std::int64_t>(nldcs, 0);

@@ -47,6 +47,6 @@ void LFINIT(std::int64_t n, RealView p);
 // three values per point VALS at the N points P (3 reals each), each point
 // standing at its distance from the first. A first-to-last distance below
 // 1e-30: "Zero Length" and "*** ERROR IN Int2EndVal ***", IERR := -1.
-void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu, int& ierr);
+void Int2EndVal(ConstRealView p, std::int64_t n, ConstRealView vals, RealView eqv, int lpu, int& ierr);
 
 }  // namespace korvane

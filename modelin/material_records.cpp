@@ -145,7 +145,8 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
 void PROMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, IntArray mexmat, IntArray matyp,
             RealView tmapa, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     require_elements(kPromat, nma, ssize_of(mexmat));
@@ -165,7 +166,7 @@ void PROMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, In
     });
 }
 
-void thin_curve_points(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {
+void thin_curve_points(std::int64_t& n, ConstRealView in, RealView out, int lpu, int& ierr) {
     const std::int64_t np = std::max<std::int64_t>(n, 0);
     require_elements("MSC_0093", 2 * np, in.size());
     require_elements("MSC_0093", 2 * np, out.size());

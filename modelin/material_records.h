@@ -44,6 +44,6 @@ void PROMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, In
 // whose every segment is kept, is left as it is. More than 10000 points:
 // the error lines and IERR := -1. IN and OUT may be the same reals.
 // Printed as MSC_0093.
-void thin_curve_points(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr);
+void thin_curve_points(std::int64_t& n, ConstRealView in, RealView out, int lpu, int& ierr);
 
 }  // namespace korvane

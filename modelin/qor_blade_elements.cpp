@@ -16,13 +16,16 @@ namespace korvane {
 
 void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements,
             const GeometryArrays& geometries, int lpu, int& ierr) {
-    const ConstIntArray melex = elements.melex, meltyp = elements.meltyp, melgeo = elements.melgeo;
+    const ConstIntArray melex = elements.melex;
+    const ConstIntArray meltyp = elements.meltyp;
+    const ConstIntArray melgeo = elements.melgeo;
     std::int64_t nge = geometries.nge;
     const std::int64_t mxgepr = geometries.mxgepr;
     const ConstIntArray mgetyp = geometries.mgetyp;
     const RealView tcrgeo = geometries.tcrgeo;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORBLD";
     constexpr std::string_view kName = "BLADELEM";
     nel = std::max<std::int64_t>(nel, 0);

@@ -217,10 +217,16 @@ std::span<const std::string_view> qor_element_record_names() { return kKindNames
 void QORELM(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements, ConstIntArray mnpex,
             std::int64_t nnp, std::int64_t& nused, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
-    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
-                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
-                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
+    const IntArray meltyp = elements.meltyp;
+    const IntArray melmat = elements.melmat;
+    const IntArray melgeo = elements.melgeo;
+    const IntArray melloc = elements.melloc;
+    const IntArray melex = elements.melex;
+    const IntArray mnpc = elements.mnpc;
+    const IntArray mpmnpc = elements.mpmnpc;
+    const IntArray melecc = elements.melecc;
     nel = std::max<std::int64_t>(nel, 0);
     nnp = std::max<std::int64_t>(nnp, 0);
     for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),

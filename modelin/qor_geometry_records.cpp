@@ -618,10 +618,12 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
 void QORGEO(const RecordStoreView& rs, const PropertyTable& geo, std::int64_t nma, ConstIntArray mexmat,
             std::int64_t& nused, int lpu, int& ierr) {
     std::int64_t nge = geo.n, mxgepr = geo.width;
-    const IntArray mexgeo = geo.ids, mgetyp = geo.types;
+    const IntArray mexgeo = geo.ids;
+    const IntArray mgetyp = geo.types;
     const RealView tcrgeo = geo.rows;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORGEO";
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);
@@ -662,7 +664,8 @@ void QORGEO(const RecordStoreView& rs, const PropertyTable& geo, std::int64_t nm
 void QORSUR(const RecordStoreView& rs, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, IntArray msutyp,
             RealView tsugeo, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORSUR";
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);

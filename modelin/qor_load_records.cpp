@@ -82,7 +82,7 @@ struct PassedOver {
     }
     // The warning WHAT, the count and the first, with its line when LINES
     // knows it; nothing when none was passed over.
-    void tell(std::string_view what, const RecordLines* lines, RealView recs, int lpu) const {
+    void tell(std::string_view what, const RecordLines* lines, ConstRealView recs, int lpu) const {
         if (count == 0) return;
         const std::string where = record_where(lines, pos, recs);
         tell_warning(std::string(what) + fmt::int_field(count, 10) + " (the first " + std::string(record) +
@@ -97,7 +97,7 @@ struct Loads {
     IntArray mexloa, mlotyp;
     RealView conloa, disloa, surloa, volmlo;
     ConstIntArray mnpex, melex, melmat, meltyp, mexmat, melgeo, mexgeo, mnpc, mpmnpc;
-    RealView tcoord;
+    ConstRealView tcoord;
     RunningIds cases;
     std::int64_t columns = 0;
     LazyIdIndex nodes{mnpex, nnploa}, elements{melex, nelloa}, materials{mexmat, nma}, geometries{mexgeo, nge};
@@ -399,12 +399,22 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
             int mode, int lpu, int& ierr) {
     const std::int64_t nldcs = a.nldcs;
     std::int64_t nnploa = a.node_rows, nelloa = a.element_rows, nma = a.nma, nge = a.nge;
-    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
-    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
-                   tcoord = a.tcoord;
-    const ConstIntArray mnpex = a.mnpex, melex = a.melex, melmat = a.melmat, meltyp = a.meltyp,
-                        mexmat = a.mexmat, melgeo = a.melgeo, mexgeo = a.mexgeo, mnpc = a.mnpc,
-                        mpmnpc = a.mpmnpc;
+    const IntArray mexloa = a.mexloa;
+    const IntArray mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa;
+    const RealView disloa = a.disloa;
+    const RealView surloa = a.surloa;
+    const RealView volmlo = a.volmlo;
+    const ConstRealView tcoord = a.tcoord;
+    const ConstIntArray mnpex = a.mnpex;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray melmat = a.melmat;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray mexmat = a.mexmat;
+    const ConstIntArray melgeo = a.melgeo;
+    const ConstIntArray mexgeo = a.mexgeo;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
     if (nldcs < 1) return;
     nnploa = std::max<std::int64_t>(nnploa, 0);
     nelloa = std::max<std::int64_t>(nelloa, 0);

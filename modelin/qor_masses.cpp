@@ -44,11 +44,15 @@ std::int64_t item_of(const StoredRecord& r, std::int64_t k, const IdPositionInde
 
 void QORMAS(const RecordStoreView& rs, const MassArrays& a, int lpu, int& ierr) {
     std::int64_t nnp = a.nnp, nel = a.nel;
-    const ConstIntArray mnpex = a.mnpex, melex = a.melex;
-    const RealView tnmass = a.tnmass, adma = a.adma, x_elmass = a.x_elmass;
+    const ConstIntArray mnpex = a.mnpex;
+    const ConstIntArray melex = a.melex;
+    const RealView tnmass = a.tnmass;
+    const RealView adma = a.adma;
+    const RealView x_elmass = a.x_elmass;
     const bool cleared = a.cleared;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     require_elements(kQormas, nnp, ssize_of(mnpex));
@@ -135,9 +139,12 @@ void spread_equipment_masses(int, const MassElements& elements, const MaterialAr
                              int iswitch, RealView tnmass, int lpu, int& ierr) {
     std::int64_t nel = elements.nel, nma = materials.nma;
     const std::int64_t mxmapr = materials.mxmapr;
-    const ConstIntArray meltyp = elements.meltyp, melmat = elements.melmat, mnpc = elements.mnpc,
-                        mpmnpc = elements.mpmnpc, mexmat = materials.mexmat;
-    const RealView tmapa = materials.tmapa;
+    const ConstIntArray meltyp = elements.meltyp;
+    const ConstIntArray melmat = elements.melmat;
+    const ConstIntArray mnpc = elements.mnpc;
+    const ConstIntArray mpmnpc = elements.mpmnpc;
+    const ConstIntArray mexmat = materials.mexmat;
+    const ConstRealView tmapa = materials.tmapa;
     constexpr std::string_view kRoutine = "LOA_0121";
     nel = std::max<std::int64_t>(nel, 0);
     nma = std::max<std::int64_t>(nma, 0);

@@ -28,7 +28,7 @@ void node_failure(int lpu, int& ierr) {
     ierr = -1;
 }
 
-bool same_point(RealView tcoord, std::int64_t row, const StoredRecord& r) {
+bool same_point(ConstRealView tcoord, std::int64_t row, const StoredRecord& r) {
     for (int k = 1; k <= 3; ++k)
         if (!(std::fabs(tcoord[3 * (row - 1) + k] - r.v(1 + k)) <= 1e-10)) return false;
     return true;
@@ -254,7 +254,8 @@ bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 void QORNOD(const RecordStoreView& rs, std::int64_t nnp, IntArray mnpex, RealView tcoord, IntArray nboun, int idoub,
             int lpu, int& ierr, bool cleared) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements(kQornod, nnp, ssize_of(mnpex));
     require_elements(kQornod, count_product(kQornod, 6, nnp), ssize_of(nboun));
@@ -323,7 +324,8 @@ void QORNOD(const RecordStoreView& rs, std::int64_t nnp, IntArray mnpex, RealVie
 void QORMAT(const RecordStoreView& rs, std::int64_t nma, std::int64_t mxmapr, IntArray mexmat, IntArray matyp,
             RealView tmapa, std::int64_t& nused, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     require_elements(kQormat, nma, ssize_of(mexmat));
@@ -386,7 +388,7 @@ void complete_curve_material(RealView row, std::int64_t n, int lpu, int& ierr) {
     if (row[3] < 1e-20 && p >= 1) row.set(3, row[7 + 2 * p]);
 }
 
-double MATPOS(RealView pts, std::int64_t np) {
+double MATPOS(ConstRealView pts, std::int64_t np) {
     if (np < 1) return 0.0;
     std::int64_t first = 0;
     for (std::int64_t i = 1; i <= np; ++i) {

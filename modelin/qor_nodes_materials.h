@@ -47,6 +47,6 @@ void complete_curve_material(RealView row, std::int64_t n, int lpu, int& ierr);
 // point from the origin when that is point 1 or there is none); 0 when the
 // segment's dx is not above 1.0E-20.
 // MATPOS: material curve: the position of the first segment.
-double MATPOS(RealView pts, std::int64_t np);
+double MATPOS(ConstRealView pts, std::int64_t np);
 
 }  // namespace korvane

@@ -69,7 +69,7 @@ void relayout(std::int64_t ncase, std::int64_t old_rows, std::int64_t new_rows, 
 struct QorRead {
     const Model& m;
     IntArray iw;
-    RealView rw;
+    ConstRealView rw;
     ConstIntArray mfirst, mlast;
     RealView recs;
     int lpu;
@@ -95,8 +95,9 @@ bool QorRead::read_sections() {
     iform = m.count(prm::IFORM);
     isubmod = m.count(prm::iSubMod);
     {
-        const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const IntArray nboun = m.writable(arr::NBOUN);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
         QORNOD({recs, mfirst, mlast}, nnp, mnpex, tcoord, nboun, 1, lpu, st, true);
@@ -109,8 +110,9 @@ bool QorRead::read_sections() {
     nma = m.count(prm::NMA);
     mxmapr = m.count(prm::MXMAPR);
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORMAT({recs, mfirst, mlast}, nma, mxmapr, mexmat, matyp, tmapa, used, lpu, st);
@@ -125,9 +127,10 @@ bool QorRead::read_sections() {
     nge = m.count(prm::NGE);
     mxgepr = m.count(prm::MXGEPR);
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORGEO({recs, mfirst, mlast}, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, nma, mexmat, used, lpu, st);
@@ -144,8 +147,9 @@ bool QorRead::read_sections() {
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
         copy_array_within(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
         copy_array_within(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
-        const IntArray mexgeo = m.array(arr::MEXGEO), msutyp = m.array(arr::MSUTYP);
-        const RealView tsugeo = m.array(arr::TSUGEO);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+        const IntArray msutyp = m.writable(arr::MSUTYP);
+        const RealView tsugeo = m.writable(arr::TSUGEO);
         if (!m.ok()) return false;
         QORSUR({recs, mfirst, mlast}, nge, mxgepr, mexgeo, msutyp, tsugeo, lpu, st);
         if (st != 0) return false;
@@ -159,7 +163,7 @@ bool QorRead::read_elements() {
     nel = m.count(prm::NEL);
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mnpex = m.array(arr::MNPEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORELM({recs, mfirst, mlast}, nel, elements, mnpex, nnp, used, lpu, st);
@@ -168,8 +172,9 @@ bool QorRead::read_elements() {
         m.put(prm::NEL, nel);
 
         // 7. Load-element types; 8. spring boundary codes.
-        const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT),
-                       nboun = m.array(arr::NBOUN);
+        const ConstIntArray matyp = m.array(arr::MATYP);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const IntArray nboun = m.writable(arr::NBOUN);
         if (!m.ok()) return false;
         mark_load_elements(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
         if (st != 0) return false;
@@ -181,9 +186,11 @@ bool QorRead::read_elements() {
     ihin2elm = m.count(prm::iHin2Elm);
     nwmnpc = m.count(prm::NWMNPC);
     {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
-                       melfld = m.array(arr::MELFLD);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const IntArray melfld = m.writable(arr::MELFLD);
         if (!m.ok()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, st);
         if (st != 0) return false;
@@ -193,9 +200,11 @@ bool QorRead::read_elements() {
 
     // 10. Masses.
     {
-        const IntArray mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
-        const RealView tnmass = m.array(arr::TNMASS), adma = m.array(arr::ADMA),
-                       xel = m.array(arr::X_ELMASS);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const RealView tnmass = m.writable(arr::TNMASS);
+        const RealView adma = m.writable(arr::ADMA);
+        const RealView xel = m.writable(arr::X_ELMASS);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
         QORMAS({recs, mfirst, mlast}, {nnp, mnpex, tnmass, nel, melex, adma, xel, true}, lpu, st);
@@ -210,10 +219,13 @@ bool QorRead::read_elements() {
 
     // 12. Equipment masses to the nodes, unless the equipment keeps them.
     if (isubmod == 0 && iform != 9) {
-        const IntArray meltyp = m.array(arr::MELTYP), melmat = m.array(arr::MELMAT),
-                       mexmat = m.array(arr::MEXMAT), mnpc = m.array(arr::MNPC),
-                       mpmnpc = m.array(arr::MPMNPC);
-        const RealView tmapa = m.array(arr::TMAPA), tnmass = m.array(arr::TNMASS);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray melmat = m.array(arr::MELMAT);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const RealView tmapa = m.writable(arr::TMAPA);
+        const RealView tnmass = m.writable(arr::TNMASS);
         if (!m.ok()) return false;
         spread_equipment_masses(0, {nel, meltyp, melmat, mnpc, mpmnpc},
                                 {.nma = nma, .mxmapr = mxmapr, .mexmat = mexmat, .tmapa = tmapa}, 1, tnmass, lpu, st);
@@ -228,8 +240,8 @@ bool QorRead::read_references() {
     // 13. Eccentricities.
     necc = m.count(prm::NECC);
     {
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
+        const IntArray mexecc = m.writable(arr::MEXECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (!m.ok()) return false;
         QORECC(recs, mfirst, mlast, necc, mexecc, ecc, 9, lpu, st);
         if (st != 0) return false;
@@ -238,12 +250,15 @@ bool QorRead::read_references() {
     // 14. Local axes and node transformations; 15. their references.
     const std::int64_t nlc = m.count(prm::NLC), ntrans = m.count(prm::NTRANS);
     {
-        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA);
-        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC);
+        const IntArray mextra = m.writable(arr::MEXTRA);
+        const RealView zloc = m.writable(arr::ZLOC);
+        const RealView rntran = m.writable(arr::RNTRAN);
         if (!m.ok()) return false;
         QORTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, ntrans, rntran, mextra, lpu, st);
         if (st != 0) return false;
-        const IntArray melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
+        const IntArray melloc = m.writable(arr::MELLOC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, st);
         if (st != 0) return false;
@@ -267,9 +282,11 @@ bool QorRead::read_references() {
     // 17. Imperfections.
     nimpg = m.count(prm::NIMPG);
     {
-        const IntArray meximp = m.array(arr::MEXIMP), melimp = m.array(arr::MELIMP),
-                       mimpty = m.array(arr::MIMPTY), melex = m.array(arr::MELEX);
-        const RealView timper = m.array(arr::TIMPER);
+        const IntArray meximp = m.writable(arr::MEXIMP);
+        const IntArray melimp = m.writable(arr::MELIMP);
+        const IntArray mimpty = m.writable(arr::MIMPTY);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const RealView timper = m.writable(arr::TIMPER);
         if (!m.ok()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, st);
         if (st != 0) return false;
@@ -278,15 +295,16 @@ bool QorRead::read_references() {
     // 18. Element references to internal numbers.
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+        const ConstIntArray mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st);
         if (st != 0) return false;
         // The blade data of the beams on wing profiles, into their rows.
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;
         QORBLD({recs, mfirst, mlast}, nel, elements, {.nge = nge, .mxgepr = mxgepr, .mgetyp = mgetyp, .tcrgeo = tcrgeo},
                lpu, st);
@@ -296,9 +314,12 @@ bool QorRead::read_references() {
     // 19. Elements per node.
     {
         const std::int64_t mxelnp = m.count(prm::MXELNP);
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const IntArray mnelnp = m.writable(arr::MNELNP);
+        const IntArray melnp = m.writable(arr::MELNP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
@@ -327,17 +348,17 @@ bool QorRead::read_curved_members() {
         a.beams.melecc = m.array(arr::MELECC);
         a.beams.melgeo = m.array(arr::MELGEO);
         a.beams.mgetyp = m.array(arr::MGETYP);
-        a.beams.tcoord = m.array(arr::TCOORD);
-        a.beams.ecc = m.array(arr::ECC);
+        a.beams.tcoord = m.writable(arr::TCOORD);
+        a.beams.ecc = m.writable(arr::ECC);
         a.nnp = nnp;
         a.nimpg = nimpg;
-        a.meximp = m.array(arr::MEXIMP);
-        a.mimpty = m.array(arr::MIMPTY);
-        a.timper = m.array(arr::TIMPER);
+        a.meximp = m.writable(arr::MEXIMP);
+        a.mimpty = m.writable(arr::MIMPTY);
+        a.timper = m.writable(arr::TIMPER);
         a.melex = m.array(arr::MELEX);
         a.melloc = m.array(arr::MELLOC);
-        a.melimp = m.array(arr::MELIMP);
-        a.zloc = m.array(arr::ZLOC);
+        a.melimp = m.writable(arr::MELIMP);
+        a.zloc = m.writable(arr::ZLOC);
         if (!m.ok()) return false;
         const auto part = [&](std::int64_t from, std::int64_t len) {
             return work.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
@@ -379,13 +400,14 @@ bool QorRead::read_loads() {
 // per load case (NNP and NEL of the refined model).
 bool QorRead::lay_out_loads() {
     if (nldcs >= 1) {
-        const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
-                       surloa = m.array(arr::SURLOA);
-        const IntArray mlotyp = m.array(arr::MLOTYP);
+        const RealView conloa = m.writable(arr::CONLOA);
+        const RealView disloa = m.writable(arr::DISLOA);
+        const RealView surloa = m.writable(arr::SURLOA);
+        const IntArray mlotyp = m.writable(arr::MLOTYP);
         if (!m.ok()) return false;
         require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nnploa, nnp), nldcs),
                          conloa.size());
-        for (RealView a : {disloa, surloa})
+        for (ConstRealView a : {disloa, surloa})
             require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nelloa, nel), nldcs),
                              a.size());
         require_elements("QORSTR", count_product("QORSTR", std::max(nelloa, nel), nldcs),
@@ -403,7 +425,7 @@ bool QorRead::lay_out_loads() {
 
 // The steps of the reader; false at the first failure (the status is then
 // negative).
-bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
+bool read_model(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                 RealView recs, const RecordLines* lines, int lpu, int& st) {
     const Model m(iw, lpu, st);
     QorRead r{m, iw, rw, mfirst, mlast, recs, lpu, st, lines};
@@ -421,8 +443,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
 }  // namespace
 
-void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr, const RecordLines* lines) {
+void QORSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            ConstIntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr, const RecordLines* lines) {
     int st = 0;
     if (!read_model(iw, rw, mfirst, mlast, recs, lines, lpu, st) || st != 0) {
         fail_message(lpu, "QORSTR", ierr);

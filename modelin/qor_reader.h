@@ -33,7 +33,7 @@ namespace korvane {
 // elastic materials without a modulus above zero or with a negative
 // density are named); LINES, when given, names the lines of their records.
 // QORSTR: structure-file (QOR) structure: the whole reader.
-void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int ielref, int lpu, int& ierr, const RecordLines* lines = nullptr);
+void QORSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            ConstIntArray mstru, int ielref, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 }  // namespace korvane

@@ -73,7 +73,7 @@ std::unordered_map<std::int64_t, Source> sources_of(const RecordStoreView& rs, s
 // "QUADSHEL 300 (line 23 of model.fem)": what names the id ID of the kind
 // WHAT ("element") in a message.
 std::string named(std::string_view what, std::int64_t id, const std::unordered_map<std::int64_t, Source>& sources,
-                  const RecordLines* lines, RealView recs) {
+                  const RecordLines* lines, ConstRealView recs) {
     std::string text = std::string(what) + " " + std::to_string(id);
     const auto it = sources.find(id);
     if (it == sources.end()) return text;
@@ -86,7 +86,7 @@ std::string named(std::string_view what, std::int64_t id, const std::unordered_m
 // The read model's arrays the checks look at.
 struct ReadModel {
     std::int64_t nnp = 0, nel = 0, nma = 0, mxmapr = 0, necc = 0;
-    IntArray meltyp, melmat, melex, mnpc, mpmnpc, melecc, mnpex, mexmat, matyp;
+    ConstIntArray meltyp, melmat, melex, mnpc, mpmnpc, melecc, mnpex, mexmat, matyp;
     RealView tcoord, ecc, tmapa;
 };
 
@@ -244,11 +244,11 @@ void read_model_checks(const Model& m, const RecordStoreView& rs, const RecordLi
     a.mnpc = m.array(arr::MNPC);
     a.melecc = m.array(arr::MELECC);
     a.mnpex = m.array(arr::MNPEX, a.nnp);
-    a.tcoord = m.array(arr::TCOORD, 3 * a.nnp);
-    a.ecc = m.array(arr::ECC);
+    a.tcoord = m.writable(arr::TCOORD, 3 * a.nnp);
+    a.ecc = m.writable(arr::ECC);
     a.mexmat = m.array(arr::MEXMAT, a.nma);
     a.matyp = m.array(arr::MATYP, a.nma);
-    a.tmapa = m.array(arr::TMAPA, a.nma * std::max<std::int64_t>(a.mxmapr, 0));
+    a.tmapa = m.writable(arr::TMAPA, a.nma * std::max<std::int64_t>(a.mxmapr, 0));
     if (!m.ok()) return fail(lpu, kRoutine, ierr);
     if (!distinct_corners(a, rs, lines, kinds, lpu, ierr)) return;
     if (!zero_length_beams(a, rs, lines, kinds, lpu, ierr)) return;

@@ -356,12 +356,24 @@ void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneS
             int lpu, int& ierr) {
     std::int64_t &nnp = c.nnp, &nel = c.nel, &nelzon = c.nelzon, &nnpzon = c.nnpzon, &nimpg = c.nimpg;
     const std::int64_t mxelnp = a.nodes.mxelnp, necw = a.necw;
-    const IntArray mparnt = a.mparnt, mnpc = a.elements.mnpc, mpmnpc = a.elements.mpmnpc,
-                   meltyp = a.elements.meltyp, melecc = a.elements.melecc, melimp = a.melimp,
-                   melex = a.elements.melex, mnpex = a.mnpex, mnelnp = a.nodes.mnelnp,
-                   melnp = a.nodes.melnp, mimpty = a.mimpty, meximp = a.meximp;
-    const ConstIntArray melloc = a.elements.melloc, meldiv = a.meldiv;
-    const RealView zloc = a.zloc, tcoord = a.tcoord, ecc = a.ecc, timper = a.timper;
+    const IntArray mparnt = a.mparnt;
+    const IntArray mnpc = a.elements.mnpc;
+    const IntArray mpmnpc = a.elements.mpmnpc;
+    const IntArray meltyp = a.elements.meltyp;
+    const IntArray melecc = a.elements.melecc;
+    const IntArray melimp = a.melimp;
+    const IntArray melex = a.elements.melex;
+    const IntArray mnpex = a.mnpex;
+    const IntArray mnelnp = a.nodes.mnelnp;
+    const IntArray melnp = a.nodes.melnp;
+    const IntArray mimpty = a.mimpty;
+    const IntArray meximp = a.meximp;
+    const ConstIntArray melloc = a.elements.melloc;
+    const ConstIntArray meldiv = a.meldiv;
+    const RealView zloc = a.zloc;
+    const RealView tcoord = a.tcoord;
+    const RealView ecc = a.ecc;
+    const RealView timper = a.timper;
     constexpr std::string_view kRoutine = "REZONE";
     const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
     const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);
@@ -503,9 +515,13 @@ void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntA
 }
 
 void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
-                              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
-    const ConstIntArray mparnt = b.mparnt, mnpc = b.mnpc, mpmnpc = b.mpmnpc, melecc = b.melecc;
-    const RealView tcoord = b.tcoord, ecc = b.ecc;
+                              RealView disloa, ConstRealView ends, IntArray flags, int lpu, int& ierr) {
+    const ConstIntArray mparnt = b.mparnt;
+    const ConstIntArray mnpc = b.mnpc;
+    const ConstIntArray mpmnpc = b.mpmnpc;
+    const ConstIntArray melecc = b.melecc;
+    const RealView tcoord = b.tcoord;
+    const RealView ecc = b.ecc;
     const std::int64_t necw = b.necw;
     nel = std::max<std::int64_t>(nel, 0);
     if (nldcs < 1 || nel < 1) return;
@@ -571,10 +587,13 @@ bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, 
         saved = booking == 0;
     }
     if (saved) {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
-        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC),
-                       tscra = m.array(arr::TSCRA);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray melecc = m.array(arr::MELECC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const RealView tcoord = m.writable(arr::TCOORD);
+        const RealView ecc = m.writable(arr::ECC);
+        const RealView tscra = m.writable(arr::TSCRA);
         if (!m.ok()) return false;
         RFILL(tscra, 6, nel, 0.0);
         for (std::int64_t e = 1; e <= nel; ++e) {
@@ -595,24 +614,24 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
     std::int64_t nimpg = m.count(prm::NIMPG);
     ZoneArrays a;
     a.nodes.mxelnp = m.count(prm::MXELNP);
-    a.mparnt = m.array(arr::MPARNT);
-    a.elements.mnpc = m.array(arr::MNPC);
-    a.elements.mpmnpc = m.array(arr::MPMNPC);
-    a.elements.meltyp = m.array(arr::MELTYP);
-    a.elements.melloc = m.array(arr::MELLOC);
-    a.elements.melecc = m.array(arr::MELECC);
-    a.melimp = m.array(arr::MELIMP);
-    a.elements.melex = m.array(arr::MELEX);
-    a.mnpex = m.array(arr::MNPEX);
-    a.nodes.mnelnp = m.array(arr::MNELNP);
-    a.nodes.melnp = m.array(arr::MELNP);
+    a.mparnt = m.writable(arr::MPARNT);
+    a.elements.mnpc = m.writable(arr::MNPC);
+    a.elements.mpmnpc = m.writable(arr::MPMNPC);
+    a.elements.meltyp = m.writable(arr::MELTYP);
+    a.elements.melloc = m.writable(arr::MELLOC);
+    a.elements.melecc = m.writable(arr::MELECC);
+    a.melimp = m.writable(arr::MELIMP);
+    a.elements.melex = m.writable(arr::MELEX);
+    a.mnpex = m.writable(arr::MNPEX);
+    a.nodes.mnelnp = m.writable(arr::MNELNP);
+    a.nodes.melnp = m.writable(arr::MELNP);
     a.meldiv = m.array(arr::MELDIV);
-    a.mimpty = m.array(arr::MIMPTY);
-    a.meximp = m.array(arr::MEXIMP);
-    a.zloc = m.array(arr::ZLOC);
-    a.tcoord = m.array(arr::TCOORD);
-    a.ecc = m.array(arr::ECC);
-    a.timper = m.array(arr::TIMPER);
+    a.mimpty = m.writable(arr::MIMPTY);
+    a.meximp = m.writable(arr::MEXIMP);
+    a.zloc = m.writable(arr::ZLOC);
+    a.tcoord = m.writable(arr::TCOORD);
+    a.ecc = m.writable(arr::ECC);
+    a.timper = m.writable(arr::TIMPER);
     if (!m.ok()) return false;
     if (std::ssize(a.mparnt) < nel + nelzon) {
         refusal_text(lpu, "   Too few parent entries (MPARNT), room: " + fmt::int_field(std::ssize(a.mparnt), 10));
@@ -637,12 +656,13 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
 // 26. Element data of the parents to their parts. False after a failure.
 bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std::int64_t nelloa,
                       bool sesam, int lpu, int& st) {
-    const IntArray mparnt = m.array(arr::MPARNT), mpmnpc = m.array(arr::MPMNPC),
-                   melfix = m.array(arr::MELFIX);
+    const ConstIntArray mparnt = m.array(arr::MPARNT);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melfix = m.writable(arr::MELFIX);
     if (!m.ok()) return false;
     for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
                                     arr::MELFLD}) {
-        const IntArray x = m.array(name);
+        const IntArray x = m.writable(name);
         if (!m.ok()) return false;
         ZONPRP(nel, mparnt, x, lpu, st);
     }
@@ -650,7 +670,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
     // Added masses: 3 reals per element from the structure file, MXADPR
     // from a SESAM file.
     const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
-    const RealView adma = m.array(arr::ADMA), xel = m.array(arr::X_ELMASS);
+    const RealView adma = m.writable(arr::ADMA);
+    const RealView xel = m.writable(arr::X_ELMASS);
     if (!m.ok()) return false;
     if (width >= 1 && adma.size() >= width * nel) copy_parent_real_rows(nel, mparnt, adma, width, lpu, st);
     if (xel.size() >= nel) copy_parent_real_rows(nel, mparnt, xel, 1, lpu, st);
@@ -658,7 +679,7 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
     // rows per case.
     const std::int64_t mxtpel = sesam ? m.count(prm::MXTPEL) : 0;
     if (mxtpel >= 1 && nldcs >= 1) {
-        const RealView templo = m.array(arr::TEMPLO);
+        const RealView templo = m.writable(arr::TEMPLO);
         if (!m.ok()) return false;
         if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
             for (std::int64_t c = 1; c <= nldcs; ++c)
@@ -673,7 +694,8 @@ bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std:
 bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
                  std::int64_t stride, bool sesam, int lpu, int& st) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nelloa = stride;
     const Model m(iw, lpu, st);
     // 22. The parts asked for.
@@ -682,8 +704,9 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
     ZoneSettings zones;
     bool asked = false;
     {
-        const IntArray meldiv = m.array(arr::MELDIV), melex = m.array(arr::MELEX),
-                       meltyp = m.array(arr::MELTYP);
+        const IntArray meldiv = m.writable(arr::MELDIV);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
         if (st != 0) return false;
@@ -721,12 +744,12 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
             if (!m.ok()) return false;
         }
         const ZoneBeams b{m.array(arr::MPARNT), m.array(arr::MNPC), m.array(arr::MPMNPC),
-                          m.array(arr::MELECC), m.array(arr::TCOORD), m.array(arr::ECC), 9};
-        const RealView disloa = m.array(arr::DISLOA);
+                          m.array(arr::MELECC), m.writable(arr::TCOORD), m.writable(arr::ECC), 9};
+        const RealView disloa = m.writable(arr::DISLOA);
         if (!m.ok()) return false;
         if (saved) {
-            const IntArray flags = m.array(arr::MSCRA);
-            const RealView tscra = m.array(arr::TSCRA);
+            const IntArray flags = m.writable(arr::MSCRA);
+            const RealView tscra = m.writable(arr::TSCRA);
             if (!m.ok()) return false;
             spread_parent_line_loads(nel, nelloa, nldcs, b, disloa, tscra, flags, lpu, st);
         } else {

@@ -107,7 +107,7 @@ struct ZoneBeams {
 // (spread_linear_load_on_members). FLAGS is scratch of NEL integers. A failure of spread_linear_load_on_members:
 // "*** ERROR IN ZonLoa2 ***" and IERR := -1.
 void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
-                              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr);
+                              RealView disloa, ConstRealView ends, IntArray flags, int lpu, int& ierr);
 
 // The refinement of a model read into the work array, after its loads:
 // the REFINE records (QORZON), the splitting of the beams (REZONE, into

@@ -36,7 +36,7 @@ struct Dimensions {
 
 constexpr double kSmallest = 1.0E-20;
 
-void check_dimensions(const Dimensions& d, RealView row, int lpu, int& ierr) {
+void check_dimensions(const Dimensions& d, ConstRealView row, int lpu, int& ierr) {
     require_elements(d.routine, d.nwords, row.size());
     const auto name12 = [](std::string_view name) {
         std::string s(12, ' ');
@@ -96,17 +96,17 @@ constexpr PropertyCheck kProperties[] = {
 
 }  // namespace
 
-void Check_Pipe(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+void Check_Pipe(ConstRealView row, std::string& /*msg*/, int lpu, int& ierr) {
     check_dimensions(kPipe, row, lpu, ierr);
 }
-void Check_I(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+void Check_I(ConstRealView row, std::string& /*msg*/, int lpu, int& ierr) {
     check_dimensions(kIProfile, row, lpu, ierr);
 }
-void Check_Box(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+void Check_Box(ConstRealView row, std::string& /*msg*/, int lpu, int& ierr) {
     check_dimensions(kBox, row, lpu, ierr);
 }
 
-void SECLIM(RealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr) {
+void SECLIM(ConstRealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr) {
     require_elements("SECLIM", 10, row.size());
     set_msg(msg, "OK");
     // A shear area of exactly 0 is one not given: the section takes no
@@ -135,7 +135,7 @@ void SECLIM(RealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr)
     }
 }
 
-void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& ierr) {
+void GeoCheck(ConstRealView row, int itype, std::string& msg, int isw, int lpu, int& ierr) {
     set_msg(msg, "OK  :)");
     int status = 0;
     switch (itype) {
@@ -148,11 +148,12 @@ void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& 
     if (status != 0) fail(lpu, "GeoCheck", ierr);
 }
 
-void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void CHKGEOID(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mgetyp = m.array(arr::MGETYP);
+    const ConstRealView tcrgeo = m.array(arr::TCRGEO);
     const std::int64_t mxgepr = m.count(prm::MXGEPR), nge = m.count(prm::NGE);
     // The rows of NGE geometries must lie inside their arrays.
     const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 && nge <= std::ssize(mexgeo) &&
@@ -164,7 +165,7 @@ void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     std::int64_t failed = 0;
     std::string msg(kMsgWidth, ' ');
     for (std::int64_t g = 1; g <= nge; ++g) {
-        const RealView row = tcrgeo.from((g - 1) * mxgepr + 1);
+        const ConstRealView row = tcrgeo.from((g - 1) * mxgepr + 1);
         int one = 0;
         GeoCheck(row, iw_at(mgetyp, g), msg, 0, lpu, one);
         if (one != 0) {

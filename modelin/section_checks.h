@@ -16,19 +16,19 @@ namespace korvane {
 // failed. A missing array or parameter is a failure too (IERR := -1, no
 // geometry checked). rw is not used: the rows are read through iw.
 // CHKGEOID: check the geometry ids (sections).
-void CHKGEOID(IntArray iw, RealView rw, int lpu, int& ierr);
+void CHKGEOID(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // Checks one row by its geometry type: 1 pipe, 2 I/H profile, 3 box, 4
 // general beam (SECLIM with the row layout ISW); other types pass. MSG (40
 // characters) := "OK  :)", then the text SECLIM leaves. A failing check
 // writes the routine line and decrements IERR.
-void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& ierr);
+void GeoCheck(ConstRealView row, int itype, std::string& msg, int isw, int lpu, int& ierr);
 
 // Dimension checks: the first word below 1.0E-20 of the row's list is
 // reported with a print of all its words; IERR := -1. MSG is not used.
-void Check_Pipe(RealView row, std::string& msg, int lpu, int& ierr);
-void Check_I(RealView row, std::string& msg, int lpu, int& ierr);
-void Check_Box(RealView row, std::string& msg, int lpu, int& ierr);
+void Check_Pipe(ConstRealView row, std::string& msg, int lpu, int& ierr);
+void Check_I(ConstRealView row, std::string& msg, int lpu, int& ierr);
+void Check_Box(ConstRealView row, std::string& msg, int lpu, int& ierr);
 
 // Section properties of a general beam: a row fails (IERR := -1) only when
 // some property is below 1.0E-10 (single precision) in absolute terms and
@@ -39,6 +39,6 @@ void Check_Box(RealView row, std::string& msg, int lpu, int& ierr);
 // row layout ISW has the one value 0 in this system (any value reads that
 // layout).
 // SECLIM: section limits.
-void SECLIM(RealView row, std::string& msg, int isw, int lpu, int& ierr);
+void SECLIM(ConstRealView row, std::string& msg, int isw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -111,8 +111,9 @@ bool SesamBuild::materials_and_geometries() {
     // 3. Materials: the SESAM records, then the elastic-plastic and
     // reference materials (the status is looked at after both).
     {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
+        const IntArray mexmat = m.writable(arr::MEXMAT);
+        const IntArray matyp = m.writable(arr::MATYP);
+        const RealView tmapa = m.writable(arr::TMAPA);
         if (failed()) return false;
         SESMAT(nma, {recs, mfirst, mlast}, mxmapr, mexmat, matyp, tmapa, lpu, status);
         PROMAT({recs, mfirst, mlast}, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
@@ -123,14 +124,15 @@ bool SesamBuild::materials_and_geometries() {
 
     // 4. Geometries and eccentricities.
     {
-        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const IntArray mexgeo = m.writable(arr::MEXGEO);
+        const IntArray mgetyp = m.writable(arr::MGETYP);
+        const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (failed()) return false;
         read_sesam_geometries(nge, {recs, mfirst, mlast}, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
         if (failed()) return false;
         m.put(prm::NGE, nge);
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
+        const IntArray mexecc = m.writable(arr::MEXECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (failed()) return false;
         PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
         if (failed()) return false;
@@ -141,8 +143,8 @@ bool SesamBuild::materials_and_geometries() {
 bool SesamBuild::nodes() {
     // 5. Nodes: an error there is the caller's, and the builder goes on.
     {
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const IntArray mnpex = m.writable(arr::MNPEX);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (failed()) return false;
         PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
         return true;
@@ -154,13 +156,14 @@ bool SesamBuild::elements() {
     nlist.assign(static_cast<std::size_t>(nel), 0);
     {
         const ElementArrays elements = element_arrays(m);
-        const IntArray nboun = m.array(arr::NBOUN);
+        const IntArray nboun = m.writable(arr::NBOUN);
         if (failed()) return false;
         PROELM(nel, {recs, mfirst, mlast}, elements, nboun, nnp, nlist, lpu, status);
         if (failed()) return false;
         m.put(prm::NEL, nel);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+        const ConstIntArray mexecc = m.array(arr::MEXECC);
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -169,9 +172,12 @@ bool SesamBuild::elements() {
 
     // 7. Local axes and node transformations.
     {
-        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
-                       melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
-        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        const IntArray mexloc = m.writable(arr::MEXLOC);
+        const IntArray mextra = m.writable(arr::MEXTRA);
+        const IntArray melloc = m.writable(arr::MELLOC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const RealView zloc = m.writable(arr::ZLOC);
+        const RealView rntran = m.writable(arr::RNTRAN);
         if (failed()) return false;
         PROTRA({recs, mfirst, mlast}, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
         if (failed()) return false;
@@ -191,9 +197,11 @@ bool SesamBuild::fixations() {
     const bool native = m.count(prm::IDPROG) == 10;
     if (failed()) return false;
     if (native) {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
-                       melfld = m.array(arr::MELFLD);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const IntArray melfld = m.writable(arr::MELFLD);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -204,13 +212,18 @@ bool SesamBuild::fixations() {
     // 9. Boundary codes and masses.
     {
         const std::int64_t mxadpr = m.count(prm::MXADPR);
-        const IntArray nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP),
-                       mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
-        const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
-                       tmapa = m.array(arr::TMAPA);
-        const IntArray melecc = m.array(arr::MELECC);
-        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC);
+        const IntArray nboun = m.writable(arr::NBOUN);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray melmat = m.array(arr::MELMAT);
+        const ConstIntArray matyp = m.array(arr::MATYP);
+        const RealView adma = m.writable(arr::ADMA);
+        const RealView tnmass = m.writable(arr::TNMASS);
+        const RealView tmapa = m.writable(arr::TMAPA);
+        const ConstIntArray melecc = m.array(arr::MELECC);
+        const RealView tcoord = m.writable(arr::TCOORD);
+        const RealView ecc = m.writable(arr::ECC);
         if (failed()) return false;
         const BeamPlaces beams{{.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord,
                                 .ecc = ecc},
@@ -229,8 +242,10 @@ bool SesamBuild::fixations() {
         if (failed()) return false;
         Scratch scratch(m, Release::Clean);
         const IntArray mscra = scratch.book(arr::MSCRA, nblfix);
-        const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
-                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX);
+        const IntArray melfix = m.writable(arr::MELFIX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const IntArray mexfix = m.writable(arr::MEXFIX);
         if (failed()) return false;
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               fix::kConnected);
@@ -242,8 +257,10 @@ bool SesamBuild::fixations() {
 
     // 11. The BEAMHING codes over the BELFIX codes.
     {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melfix = m.writable(arr::MELFIX);
         if (failed()) return false;
         QORFIX({recs, mfirst, mlast}, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
         if (failed()) return false;
@@ -294,9 +311,11 @@ bool SesamBuild::node_elements() {
     const std::int64_t nimpg = m.count(prm::NIMPG);
     if (failed()) return false;
     {
-        const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
-                       melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
-        const RealView timper = m.array(arr::TIMPER);
+        const IntArray meximp = m.writable(arr::MEXIMP);
+        const IntArray mimpty = m.writable(arr::MIMPTY);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const IntArray melimp = m.writable(arr::MELIMP);
+        const RealView timper = m.writable(arr::TIMPER);
         if (failed()) return false;
         QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, status);
         if (failed()) return false;
@@ -304,9 +323,12 @@ bool SesamBuild::node_elements() {
 
     // 14. The elements of every node.
     {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const IntArray mnelnp = m.writable(arr::MNELNP);
+        const IntArray melnp = m.writable(arr::MELNP);
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (failed()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
         if (failed()) return false;
@@ -316,8 +338,8 @@ bool SesamBuild::node_elements() {
 
 }  // namespace
 
-void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
-            RealView recs, IntArray /*mstru*/, int lpu, int& ierr, const RecordLines* lines) {
+void PROSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast,
+            RealView recs, ConstIntArray /*mstru*/, int lpu, int& ierr, const RecordLines* lines) {
     // A model of superelements is assembled from its superelement files.
     if (int st = 0; Model(iw, lpu, st).count(prm::NSUBST) > 0) {
         PROSUB(iw, rw, mfirst, mlast, recs, lpu, st);
@@ -356,9 +378,11 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = b.cases_read;
-    const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
-                   surloa = m.array(arr::SURLOA), templo = m.array(arr::TEMPLO);
-    const IntArray mlotyp = m.array(arr::MLOTYP);
+    const RealView conloa = m.writable(arr::CONLOA);
+    const RealView disloa = m.writable(arr::DISLOA);
+    const RealView surloa = m.writable(arr::SURLOA);
+    const RealView templo = m.writable(arr::TEMPLO);
+    const IntArray mlotyp = m.writable(arr::MLOTYP);
     if (b.failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     relayout(conloa, cases, b.nnpt, nnp_now, 6);
     relayout(disloa, cases, b.nelt, nel_now, 6);

@@ -23,7 +23,7 @@ namespace korvane {
 // The checks of read_checks.h run once the elements-per-node lists are
 // made; LINES, when given, names the lines of the records they name.
 // PROSTR: process the structure (SESAM model builder).
-void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr, const RecordLines* lines = nullptr);
+void PROSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            ConstIntArray mstru, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 }  // namespace korvane

@@ -15,7 +15,7 @@ bool valid_id(int id, ConstIntArray mfirst, ConstIntArray mlast) {
 }
 
 // Value K of the record at p rounded, when the record holds it.
-bool value_k(RealView recs, std::int64_t p, int k, std::int64_t& out) {
+bool value_k(ConstRealView recs, std::int64_t p, int k, std::int64_t& out) {
     if (p < 1 || p + 1 > recs.size()) return false;
     const std::int64_t n = record_count(recs, p);
     if (k < 1 || k > n || p + 1 + k > recs.size()) return false;
@@ -23,13 +23,13 @@ bool value_k(RealView recs, std::int64_t p, int k, std::int64_t& out) {
     return true;
 }
 
-bool is_record_of(RealView recs, std::int64_t p, int id) {
+bool is_record_of(ConstRealView recs, std::int64_t p, int id) {
     return p >= 1 && p <= recs.size() && record_int64(recs[p]) == id;
 }
 
 // The walk shared by SESNXT and SESFND from the start position P.
 void walk(int id, std::int64_t num, int k, ConstIntArray mfirst, ConstIntArray mlast,
-          RealView recs, std::int64_t p, std::int64_t& ipos) {
+          ConstRealView recs, std::int64_t p, std::int64_t& ipos) {
     const std::int64_t first = iw_at(mfirst, id);
     const std::int64_t last = iw_at(mlast, id);
     int wraps = 0;
@@ -54,7 +54,7 @@ void walk(int id, std::int64_t num, int k, ConstIntArray mfirst, ConstIntArray m
 
 }  // namespace
 
-void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs,
             std::int64_t& ipos) {
     if (!valid_id(id, mfirst, mlast)) {
         ipos = 0;
@@ -71,7 +71,7 @@ void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast,
 }
 
 void SESFND(int id, std::int64_t num, int k, ConstIntArray mfirst, ConstIntArray mlast,
-            RealView recs, std::int64_t& ipos) {
+            ConstRealView recs, std::int64_t& ipos) {
     if (!valid_id(id, mfirst, mlast)) {
         ipos = 0;
         return;
@@ -90,7 +90,7 @@ void SESTXT(std::string& str, std::string_view name, std::int64_t n, std::string
 }
 
 SesamFinder::SesamFinder(int id, int k, ConstIntArray mfirst, ConstIntArray mlast,
-                         RealView recs) {
+                         ConstRealView recs) {
     if (!valid_id(id, mfirst, mlast)) return;
     const std::int64_t first = iw_at(mfirst, id);
     const std::int64_t last = iw_at(mlast, id);

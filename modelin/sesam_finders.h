@@ -27,7 +27,7 @@ namespace korvane {
 // after the one at IPOS (from the first record of ID when IPOS is 0). IPOS
 // receives its position, or 0 when no record carries NUM.
 // SESNXT: SESAM next record.
-void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs,
             std::int64_t& ipos);
 
 // The record of identifier ID whose VK equals NUM, searched from the record
@@ -35,7 +35,7 @@ void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast,
 // receives its position, or 0.
 // SESFND: SESAM find record.
 void SESFND(int id, std::int64_t num, int k, ConstIntArray mfirst, ConstIntArray mlast,
-            RealView recs, std::int64_t& ipos);
+            ConstRealView recs, std::int64_t& ipos);
 
 // STR := the trimmed NAME, N in the fewest digits and TAIL, blank padded to
 // STR's width (64 characters when STR is empty).
@@ -47,7 +47,7 @@ void SESTXT(std::string& str, std::string_view name, std::int64_t n, std::string
 // SESFND gives, for the store as it was when the index was built.
 class SesamFinder {
 public:
-    SesamFinder(int id, int k, ConstIntArray mfirst, ConstIntArray mlast, RealView recs);
+    SesamFinder(int id, int k, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs);
 
     // The first record after IPOS (cyclically) whose value K is NUM; 0 if none.
     std::int64_t next(std::int64_t num, std::int64_t ipos) const;

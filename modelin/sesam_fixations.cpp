@@ -32,7 +32,7 @@ constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 
 }  // namespace
 
-void integrate_masses_trapezoid(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+void integrate_masses_trapezoid(std::int64_t npts, ConstRealView x, ConstRealView m, RealView adma, std::int64_t iel,
                                 int& ierr) {
     ierr = 0;
     require_elements("TRAPZ3", 3 * iel, adma.size());
@@ -48,7 +48,8 @@ void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nn
                                       std::int64_t /*mxadpr*/, IntArray nboun, RealView tnmass,
                                       const BeamPlaces& beams, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("PROBO1", count_product("PROBO1", nnp, 6),
@@ -140,7 +141,7 @@ void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nn
         }
         if (npts < 0 || r.n() < first - 1 + 4 * npts)
             return refuse("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
-        const RealView x = r.from(first);
+        const ConstRealView x = r.from(first);
         double element = 0.0;
         int st = 0;
         BEMLEN(iel, element, beams.place, beams.meltyp, 9, lpu, st);
@@ -183,9 +184,12 @@ void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nn
 void SesMas2Nod(const MassElements& elements, const MaterialArrays& materials, RealView tnmass,
                 int lpu, int& ierr) {
     std::int64_t nel = elements.nel;
-    const ConstIntArray meltyp = elements.meltyp, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc,
-                        melmat = elements.melmat, matyp = materials.matyp;
-    const RealView tmapa = materials.tmapa;
+    const ConstIntArray meltyp = elements.meltyp;
+    const ConstIntArray mnpc = elements.mnpc;
+    const ConstIntArray mpmnpc = elements.mpmnpc;
+    const ConstIntArray melmat = elements.melmat;
+    const ConstIntArray matyp = materials.matyp;
+    const ConstRealView tmapa = materials.tmapa;
     const std::int64_t mxmapr = materials.mxmapr;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(meltyp.size()));
@@ -219,9 +223,11 @@ void SesMas2Nod(const MassElements& elements, const MaterialArrays& materials, R
 void SESFIX(const RecordStoreView& rs, const FixationTable& t, std::int64_t nel, ConstIntArray melex,
             ConstIntArray mpmnpc, IntArray melfix, ConstIntArray nlist, int lpu, int& ierr) {
     std::int64_t nblfix = t.nblfix;
-    const IntArray mexfix = t.mexfix, mscra = t.mscra;
+    const IntArray mexfix = t.mexfix;
+    const IntArray mscra = t.mscra;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nblfix = std::max<std::int64_t>(nblfix, 0);
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SESFIX", nblfix, static_cast<std::int64_t>(mexfix.size()));

@@ -41,7 +41,7 @@ void read_sesam_boundaries_and_masses(const RecordStoreView& rs, std::int64_t nn
 // Row IEL of ADMA (3 words) := the trapezoid-rule integrals, per direction,
 // of the masses M (3 per point) over the NPTS positions X. IERR := 0.
 // (A failed size check names it TRAPZ3.)
-void integrate_masses_trapezoid(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+void integrate_masses_trapezoid(std::int64_t npts, ConstRealView x, ConstRealView m, RealView adma, std::int64_t iel,
                                 int& ierr);
 
 // Adds the diagonal of the 6 x 6 mass matrix (material code 6) of every

@@ -55,7 +55,8 @@ bool read_kind(Geometries& g, const GeometryRecords& kind, const RecordStoreView
     const Word code = kind.code;
     const bool skip_known = kind.skip_known;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const int id = kind.name.id();
     std::int64_t p = 0;
     for (std::int64_t k = 0; k < g.nge; ++k) {

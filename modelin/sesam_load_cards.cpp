@@ -384,8 +384,8 @@ double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, Const
     COOELM(iel, RealView(std::span<double>(x)),
            {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2, lpu, status);
     const RealView ends(std::span<double>{x});
-    const RealView p1 = ends.from(1);
-    const RealView p2 = ends.from(4);
+    const ConstRealView p1 = ends.from(1);
+    const ConstRealView p2 = ends.from(4);
     const double le = DIST3D(p1, p2);
     const std::int64_t first = iw_at(mpmnpc, iel);
     const std::int64_t n1 = iw_at(mnpc, first);
@@ -432,11 +432,20 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     std::int64_t nldcs = a.nldcs, nnpt = a.node_rows, nelt = a.element_rows, mxtpel = a.mxtpel,
                  nnp = a.nnp, nel = a.nel;
     const std::int64_t necw = a.necw;
-    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
-    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
-                   templo = a.templo, tcoord = a.tcoord, ecc = a.ecc;
-    const ConstIntArray melex = a.melex, mnpc = a.mnpc, mpmnpc = a.mpmnpc, meltyp = a.meltyp,
-                        melecc = a.melecc;
+    const IntArray mexloa = a.mexloa;
+    const IntArray mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa;
+    const RealView disloa = a.disloa;
+    const RealView surloa = a.surloa;
+    const RealView volmlo = a.volmlo;
+    const RealView templo = a.templo;
+    const RealView tcoord = a.tcoord;
+    const RealView ecc = a.ecc;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray mnpc = a.mnpc;
+    const ConstIntArray mpmnpc = a.mpmnpc;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray melecc = a.melecc;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnpt = std::max<std::int64_t>(nnpt, 0);
     nelt = std::max<std::int64_t>(nelt, 0);

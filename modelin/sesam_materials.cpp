@@ -160,7 +160,7 @@ bool matrix_kind(Table& t, RecordId id, Word code, ConstIntArray mfirst, ConstIn
 
 }  // namespace
 
-void CPYMAT(RealView a, RealView s, std::int64_t k) {
+void CPYMAT(RealView a, ConstRealView s, std::int64_t k) {
     const std::int64_t base = 36 * (k - 1);
     require_elements("CPYMAT", base + 36, a.size());
     require_elements("CPYMAT", 21, s.size());
@@ -175,7 +175,7 @@ void CPYMAT(RealView a, RealView s, std::int64_t k) {
 }
 
 void NZSTIF(std::int64_t& imat, IntArray mexmat, IntArray matyp, std::int64_t mxmapr,
-            RealView tmapa, RealView k, int /*lpu*/, int& /*ierr*/) {
+            RealView tmapa, ConstRealView k, int /*lpu*/, int& /*ierr*/) {
     require_elements("NZSTIF", 78, k.size());
     const std::int64_t shim = imat;
     const Word number = iw_at(mexmat, shim);
@@ -257,7 +257,7 @@ bool mshglsp_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
     if (!number_ok(t, "MSHGLSP", number, lpu, ierr) ||
         !row_ok(t, "MSHGLSP", 12, r.n(), lpu, ierr))
         return false;
-    const RealView k = r.from(5);
+    const ConstRealView k = r.from(5);
     std::int64_t springs = 0;
     for (std::int64_t term : {1, 13, 24}) springs += std::fabs(k[term]) > 1e-10 ? 1 : 0;
     if (!room_ok(t, "MSHGLSP", 1 + springs, lpu, ierr)) return false;
@@ -282,7 +282,8 @@ bool mshglsp_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
 void SESMAT(std::int64_t nma, const RecordStoreView& rs, std::int64_t mxmapr, IntArray mexmat, IntArray matyp,
             RealView tmapa, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     require_elements("SESMAT", nma, static_cast<std::int64_t>(mexmat.size()));

@@ -23,7 +23,7 @@ void SESMAT(std::int64_t nma, const RecordStoreView& rs, std::int64_t mxmapr, In
 // 21 terms S of its lower triangle, column by column, mirrored to the upper
 // triangle.
 // CPYMAT: copy a matrix (from its lower triangle).
-void CPYMAT(RealView a, RealView s, std::int64_t k);
+void CPYMAT(RealView a, ConstRealView s, std::int64_t k);
 
 // Splits the shim spring in slot IMAT (already numbered in MEXMAT) into one
 // spring material per translation whose stiffness (terms 1, 13 and 24 of the
@@ -35,6 +35,6 @@ void CPYMAT(RealView a, RealView s, std::int64_t k);
 // checks it. LPU and IERR are not used.
 // NZSTIF: non-zero stiffness (spring materials).
 void NZSTIF(std::int64_t& imat, IntArray mexmat, IntArray matyp, std::int64_t mxmapr,
-            RealView tmapa, RealView k, int lpu, int& ierr);
+            RealView tmapa, ConstRealView k, int lpu, int& ierr);
 
 }  // namespace korvane

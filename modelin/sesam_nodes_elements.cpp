@@ -391,7 +391,8 @@ bool ElementRecords::references(const StoredRecord& r) {
 void PROELM(std::int64_t nel, const RecordStoreView& rs, const ElementArrays& elements, IntArray nboun,
             std::int64_t nnp, IntArray nlist, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nel = std::max<std::int64_t>(nel, 0);
     ElementRecords e{mfirst, mlast, recs,
                      elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
@@ -431,7 +432,8 @@ void PROELM(std::int64_t nel, const RecordStoreView& rs, const ElementArrays& el
 void PROTRA(const RecordStoreView& rs, std::int64_t nlc, IntArray mexloc, RealView zloc, RealView rntran,
             std::int64_t ntrans, IntArray mextra, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     nlc = std::max<std::int64_t>(nlc, 0);
     ntrans = std::max<std::int64_t>(ntrans, 0);
     require_elements("PROTRA", nlc, static_cast<std::int64_t>(mexloc.size()));

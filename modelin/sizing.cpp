@@ -64,7 +64,7 @@ void ERRVAL(std::string_view name, std::string_view msg, std::int64_t ival, int 
 
 // ---------------------------------------------------------------- count_superelement_element_nodes
 
-void count_superelement_element_nodes(RealView nodes, std::int64_t n, std::span<std::int32_t> count,
+void count_superelement_element_nodes(ConstRealView nodes, std::int64_t n, std::span<std::int32_t> count,
                                       std::int64_t& nwords, std::int64_t& nmat, int lpu, int& ierr) {
     const std::int64_t k = n - 4;
     if (k < 1) {

@@ -41,7 +41,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 // one to COUNT of each node (COUNT(i-1) is node i; nodes beyond it are not
 // counted); NMAT gathers 36·k² (not used). IERR := -1 on failure.
 // Counts the nodes of a superelement's element record (prints as GEKEY1).
-void count_superelement_element_nodes(RealView nodes, std::int64_t n, std::span<std::int32_t> count,
+void count_superelement_element_nodes(ConstRealView nodes, std::int64_t n, std::span<std::int32_t> count,
                                       std::int64_t& nwords, std::int64_t& nmat, int lpu, int& ierr);
 
 // Member-imperfection entries of the MEMBER records from ISTART: n - 3 for

@@ -159,7 +159,8 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
 void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
                                  std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nma = t.n, mxmapr = t.width;
-    const IntArray mexmat = t.ids, matyp = t.types;
+    const IntArray mexmat = t.ids;
+    const IntArray matyp = t.types;
     const RealView tmapa = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
@@ -259,7 +260,8 @@ void read_superelement_materials(const SuperWindow& w, const PropertyTable& t, s
 void read_superelement_geometries(const SuperWindow& w, const PropertyTable& t, std::int64_t from,
                                   std::int64_t& count, int lpu, int& ierr) {
     const std::int64_t nge = t.n, mxgepr = t.width;
-    const IntArray mexgeo = t.ids, mgetyp = t.types;
+    const IntArray mexgeo = t.ids;
+    const IntArray mgetyp = t.types;
     const RealView tcrgeo = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
@@ -766,7 +768,7 @@ void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes,
 }
 
 void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                           IntArray nboun, RealView tcoord, int lpu, int& ierr) {
+                           IntArray nboun, ConstRealView tcoord, int lpu, int& ierr) {
     constexpr int id = RecordId("SUBBOUND").id();
     std::int64_t p = 0;
     for (;;) {
@@ -787,7 +789,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
         const double tol = std::abs(r.v(7));
         double pts[9];
         for (int k = 0; k < 9; ++k) pts[k] = r.v(8 + k);
-        const RealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
+        const ConstRealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
             p3(std::span<double>(pts + 6, 3));
         for (std::int64_t i = 1; i <= nnp; ++i) {
             int status = 0;
@@ -804,7 +806,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
     }
 }
 
-void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, RealView tcoord,
+void QUAD8L(ConstRealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, ConstRealView tcoord,
             int lpu, int& ierr) {
     const auto error = [&] {
         blank2(lpu);
@@ -840,7 +842,7 @@ void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray node
     }
 }
 
-void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, const LoadArrays& a,
+void ELL2NL(std::int64_t iel, ConstRealView vals, std::int64_t n, RealView column, const LoadArrays& a,
             const Placement& place, int lpu, int& ierr) {
     if (iw_at(a.meltyp, iel) != elt::kQuad8Shell) return;
     double forces[24] = {};
@@ -957,7 +959,7 @@ struct SuperLoads {
 
     // A beam load given at NPT stations XPOS with three components each
     // (already rotated) as the equivalent linear load between the beam ends.
-    bool beam_load(double xlen, std::int64_t npt, RealView xpos, RealView val, double eqv[6]) const {
+    bool beam_load(double xlen, std::int64_t npt, ConstRealView xpos, ConstRealView val, double eqv[6]) const {
         double fint[12];
         int status = 0;
         LDCONV(xlen, npt, xpos, val, 1, std::span<double>(fint, 12), std::span<double>(eqv, 6), lpu, status);

@@ -36,8 +36,8 @@ struct Placement {
 // What every decoder knows of the superelement it reads.
 struct SuperWindow {
     RealView recs;
-    IntArray mfirst;  // the narrowed copies of the index (570 entries each)
-    IntArray mlast;
+    ConstIntArray mfirst;  // the narrowed copies of the index (570 entries each)
+    ConstIntArray mlast;
     std::int64_t number = 0;       // S
     std::int64_t start = 0;        // first position of the window
     std::int64_t end = 0;          // last position of the window
@@ -106,7 +106,7 @@ void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes,
 // to every node lying in the plane of its three points, within its
 // tolerance (prints as SUBBO2).
 void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                           IntArray nboun, RealView tcoord, int lpu, int& ierr);
+                           IntArray nboun, ConstRealView tcoord, int lpu, int& ierr);
 
 // Loads (BNLOAD, BELLO2, BELOAD1, BEUSLO, BGRAV, BNWALO, BEWALO1) into the
 // load arrays of the assembled model: NLDCS cases of NODE_ROWS node rows and
@@ -119,12 +119,12 @@ void read_superelement_loads(const SuperWindow& w, const LoadArrays& a, int lpu,
 // added to the force components of CONLOA's column (6 reals per node).
 // VALS are the record's values from value 6 on, N of them.
 // ELL2NL: edge load to nodal loads.
-void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, const LoadArrays& a,
+void ELL2NL(std::int64_t iel, ConstRealView vals, std::int64_t n, RealView column, const LoadArrays& a,
             const Placement& place, int lpu, int& ierr);
 // The three forces of each of the 8 nodes NODES of an 8-node shell from
 // the edge load VALS (the record's values from value 6 on, N of them).
 // QUAD8L: eight-node quadrilateral edge load.
-void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, RealView tcoord,
+void QUAD8L(ConstRealView vals, std::int64_t n, double forces[24], ConstIntArray nodes, ConstRealView tcoord,
             int lpu, int& ierr);
 
 }  // namespace korvane

@@ -98,7 +98,7 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
 }
 
 void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
-            RealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
+            ConstRealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
     int status = 0;
     const auto failed = [&] {
         fail_old_spaced(lpu, "SUBSTF", ierr);
@@ -114,7 +114,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);
     if (nma >= 1) {
-        const RealView tmapa = m.array(arr::TMAPA);
+        const ConstRealView tmapa = m.array(arr::TMAPA);
         if (status != 0) return failed();
         for (std::int64_t k = 1; k <= std::min<std::int64_t>(5, tmapa.size()); ++k)
             matrow[static_cast<std::size_t>(k - 1)] = tmapa[k];
@@ -136,13 +136,13 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         const double radius = r.v(4), thick = r.v(5), width = r.v(6), tol = std::abs(r.v(7));
         double pts[9];
         for (int j = 0; j < 9; ++j) pts[j] = r.v(8 + j);
-        const RealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
+        const ConstRealView p1(std::span<double>(pts, 3)), p2(std::span<double>(pts + 3, 3)),
             p3(std::span<double>(pts + 6, 3));
 
         // 3. The nodes on the circle, in model order.
         std::int64_t nsel = 0;
         for (std::int64_t i = 1; i <= nnp; ++i) {
-            const RealView x = tcoord.from(3 * (i - 1) + 1);
+            const ConstRealView x = tcoord.from(3 * (i - 1) + 1);
             const double d = std::hypot(x[1] - c[0], x[2] - c[1], x[3] - c[2]);
             if (!(d + tol > radius && d - tol < radius)) continue;
             const int in = INPLAN(p1, p2, p3, x, tol, lpu, status);

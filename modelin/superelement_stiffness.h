@@ -18,7 +18,7 @@ namespace korvane {
 // selected on the circle. Stops at the first failure (files already
 // written stay), with " * ERROR   IN ROUTINE SUBSTF *" and IERR = -1.
 // SUBSTF: superelement stiffness.
-void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, RealView rw,
+void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, ConstRealView rw,
             RealView tcoord, RealView tscra, int lpu, int& ierr);
 
 // The size of a ring stiffener, in the model's length unit.

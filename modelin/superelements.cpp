@@ -134,7 +134,7 @@ struct Supers {
 
 }  // namespace
 
-void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
+void SUBMRG(IntArray iw, ConstRealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
     int status = 0;
     // The look-ups and bookings keep their own status.
     int look = 0;
@@ -152,8 +152,8 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1000000.0;
     } else {
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const ConstIntArray mgetyp = m.array(arr::MGETYP);
+        const ConstRealView tcrgeo = m.array(arr::TCRGEO);
         if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
         const double mindim = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
         if (mindim < 0) return fail_set(lpu, "SUBMRG", ierr);
@@ -162,7 +162,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         } else {
             // No section gives a dimension: a millionth of the largest extent
             // of the model (a hundredth of 1e20 would merge every node).
-            const RealView x = m.array(arr::TCOORD);
+            const ConstRealView x = m.array(arr::TCOORD);
             if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
             double extent = 0.0;
             // (a node without coordinates still holds the unset mark)
@@ -189,15 +189,17 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     // Freed (and cleared) on every way out, the failures' included.
     Scratch scratch(m, Release::Clean);
     const IntArray mnskip = scratch.book(arr::MNSKIP, nnp);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     MKSKIP(tcoord, 1, nnp, tol, mnskip, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     const std::int64_t nnew = NZEROS(mnskip, nnp);
 
-    const IntArray mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC),
-                   mpmnpc = m.array(arr::MPMNPC), mnpmrg = m.array(arr::MNPMRG),
-                   nboun = m.array(arr::NBOUN);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray mnpmrg = m.writable(arr::MNPMRG);
+    const IntArray nboun = m.writable(arr::NBOUN);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
@@ -273,8 +275,9 @@ bool SuperMerge::placed_once() const {
 
 // Materials; their count must be NMA.
 bool SuperMerge::SUBMAT() {
-    const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mexmat = m.writable(arr::MEXMAT);
+    const IntArray matyp = m.writable(arr::MATYP);
+    const RealView tmapa = m.writable(arr::TMAPA);
     if (failed()) return false;
     zero(mexmat, nma);
     zero(matyp, nma);
@@ -304,8 +307,9 @@ bool SuperMerge::SUBMAT() {
 
 // Geometries; a smaller total becomes NGE.
 bool SuperMerge::SUBGEO() {
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.writable(arr::MEXGEO);
+    const IntArray mgetyp = m.writable(arr::MGETYP);
+    const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (failed()) return false;
     zero(mexgeo, nge);
     zero(mgetyp, nge);
@@ -331,8 +335,8 @@ bool SuperMerge::SUBGEO() {
 
 // Eccentricities, turned with their superelement.
 bool SuperMerge::SUBECC() {
-    const IntArray mexecc = m.array(arr::MEXECC);
-    const RealView ecc = m.array(arr::ECC);
+    const IntArray mexecc = m.writable(arr::MEXECC);
+    const RealView ecc = m.writable(arr::ECC);
     if (failed()) return false;
     zero(mexecc, necc_room);
     fill(ecc, 9 * necc_room, 0.0);
@@ -359,8 +363,9 @@ bool SuperMerge::SUBECC() {
 
 // Nodes and MSUBNO; their count must be the NNP of the sizing.
 bool SuperMerge::SUBNOD() {
-    const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mnpex = m.writable(arr::MNPEX);
+    const IntArray msubno = m.writable(arr::MSUBNO);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return false;
     zero(mnpex, nnp_all);
     zero(msubno, nsubst + 1);
@@ -392,11 +397,17 @@ bool SuperMerge::SUBNOD() {
 // Elements and MSUBEL; their count must be NEL.
 bool SuperMerge::SUBELM() {
     const ElementArrays elements = element_arrays(m);
-    const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
-                   melgeo = elements.melgeo, melloc = elements.melloc,
-                   melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
-    const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
-                   msubno = m.array(arr::MSUBNO);
+    const IntArray melex = elements.melex;
+    const IntArray meltyp = elements.meltyp;
+    const IntArray melmat = elements.melmat;
+    const IntArray melgeo = elements.melgeo;
+    const IntArray melloc = elements.melloc;
+    const IntArray melecc = elements.melecc;
+    const IntArray mnpc = elements.mnpc;
+    const IntArray mpmnpc = elements.mpmnpc;
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const IntArray msubel = m.writable(arr::MSUBEL);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
     if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
         return false;
     for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
@@ -439,8 +450,9 @@ bool SuperMerge::SUBELM() {
 // Element references to internal numbers.
 bool SuperMerge::element_refs() {
     const ElementArrays elements = element_arrays(m);
-    const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                   mexecc = m.array(arr::MEXECC);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT);
+    const ConstIntArray mexgeo = m.array(arr::MEXGEO);
+    const ConstIntArray mexecc = m.array(arr::MEXECC);
     if (failed()) return false;
     const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
     ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
@@ -450,8 +462,9 @@ bool SuperMerge::element_refs() {
 // Local axes, turned with their superelement; then the element references
 // to them become internal numbers.
 bool SuperMerge::SUBTRA() {
-    const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
-    const RealView zloc = m.array(arr::ZLOC);
+    const IntArray mexloc = m.writable(arr::MEXLOC);
+    const IntArray melloc = m.writable(arr::MELLOC);
+    const RealView zloc = m.writable(arr::ZLOC);
     if (failed()) return false;
     zero(mexloc, nlc_room);
     fill(zloc, 3 * nlc_room, 0.0);
@@ -481,8 +494,9 @@ bool SuperMerge::SUBTRA() {
 
 // Boundary codes; a retained node (code 4) is free in the flat model.
 bool SuperMerge::SUBBOU() {
-    const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray nboun = m.writable(arr::NBOUN);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     if (failed()) return false;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         SuperWindow w;
@@ -512,7 +526,8 @@ bool SuperMerge::SUBLOA() {
     a.nldcs = std::max<std::int64_t>(nldcs, 0);
     a.nnp = a.node_rows = nnp;
     a.nel = a.element_rows = nel;
-    const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
+    const ConstIntArray msubno = m.array(arr::MSUBNO);
+    const ConstIntArray msubel = m.array(arr::MSUBEL);
     if (failed()) return false;
     zero(a.mexloa, a.nldcs);
     fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
@@ -610,7 +625,7 @@ bool SuperMerge::motion_cases(const LoadArrays& a) {
 
 }  // namespace
 
-void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void PROSUB(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
     // The look-ups and bookings keep their own status.
@@ -662,7 +677,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     if (nstiff >= 1) {
         Scratch scratch(m, Release::Clean);
         const RealView tscra = scratch.book(arr::TSCRA, 600);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const RealView tcoord = m.writable(arr::TCOORD);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
@@ -676,9 +691,12 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                   melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray mnelnp = m.writable(arr::MNELNP);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     MKELNP(mnpc, mpmnpc, g.nel, g.nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);

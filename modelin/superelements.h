@@ -23,7 +23,7 @@ namespace korvane {
 // " * ERROR   IN ROUTINE PROSUB *" follows the detail lines and IERR is
 // decremented.
 // PROSUB: process the superelements.
-void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void PROSUB(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr);
 
 // Merges the nodes of the assembled model that lie within the tolerance of
@@ -33,6 +33,6 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 // with the new number of every old node and compacts MNPEX, NBOUN and
 // TCOORD. NNP := the new count (also in MSTRU). IERR = -1 on failure.
 // SUBMRG: superelement merge of nodes.
-void SUBMRG(IntArray iw, RealView rw, std::int64_t& nnp, int iopt, int lpu, int& ierr);
+void SUBMRG(IntArray iw, ConstRealView rw, std::int64_t& nnp, int iopt, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -40,7 +40,7 @@ struct JoinArrays {
     std::int64_t nnp = 0, nel = 0, nma = 0, mxmapr = 0;
     ConstIntArray meltyp, mnpc, mpmnpc, melmat, matyp;
     ConstIntArray meltrans;  // element transformations; empty: none given
-    RealView tcoord, tmapa;
+    ConstRealView tcoord, tmapa;
 };
 
 class HingeJoins {

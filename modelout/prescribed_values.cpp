@@ -19,7 +19,7 @@ std::int64_t whole(double v) {
 
 }  // namespace
 
-bool PrescribedMotions::read(ConstIntArray mpmppd, ConstIntArray mpprdi, RealView predis, std::int64_t nldcs,
+bool PrescribedMotions::read(ConstIntArray mpmppd, ConstIntArray mpprdi, ConstRealView predis, std::int64_t nldcs,
                              std::int64_t nnp) {
     nodes_.clear();
     first_.assign(1, 0);
@@ -98,7 +98,7 @@ bool read_motions(const Model& m, std::int64_t nldcs, std::int64_t nnp, Prescrib
     const bool booked = m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS);
     const ConstIntArray mpmppd = booked ? m.array(arr::MPMPPD) : ConstIntArray{};
     const ConstIntArray mpprdi = booked ? m.array(arr::MPPRDI) : ConstIntArray{};
-    const RealView predis = booked ? m.array(arr::PREDIS) : RealView{};
+    const ConstRealView predis = booked ? m.array(arr::PREDIS) : RealView{};
     return m.ok() && motions.read(mpmppd, mpprdi, predis, nldcs, nnp);
 }
 

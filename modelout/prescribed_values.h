@@ -34,7 +34,7 @@ public:
     // outside their arrays" on the print file and the terminal, when a
     // pointer, node or value lies outside its array. (model_motions.h reads
     // them from the model.)
-    bool read(ConstIntArray mpmppd, ConstIntArray mpprdi, RealView predis, std::int64_t nldcs, std::int64_t nnp);
+    bool read(ConstIntArray mpmppd, ConstIntArray mpprdi, ConstRealView predis, std::int64_t nldcs, std::int64_t nnp);
 
     bool empty() const { return nodes_.empty(); }
     // The nodes case c (1-based) prescribes, in the order first given, one

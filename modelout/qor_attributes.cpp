@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
+#include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
@@ -11,14 +17,26 @@
 #include "datastore/units.h"
 #include "modelout/qor_elements.h"
 #include "modelout/qor_fields.h"
+#include "workers/element_types.h"
 
 namespace korvane {
+namespace {
+
+// Whether element E with the transformation T gets an ElmTrans record: the
+// file holds it and, for a spring, the main beam it follows.
+bool transformation_written(ConstIntArray meltyp, std::int64_t nel, std::int64_t e, std::int64_t t) {
+    const std::int64_t main = t < -1000000 ? -t - 1000000 : 0;
+    return element_record_read(meltyp, e) &&
+           !(main >= 1 && main <= nel && !element_record_read(meltyp, main));
+}
+
+}  // namespace
 
 void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,
                 const PropertyRows& geo, int lunit, int& ierr) {
     std::int64_t nge = geo.n, mxgepr = geo.width;
     const ConstIntArray mgetyp = geo.types;
-    const RealView tcrgeo = geo.rows;
+    const ConstRealView tcrgeo = geo.rows;
     nel = std::max<std::int64_t>(nel, 0);
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);
@@ -62,8 +80,7 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
         if (t == 0) continue;
         // Neither a transformed element nor the main beam it follows may be
         // one the file does not hold.
-        const std::int64_t main = t < -1000000 ? -t - 1000000 : 0;
-        if (!element_record_read(meltyp, e) || (main >= 1 && main <= nel && !element_record_read(meltyp, main))) {
+        if (!transformation_written(meltyp, nel, e, t)) {
             ++left_out;
             continue;
         }
@@ -88,6 +105,101 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
         if (!qor::put(r, lunit, "ElmTrans", id, "KWR_ElmTr", ierr)) return;
     }
     if (losses != nullptr) losses->add(loss::kUnwrittenAttributes, left_out);
+}
+
+namespace {
+
+// How far the tolerance keeps clear of every length: a length read back
+// lies within sqrt(3) units of the last decimal of the NODE records of the
+// model's (each coordinate within half a unit of its own), and this is over
+// twice that.
+double clearance(int decimals) { return 4.0 * std::pow(10.0, -decimals); }
+
+// V as a 1P E15.6 field writes it and the reader reads it again; NaN when
+// the field cannot hold it.
+double as_e15_6(double v) {
+    constexpr int kWidth = 15;
+    char field[kWidth];
+    bool over = false;
+    fmt::put_exp(field, v, kWidth, 6, 1, 'E', &over);
+    const char* first = field;
+    const char* const end = field + kWidth;
+    while (first < end && *first == ' ') ++first;
+    double x = 0.0;
+    const auto [at, ec] = std::from_chars(first, end, x);
+    return !over && ec == std::errc() && at == end ? x : std::nan("");
+}
+
+// The decimal of the fewest significant digits (seven at most: what E15.6
+// writes) in [A, B], 0 < A <= B, the smallest of them; none when no such
+// decimal lies there.
+std::optional<double> shortest_decimal_in(double a, double b) {
+    const double top = std::floor(std::log10(b));
+    for (int digits = 1; digits <= 7; ++digits) {
+        const double unit = std::pow(10.0, top - digits + 1);
+        const double v = as_e15_6(std::ceil(a / unit) * unit);
+        if (v >= a && v <= b) return v;
+    }
+    return std::nullopt;
+}
+
+// The elements the short-beam pass of a reading run looks at, each with its
+// length: SPRING true for a zero-length spring written as a BEAM (which the
+// pass must make a spring again), false for a beam (which it must leave).
+template <typename Visit>
+void short_beam_pass_elements(const ShortBeamModel& m, std::int64_t nel, Visit visit) {
+    const std::int64_t nma = std::clamp<std::int64_t>(m.nma, 0, ssize(m.matyp));
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t t = iw_at(m.meltrans, e);
+        if (t == 0 || !transformation_written(m.meltyp, nel, e, t)) continue;
+        const Word type = iw_at(m.meltyp, e);
+        // A spring whose axes a node gives is written with that node and
+        // read as a spring whatever its length.
+        const bool spring = type == elt::kTwoNodeSpring && iw_at(m.melloc, e) >= 0;
+        if (!spring && type != elt::kBeam && type != elt::kReferenceBeam) continue;
+        const Word mat = iw_at(m.melmat, e);
+        if (!short_beam_material(mat >= 1 && mat <= nma ? iw_at(m.matyp, mat) : 0)) continue;
+        if (const std::optional<double> length = first_two_nodes_apart(e, m.mpmnpc, m.mnpc, m.tcoord))
+            visit(spring, *length);
+    }
+}
+
+}  // namespace
+
+void write_short_beam_tolerance(const ShortBeamModel& m, int lunit, int& ierr, WrittenLosses* losses) {
+    const std::int64_t nel = std::max<std::int64_t>(m.nel, 0);
+    for (ConstIntArray a : {m.meltyp, m.meltrans, m.melloc, m.melmat})
+        require_elements("KWR_ElmTr", nel, ssize(a));
+    // The longest spring and the shortest beam.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double longest = -kInf, shortest = kInf;
+    short_beam_pass_elements(m, nel, [&](bool spring, double length) {
+        if (spring) longest = std::max(longest, length);
+        else shortest = std::min(shortest, length);
+    });
+    const double clear = clearance(m.decimals);
+    const auto parts = [&](double t) { return longest + clear < t && t <= shortest - clear; };
+    if (parts(kShortBeamTolerance)) return;
+    std::optional<double> tolerance;
+    if (longest == -kInf) {
+        tolerance = 0.0;  // no length is below it: every beam stays one
+    } else {
+        const double a = longest + clear;
+        const double b = shortest == kInf ? 2.0 * a : shortest - clear;
+        if (a <= b) tolerance = shortest_decimal_in(a, b);
+    }
+    if (!tolerance) {
+        std::int64_t apart = 0;
+        short_beam_pass_elements(m, nel, [&](bool spring, double length) {
+            apart += spring == (length >= kShortBeamTolerance) ? 1 : 0;
+        });
+        if (losses != nullptr) losses->add(loss::kSpringsAmongBeams, apart);
+        return;
+    }
+    qor::heading(lunit, "'            Type       Tolerance");
+    qor::Rec r;
+    r.text(" ElmTrans   Tolerance").e(*tolerance, 15, 6);
+    qor::put(r, lunit, "ElmTrans", 0, "KWR_ElmTr", ierr);
 }
 
 void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstIntArray mpmnpc,
@@ -155,7 +267,9 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray meltyp, ConstI
 void KWRFLD(std::int64_t nel, const FloodedElements& flooded, IntArray ranks, IntArray ids, int lunit,
             int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
-    const ConstIntArray melfld = flooded.melfld, melex = flooded.melex, meltyp = flooded.meltyp;
+    const ConstIntArray melfld = flooded.melfld;
+    const ConstIntArray melex = flooded.melex;
+    const ConstIntArray meltyp = flooded.meltyp;
     for (ConstIntArray a : {melfld, melex, ConstIntArray(ranks), ConstIntArray(ids)})
         require_elements("KWRFLD", nel, ssize(a));
     if (!meltyp.empty()) require_elements("KWRFLD", nel, ssize(meltyp));

@@ -81,6 +81,11 @@ bool element_record_read(Word type) {
     return block >= 0 && block != kZeroBeam;
 }
 
+bool written_as_beam(Word type) {
+    const int block = block_of(type, 2);
+    return block == kBeam || block == kZeroSpring;
+}
+
 bool element_record_read(ConstIntArray meltyp, std::int64_t e) {
     return meltyp.empty() || element_record_read(iw_at(meltyp, e));
 }
@@ -419,7 +424,9 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
             std::int64_t iaddex, int lunit, int& ierr, WrittenLosses* losses) {
     const std::int64_t nel = std::max<std::int64_t>(a.nel, 0);
     const std::int64_t nnp = std::max<std::int64_t>(a.nnp, 0);
-    const ConstIntArray meltyp = a.meltyp, melex = a.melex, mnpex = a.mnpex;
+    const ConstIntArray meltyp = a.meltyp;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray mnpex = a.mnpex;
     for (ConstIntArray v : {a.meltyp, a.melmat, a.melgeo, a.melloc, a.melex, ConstIntArray(ids),
                             ConstIntArray(ranks)})
         require_elements("KWRELM", nel, ssize(v));
@@ -545,7 +552,7 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
 void split_eight_node_element(std::int64_t iel, std::int64_t inew, const NodesOfElements& model, SplitElement& split,
                               int lunit, int& ierr) {
     const ConstIntArray mnpc = model.mnpc;
-    const RealView tcoord = model.tcoord;
+    const ConstRealView tcoord = model.tcoord;
     const auto s = qor::members(model.mpmnpc, iel, ssize(mnpc));
     if (!s || s->count() != 8 || inew < 1 || inew > std::numeric_limits<Word>::max()) {
         ierr = -1;

@@ -45,6 +45,11 @@ bool element_record_read(Word type);
 // MELTYP is empty (a writer given no types).
 bool element_record_read(ConstIntArray meltyp, std::int64_t e);
 
+// Whether KWRELM writes an element of TYPE as a BEAM record (a beam, a
+// beam on a reference material, a zero-length spring), which the reader
+// takes as a beam: a BEAMLOAD record gives it back its line load.
+bool written_as_beam(Word type);
+
 // The nodes the element records of KWRELM name, flagged by internal number
 // (entry i for node i, 1..NNP; entry 0 unused): every node of a written
 // element, but not the mid nodes of eight-node shells written on their
@@ -57,7 +62,7 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
 struct NodesOfElements {
     ConstIntArray mnpc{};    // the internal node numbers of the elements, element by element
     ConstIntArray mpmnpc{};  // where each element's nodes start in MNPC (NEL + 1 words)
-    RealView tcoord{};       // the node coordinates, 3 per node
+    ConstRealView tcoord{};       // the node coordinates, 3 per node
 };
 
 // The four four-node sub-elements of a split eight-node element.

@@ -34,7 +34,7 @@ namespace korvane::qor {
 // Word k of row r of a table of rows `width` reals wide (geometry and
 // material tables); words beyond the row width read 0.
 struct Rows {
-    RealView t;
+    ConstRealView t;
     std::int64_t width;
     double operator()(std::int64_t r, std::int64_t k) const {
         return (k >= 1 && k <= width) ? t[(r - 1) * width + k] : 0.0;

@@ -177,8 +177,9 @@ constexpr std::array<GeoBlock, 11> kBlocks = {{
 
 void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
     std::int64_t nge = table.n, mxgepr = table.width;
-    const ConstIntArray mexgeo = table.ex, mgetyp = table.types;
-    const RealView tcrgeo = table.rows;
+    const ConstIntArray mexgeo = table.ex;
+    const ConstIntArray mgetyp = table.types;
+    const ConstRealView tcrgeo = table.rows;
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);
     for (ConstIntArray a : {mexgeo, mgetyp, ConstIntArray(ids), ConstIntArray(ranks)})

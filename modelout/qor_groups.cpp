@@ -51,9 +51,13 @@ void KWrGrup(const ElementGroups& groups, const ListedElements& elements, IntArr
     const std::int64_t nelgrp = std::max<std::int64_t>(groups.nelgrp, 0);
     const std::int64_t nel = std::max<std::int64_t>(elements.nel, 0);
     const std::int64_t mxicegpr = groups.mxicegpr;
-    const ConstIntArray mpmgrp = groups.mpmgrp, mmgrup = groups.mmgrup, mpmegr = groups.mpmegr, megr = groups.megr,
-                        icegr = groups.icegr;
-    const ConstIntArray meltyp = elements.meltyp, melex = elements.melex;
+    const ConstIntArray mpmgrp = groups.mpmgrp;
+    const ConstIntArray mmgrup = groups.mmgrup;
+    const ConstIntArray mpmegr = groups.mpmegr;
+    const ConstIntArray megr = groups.megr;
+    const ConstIntArray icegr = groups.icegr;
+    const ConstIntArray meltyp = elements.meltyp;
+    const ConstIntArray melex = elements.melex;
     require_elements("KWrGrup", nelgrp + 1, ssize(mpmgrp));
     require_elements("KWrGrup", nelgrp + 1, ssize(mpmegr));
     require_elements("KWrGrup", count_product("KWrGrup", nelgrp, std::max<std::int64_t>(mxicegpr, 0)),
@@ -158,8 +162,11 @@ void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray nboun, Const
 void KWrPart(const UserParts& parts, const ListedElements& elements, IntArray ids, int lunit, int& ierr) {
     const std::int64_t nusrpart = std::max<std::int64_t>(parts.nusrpart, 0);
     const std::int64_t nel = std::max<std::int64_t>(elements.nel, 0);
-    const ConstIntArray melpart = parts.melpart, icpartid = parts.icpartid, mpartinf = parts.mpartinf;
-    const ConstIntArray meltyp = elements.meltyp, melex = elements.melex;
+    const ConstIntArray melpart = parts.melpart;
+    const ConstIntArray icpartid = parts.icpartid;
+    const ConstIntArray mpartinf = parts.mpartinf;
+    const ConstIntArray meltyp = elements.meltyp;
+    const ConstIntArray melex = elements.melex;
     require_elements("KWrPart", 10 * nusrpart, ssize(mpartinf));
     require_elements("KWrPart", 40 * nusrpart, ssize(icpartid));
     for (ConstIntArray a : {melpart, meltyp, melex, ConstIntArray(ids)})

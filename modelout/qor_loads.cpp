@@ -60,13 +60,13 @@ bool for_each_case(std::int64_t nldcs, ConstIntArray mexloa, const IdRankIndex& 
 // Whether v[from..from+n) are all zeros (of either sign): their sum of
 // magnitudes is then 0, so a block that compares that sum with a positive
 // limit skips them without adding them up.
-bool all_zero(RealView v, std::int64_t from, int n) {
+bool all_zero(ConstRealView v, std::int64_t from, int n) {
     std::uint64_t bits = 0;
     for (int k = 0; k < n; ++k) bits |= std::bit_cast<std::uint64_t>(v[from + k]);
     return (bits << 1) == 0;
 }
 
-double abs_sum(RealView v, std::int64_t from, int n) {
+double abs_sum(ConstRealView v, std::int64_t from, int n) {
     double s = 0.0;
     for (int k = 0; k < n; ++k) s += std::fabs(v[from + k]);
     return s;
@@ -75,7 +75,8 @@ double abs_sum(RealView v, std::int64_t from, int n) {
 // The node-load block of LOADS (counts not negative).
 bool node_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
     const std::int64_t nnp = loads.nnp, nldcs = loads.nldcs;
-    const ConstIntArray mnpex = loads.mnpex, mexloa = loads.mexloa;
+    const ConstIntArray mnpex = loads.mnpex;
+    const ConstIntArray mexloa = loads.mexloa;
     const RealView conloa = loads.conloa;
     if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
@@ -134,7 +135,9 @@ std::int64_t considered(std::int64_t nel, ConstIntArray melex) {
 // The beam-load block of LOADS (counts not negative).
 bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
     const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
-    const ConstIntArray melex = loads.melex, mexloa = loads.mexloa, meltyp = loads.meltyp;
+    const ConstIntArray melex = loads.melex;
+    const ConstIntArray mexloa = loads.mexloa;
+    const ConstIntArray meltyp = loads.meltyp;
     const RealView disloa = loads.disloa;
     const std::int64_t n = considered(nel, melex);
     if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
@@ -150,7 +153,7 @@ bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
                 fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
-            if (iw_at(meltyp, e) != elt::kBeam) continue;
+            if (!written_as_beam(iw_at(meltyp, e))) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
             if (never_written.untouched(b + 1, 6) || all_zero(disloa, b + 1, 6) ||
                 !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20))
@@ -209,6 +212,18 @@ bool same_printed_mass(double a, double b) {
     return !over_a && !over_b && std::string_view(ta, 15) == std::string_view(tb, 15);
 }
 
+// Whether the E15.5 field of a mass record writes V as a value other than
+// 0: it holds every magnitude from 1.0E-99 on (smaller ones it writes as
+// 0.0, having no three-digit exponent).
+bool field_holds(double v) { return std::fabs(v) >= 1.0e-99; }
+
+// Whether one of the N values of V from FIRST on is one the field holds.
+bool any_held(ConstRealView v, std::int64_t first, std::int64_t n) {
+    for (std::int64_t k = first; k < first + n; ++k)
+        if (field_holds(v[k])) return true;
+    return false;
+}
+
 }  // namespace
 
 SurfaceRecord surface_record_of(Word kind, Word type, const std::array<double, 4>& v) {
@@ -235,8 +250,12 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     const std::int64_t nnp = std::max<std::int64_t>(masses.nnp, 0);
     const std::int64_t nel = std::max<std::int64_t>(masses.nel, 0);
     const std::int64_t mxadpr = std::max<std::int64_t>(masses.mxadpr, 0);
-    const ConstIntArray mnpex = masses.mnpex, melex = masses.melex, nboun = masses.nboun;
-    const RealView tnmass = masses.tnmass, adma = masses.adma, x_elmass = masses.x_elmass;
+    const ConstIntArray mnpex = masses.mnpex;
+    const ConstIntArray melex = masses.melex;
+    const ConstIntArray nboun = masses.nboun;
+    const RealView tnmass = masses.tnmass;
+    const RealView adma = masses.adma;
+    const RealView x_elmass = masses.x_elmass;
     require_elements("KWRMAS", nnp, ssize(mnpex));
     require_elements("KWRMAS", nel, ssize(melex));
     require_elements("KWRMAS", 6 * nnp, tnmass.size());
@@ -265,16 +284,18 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
         if (never_written.untouched(b + 1, 6) || all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
-        // Every node that holds a mass is written: a signed sum would drop a
-        // mass of 5 beside an inertia of -1000, or +1 in x beside -1 in y.
-        if (!(abs_sum(tnmass, b + 1, 6) > 1.0e-10)) continue;
+        // Every node that holds a mass is written, however small at the
+        // model's scale, so long as the field holds it: a signed sum would
+        // drop a mass of 5 beside an inertia of -1000, or +1 in x beside -1
+        // in y, and a threshold a mass of 1.0E-11.
+        if (!any_held(tnmass, b + 1, 6)) continue;
         if (removed(node)) {
             ++on_removed;
             continue;
         }
         const double m1 = tnmass[b + 1];
         const bool one = same_printed_mass(tnmass[b + 2], m1) && same_printed_mass(tnmass[b + 3], m1) &&
-                         abs_sum(tnmass, b + 4, 3) < 1.0e-9;
+                         !any_held(tnmass, b + 4, 3);
         const std::int64_t id = iw_at(mnpex, node);
         r.clear();
         r.text(" NODEMASS ").i(id, 10).x(10);
@@ -312,7 +333,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
         if (e < 1 || e > nel) return fail_set(lunit, "KWRMAS", ierr);
         if (mxadpr >= 1 && adma_never_written.untouched((e - 1) * mxadpr + 1, std::min<std::int64_t>(mxadpr, 3)))
             continue;  // a sum of 0
-        if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10) || !held(e)) continue;
+        if (!(field_holds(added(e, 1)) || field_holds(added(e, 2)) || field_holds(added(e, 3))) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" AddmBeam ");
@@ -328,7 +349,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
-        if (extra_never_written.untouched(e, 1) || !(x_elmass[e] > 1.0e-10) || !held(e)) continue;
+        if (extra_never_written.untouched(e, 1) || !field_holds(x_elmass[e]) || !held(e)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" X_ElMass ").e(x_elmass[e], 15, 5).text("       Elem  ").i(id, 10);
@@ -374,8 +395,15 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
     l.nel = std::max<std::int64_t>(l.nel, 0);
     l.nldcs = std::max<std::int64_t>(l.nldcs, 0);
     const std::int64_t nnp = l.nnp, nel = l.nel, nldcs = l.nldcs;
-    const ConstIntArray mnpex = l.mnpex, melex = l.melex, mexloa = l.mexloa, meltyp = l.meltyp, mlotyp = l.mlotyp;
-    const RealView conloa = l.conloa, disloa = l.disloa, surloa = l.surloa, volmlo = l.volmlo;
+    const ConstIntArray mnpex = l.mnpex;
+    const ConstIntArray melex = l.melex;
+    const ConstIntArray mexloa = l.mexloa;
+    const ConstIntArray meltyp = l.meltyp;
+    const ConstIntArray mlotyp = l.mlotyp;
+    const ConstRealView conloa = l.conloa;
+    const ConstRealView disloa = l.disloa;
+    const RealView surloa = l.surloa;
+    const ConstRealView volmlo = l.volmlo;
     require_elements("KWRLOA", nnp, ssize(mnpex));
     require_elements("KWRLOA", nel, ssize(melex));
     require_elements("KWRLOA", nel, ssize(meltyp));

@@ -33,6 +33,11 @@ struct WrittenMasses {
 // the node records leave out, are left out too and counted in LOSSES, when
 // given. Given the element types MELTYP, the masses of elements the file
 // does not hold (element_record_read false) are left out and counted so.
+// A node's masses, an element's added masses and its extra mass are
+// written whenever one of their values is one the E15.5 field holds (a
+// magnitude of 1.0E-99 or more), however small beside the model's other
+// masses; a node's rotational masses are left out (the one-value form)
+// only when they are all below that.
 // KWRMAS: keyword write of the masses.
 void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
@@ -72,7 +77,7 @@ struct ModelLoads {
     RealView conloa{};       // the node loads, 6 a node and case
     RealView disloa{};       // the beam loads, 6 an element and case
     RealView surloa{};       // the surface loads, 6 an element and case (the first 4 used)
-    RealView volmlo{};       // the gravity, 3 a case
+    ConstRealView volmlo{};       // the gravity, 3 a case
     ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
 };
 

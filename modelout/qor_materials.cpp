@@ -155,8 +155,9 @@ struct Writer {
 
 void KWRMAT(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
     std::int64_t nma = table.n, mxmapr = table.width;
-    const ConstIntArray mexmat = table.ex, matyp = table.types;
-    const RealView tmapa = table.rows;
+    const ConstIntArray mexmat = table.ex;
+    const ConstIntArray matyp = table.types;
+    const ConstRealView tmapa = table.rows;
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     for (ConstIntArray a : {mexmat, matyp, ConstIntArray(ids), ConstIntArray(ranks)})

@@ -71,7 +71,7 @@ struct Joined {
 // an element that D decimals would write at one point.
 class NodePlaces {
 public:
-    NodePlaces(std::int64_t nnp, RealView xyz, ConstIntArray nboun, int d)
+    NodePlaces(std::int64_t nnp, ConstRealView xyz, ConstIntArray nboun, int d)
         : nnp_(nnp), xyz_(xyz), nboun_(nboun), d_(d) {}
 
     int of(std::int64_t node) const { return places_.empty() ? d_ : places_[static_cast<std::size_t>(node)]; }
@@ -169,7 +169,7 @@ private:
     }
 
     std::int64_t nnp_;
-    RealView xyz_;
+    ConstRealView xyz_;
     ConstIntArray nboun_;
     int d_;
     std::vector<std::int8_t> places_;  // by node; empty while every node takes D
@@ -184,18 +184,27 @@ bool written_removed(ConstIntArray nboun, std::int64_t node) {
     return sum == 54;
 }
 
-void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr, WrittenLosses* losses, const std::vector<bool>* carried,
-            const ElementNodes* elements) {
-    nnp = std::max<std::int64_t>(nnp, 0);
+int node_decimals(std::int64_t nnp, ConstRealView tcoord) {
+    double big = 0.0;
+    const std::int64_t n = std::min(3 * std::max<std::int64_t>(nnp, 0), tcoord.size());
+    for (std::int64_t k = 1; k <= n; ++k) big = std::max(big, std::fabs(tcoord[k]));
+    return big < 1.0e7 ? 5 : (big < 1.0e8 ? 4 : 3);
+}
+
+void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks) {
+    const std::int64_t nnp = std::max<std::int64_t>(nodes.nnp, 0);
+    const ConstIntArray mnpex = nodes.mnpex;
+    const ConstIntArray nboun = nodes.nboun;
+    const ConstRealView tcoord = nodes.tcoord;
+    WrittenLosses* const losses = checks.losses;
+    const std::vector<bool>* const carried = checks.carried;
+    const ElementNodes* const elements = checks.elements;
     require_elements("KWRNOD", nnp, ssize(mnpex));
     require_elements("KWRNOD", 3 * nnp, tcoord.size());
     require_elements("KWRNOD", 6 * nnp, ssize(nboun));
     require_elements("KWRNOD", nnp, ssize(order));
 
-    double big = 0.0;
-    for (std::int64_t k = 1; k <= 3 * nnp; ++k) big = std::max(big, std::fabs(tcoord[k]));
-    const int d = big < 1.0e7 ? 5 : (big < 1.0e8 ? 4 : 3);
+    const int d = node_decimals(nnp, tcoord);
     NodePlaces places(nnp, tcoord, nboun, d);
     if (elements != nullptr && elements->nel > 0) {
         require_elements("KWRNOD", elements->nel, ssize_of(elements->meltyp));
@@ -257,7 +266,7 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
     }
 }
 
-void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
+void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
     nstride = std::max<std::int64_t>(nstride, 3);
@@ -283,8 +292,8 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
     }
 }
 
-void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t ntrans,
-            ConstIntArray mextra, RealView rntran, IntArray order, int lunit, int& ierr) {
+void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, std::int64_t ntrans,
+            ConstIntArray mextra, ConstRealView rntran, IntArray order, int lunit, int& ierr) {
     nlc = std::max<std::int64_t>(nlc, 0);
     ntrans = std::max<std::int64_t>(ntrans, 0);
     require_elements("KWRTRA", nlc, ssize(mexloc));

@@ -17,10 +17,34 @@ struct ElementNodes {
     ConstIntArray meltyp, mpmnpc, mnpc, melex;
 };
 
+// The nodes the NODE records write: NNP of them, their ids (MNPEX), three
+// coordinates each (TCOORD) and six boundary codes each (NBOUN).
+struct NodeRecordArrays {
+    std::int64_t nnp = 0;
+    ConstIntArray mnpex;
+    ConstRealView tcoord;
+    ConstIntArray nboun;
+};
+
+// What the NODE records answer for beside the nodes themselves, each when
+// given: the nodes whose codes the record cannot take counted in LOSSES,
+// the motions the file's records carry (CARRIED), and the ELEMENTS whose
+// nodes are kept apart.
+struct NodeRecordChecks {
+    WrittenLosses* losses = nullptr;
+    const std::vector<bool>* carried = nullptr;
+    const ElementNodes* elements = nullptr;
+};
+
+// The decimals of the coordinates of the NODE records of NNP nodes (TCOORD,
+// three a node): 5 while the largest magnitude is below 1.0E7, 4 below
+// 1.0E8, else 3.
+int node_decimals(std::int64_t nnp, ConstRealView tcoord);
+
 // NODE records in ascending order of id: coordinates with 5, 4 or 3
-// decimals after the largest magnitude of all coordinates, boundary codes
-// when not all free; removed nodes (all codes 9) are left out. ORDER is
-// scratch for NNP ranks.
+// decimals after the largest magnitude of all coordinates (node_decimals),
+// boundary codes when not all free; removed nodes (all codes 9) are left
+// out. ORDER is scratch for NNP ranks.
 //
 // With ELEMENTS, two nodes of one element (of a type with a shape: two
 // nodes or more, springs aside) at different points that those decimals
@@ -42,9 +66,7 @@ struct ElementNodes {
 // when given, flags the degrees of freedom (entry 6 (node - 1) + d - 1)
 // whose motion the file's records carry, which read back as code 2.
 // KWRNOD: keyword write of the nodes.
-void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr,
-            const std::vector<bool>* carried = nullptr, const ElementNodes* elements = nullptr);
+void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr, const NodeRecordChecks& checks = {});
 
 // Whether NODE (1-based) is left out of the NODE records as removed: its
 // six codes, as written, add up to 54 (all 9).
@@ -55,13 +77,13 @@ bool written_removed(ConstIntArray nboun, std::int64_t node);
 // takes five in the same fields where they hold it; one that five round
 // too is counted in LOSSES.
 // KWRECC: keyword write of the eccentricities.
-void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
+void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // UNITVEC records in ascending order of id (the heading also without any),
 // then NODTRANS records in storage order when there are transformations.
 // KWRTRA: keyword write of the transformations.
-void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t ntrans,
-            ConstIntArray mextra, RealView rntran, IntArray order, int lunit, int& ierr);
+void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, std::int64_t ntrans,
+            ConstIntArray mextra, ConstRealView rntran, IntArray order, int lunit, int& ierr);
 
 }  // namespace korvane

@@ -56,7 +56,7 @@ Counts read_counts(const Model& m) {
 
 // The result prefix: the text of ICRPRE without trailing blanks.
 std::string result_prefix(const Model& m) {
-    const IntArray icrpre = m.array(arr::ICRPRE);
+    const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return {};
     std::string text(256, ' ');
     INT2CH(text, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())),
@@ -85,7 +85,7 @@ std::string title_line(const std::string& t) {
 
 }  // namespace
 
-void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
+void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
             std::int64_t nwmnpc, int /*lpu*/, int& /*ierr*/) {
     necc = std::max<std::int64_t>(necc, 0);
     nwmnpc = std::max<std::int64_t>(nwmnpc, 0);
@@ -110,7 +110,7 @@ void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray mele
     }
 }
 
-void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void CHK_Doubly_Def(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     struct List {
         IntArrayName ids;
         Param count;
@@ -132,7 +132,7 @@ void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
     for (std::size_t k = 0; k < kLists.size(); ++k) {
         if (counts[k] <= 0) continue;
-        const IntArray ids = m.array(kLists[k].ids, counts[k]);
+        const IntArray ids = m.writable(kLists[k].ids, counts[k]);
         if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
         const auto zero = std::find(ids.begin(), ids.end(), 0);
         const auto n = static_cast<std::int64_t>(zero - ids.begin());
@@ -149,19 +149,19 @@ void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
 }
 
-void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void KWRELCHK(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const Counts c = read_counts(m);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray matyp = m.array(arr::MATYP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * c.nnp);
-    const RealView ecc = m.array(arr::ECC, 9 * c.necc);
-    const IntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
+    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray melmat = m.array(arr::MELMAT);
+    const ConstIntArray matyp = m.array(arr::MATYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * c.nnp);
+    const RealView ecc = m.writable(arr::ECC, 9 * c.necc);
+    const ConstIntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
     if (!m.ok()) return fail(lpu, "KWRELCHK", ierr);
     if (c.nel == 0) return;
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltyp.size()));
@@ -247,10 +247,10 @@ private:
 };
 
 bool QorRun::nodes() {
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const RealView tcoord = m_.array(arr::TCOORD);
-    const IntArray nboun = m_.array(arr::NBOUN);
-    const IntArray mexloa = m_.array(arr::MEXLOA, c_.nldcs);
+    const ConstIntArray mnpex = m_.array(arr::MNPEX);
+    const ConstRealView tcoord = m_.array(arr::TCOORD);
+    const ConstIntArray nboun = m_.array(arr::NBOUN);
+    const ConstIntArray mexloa = m_.array(arr::MEXLOA, c_.nldcs);
     // The elements whose nodes the records keep apart.
     ElementNodes elements;
     if (c_.nel > 0) {
@@ -264,13 +264,13 @@ bool QorRun::nodes() {
     const std::vector<bool> carried =
         motions_written ? carried_motions(motions, c_.nldcs, mexloa, c_.nnp) : std::vector<bool>{};
     return with_scratch(c_.nnp, [&](IntArray scr, int& wst) {
-        KWRNOD(c_.nnp, mnpex, tcoord, nboun, scr, lunit_, wst, &losses, motions_written ? &carried : nullptr,
-               &elements);
+        KWRNOD({c_.nnp, mnpex, tcoord, nboun}, scr, lunit_, wst,
+               {&losses, motions_written ? &carried : nullptr, &elements});
     });
 }
 
 bool QorRun::zero_length_beams() {
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
     if (!m_.ok()) return false;
     const std::int64_t n = std::min<std::int64_t>(c_.nel, static_cast<std::int64_t>(meltyp.size()));
     losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, elt::kZeroLengthBeam));
@@ -295,8 +295,8 @@ bool QorRun::elements() {
     a.mexloc = m_.array(arr::MEXLOC, c_.nlc);
     a.mextra = m_.array(arr::MEXTRA, c_.ntrans);
     a.mnpex = m_.array(arr::MNPEX, c_.nnp);
-    a.tcoord = m_.array(arr::TCOORD, 3 * c_.nnp);
-    const IntArray nboun = m_.array(arr::NBOUN, 6 * c_.nnp);
+    a.tcoord = m_.writable(arr::TCOORD, 3 * c_.nnp);
+    const ConstIntArray nboun = m_.array(arr::NBOUN, 6 * c_.nnp);
     if (!m_.ok()) return false;
     // The nodes no written element names: free nodes, the mid nodes of
     // three-node beams read on their end nodes and of eight-node shells
@@ -314,9 +314,9 @@ bool QorRun::elements() {
 
 // The first scratch word carries the number format.
 bool QorRun::geometries() {
-    const IntArray mexgeo = m_.array(arr::MEXGEO);
-    const IntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    const ConstIntArray mexgeo = m_.array(arr::MEXGEO);
+    const ConstIntArray mgetyp = m_.array(arr::MGETYP);
+    const RealView tcrgeo = m_.writable(arr::TCRGEO);
     if (!m_.ok()) return false;
     return with_scratch(2 * c_.nge, [&](IntArray scr, int& wst) {
         if (c_.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
@@ -326,11 +326,11 @@ bool QorRun::geometries() {
 }
 
 bool QorRun::blades() {
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melgeo = m_.array(arr::MELGEO);
-    const IntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    const ConstIntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray melgeo = m_.array(arr::MELGEO);
+    const ConstIntArray mgetyp = m_.array(arr::MGETYP);
+    const RealView tcrgeo = m_.writable(arr::TCRGEO);
     if (!m_.ok()) return false;
     int wst = 0;
     kwrbladelm(c_.nel, melex, meltyp, melgeo, {.n = c_.nge, .width = c_.mxgepr, .types = mgetyp, .rows = tcrgeo},
@@ -340,10 +340,10 @@ bool QorRun::blades() {
 
 // Unit vectors and node transformations.
 bool QorRun::transformations() {
-    const IntArray mexloc = m_.array(arr::MEXLOC);
-    const RealView zloc = m_.array(arr::ZLOC);
-    const IntArray mextra = m_.array(arr::MEXTRA);
-    const RealView rntran = m_.array(arr::RNTRAN);
+    const ConstIntArray mexloc = m_.array(arr::MEXLOC);
+    const ConstRealView zloc = m_.array(arr::ZLOC);
+    const ConstIntArray mextra = m_.array(arr::MEXTRA);
+    const ConstRealView rntran = m_.array(arr::RNTRAN);
     if (!m_.ok()) return false;
     return with_scratch(c_.nlc, [&](IntArray scr, int& wst) {
         KWRTRA(c_.nlc, mexloc, zloc, c_.ntrans, mextra, rntran, scr, lunit_, wst);
@@ -351,16 +351,16 @@ bool QorRun::transformations() {
 }
 
 bool QorRun::eccentricities() {
-    const IntArray mexecc = m_.array(arr::MEXECC);
-    const RealView ecc = m_.array(arr::ECC);
+    const ConstIntArray mexecc = m_.array(arr::MEXECC);
+    const ConstRealView ecc = m_.array(arr::ECC);
     if (!m_.ok()) return false;
     return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst, &losses); });
 }
 
 bool QorRun::materials() {
-    const IntArray mexmat = m_.array(arr::MEXMAT);
-    const IntArray matyp = m_.array(arr::MATYP);
-    const RealView tmapa = m_.array(arr::TMAPA);
+    const ConstIntArray mexmat = m_.array(arr::MEXMAT);
+    const ConstIntArray matyp = m_.array(arr::MATYP);
+    const RealView tmapa = m_.writable(arr::TMAPA);
     if (!m_.ok()) return false;
     return with_scratch(2 * c_.nma, [&](IntArray scr, int& wst) {
         KWRMAT({c_.nma, c_.mxmapr, mexmat, matyp, tmapa}, part(scr, 0, c_.nma), part(scr, c_.nma, c_.nma), lunit_, wst,
@@ -369,13 +369,13 @@ bool QorRun::materials() {
 }
 
 bool QorRun::masses() {
-    const RealView tnmass = m_.array(arr::TNMASS);
-    const RealView adma = m_.array(arr::ADMA);
-    const RealView x_elmass = m_.array(arr::X_ELMASS);
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray nboun = m_.array(arr::NBOUN);
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const RealView tnmass = m_.writable(arr::TNMASS);
+    const RealView adma = m_.writable(arr::ADMA);
+    const RealView x_elmass = m_.writable(arr::X_ELMASS);
+    const ConstIntArray mnpex = m_.array(arr::MNPEX);
+    const ConstIntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray nboun = m_.array(arr::NBOUN);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
     if (!m_.ok()) return false;
     return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
         KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun, meltyp}, scr, lunit_, wst,
@@ -384,23 +384,34 @@ bool QorRun::masses() {
 }
 
 bool QorRun::element_transformations() {
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray meltrans = m_.array(arr::MELTRANS);
-    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const ConstIntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltrans = m_.array(arr::MELTRANS);
+    const ConstIntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const ConstIntArray melloc = m_.array(arr::MELLOC);
+    const ConstIntArray melmat = m_.array(arr::MELMAT);
+    const ConstIntArray matyp = m_.array(arr::MATYP);
+    const ConstIntArray mpmnpc = m_.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m_.array(arr::MNPC);
+    const ConstRealView tcoord = m_.array(arr::TCOORD);
     if (!m_.ok()) return false;
     int wst = 0;
+    write_short_beam_tolerance({.nel = c_.nel, .nma = c_.nma, .meltyp = meltyp, .meltrans = meltrans, .melloc = melloc,
+                                .melmat = melmat, .matyp = matyp, .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord,
+                                .decimals = node_decimals(c_.nnp, tcoord)},
+                               lunit_, wst, &losses);
+    if (wst != 0) return false;
     KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst, &losses);
     return wst == 0;
 }
 
 // Hinges, then flooded members.
 bool QorRun::hinges_and_flooding() {
-    const IntArray melfix = m_.array(arr::MELFIX);
-    const IntArray melfld = m_.array(arr::MELFLD);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray mpmnpc = m_.array(arr::MPMNPC);
-    const IntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray melfix = m_.array(arr::MELFIX);
+    const ConstIntArray melfld = m_.array(arr::MELFLD);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray mpmnpc = m_.array(arr::MPMNPC);
+    const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     int wst = 0;
     KWRFIX(c_.nel, melfix, meltyp, mpmnpc, melex, lunit_, wst, &losses);
@@ -414,16 +425,16 @@ bool QorRun::hinges_and_flooding() {
 // A model without surface-load kinds takes kind 1 (pressure at the nodes)
 // everywhere.
 bool QorRun::loads() {
-    const IntArray mexloa = m_.array(arr::MEXLOA);
-    const RealView conloa = m_.array(arr::CONLOA);
-    const RealView disloa = m_.array(arr::DISLOA);
-    const RealView surloa = m_.array(arr::SURLOA);
-    const RealView volmlo = m_.array(arr::VOLMLO);
-    const IntArray mnpex = m_.array(arr::MNPEX);
-    const IntArray melex = m_.array(arr::MELEX);
-    const IntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray mexloa = m_.array(arr::MEXLOA);
+    const RealView conloa = m_.writable(arr::CONLOA);
+    const RealView disloa = m_.writable(arr::DISLOA);
+    const RealView surloa = m_.writable(arr::SURLOA);
+    const RealView volmlo = m_.writable(arr::VOLMLO);
+    const ConstIntArray mnpex = m_.array(arr::MNPEX);
+    const ConstIntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
     const bool has_mlotyp = m_.booked(arr::MLOTYP);
-    const IntArray mlotyp = has_mlotyp ? m_.array(arr::MLOTYP) : IntArray{};
+    const IntArray mlotyp = has_mlotyp ? m_.writable(arr::MLOTYP) : IntArray{};
     if (!m_.ok()) return false;
     const std::int64_t nrank = std::max(c_.nel, c_.nnp);
     const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c_.nel, c_.nldcs);
@@ -440,13 +451,13 @@ bool QorRun::loads() {
 }
 
 bool QorRun::groups(std::int64_t nelgrp) {
-    const IntArray mpmgrp = m_.array(arr::MPMGRP);
-    const IntArray mmgrup = m_.array(arr::MMGRUP);
-    const IntArray mpmegr = m_.array(arr::MPMEGR);
-    const IntArray megr = m_.array(arr::MEGR);
-    const IntArray icegr = m_.array(arr::ICEGR);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray mpmgrp = m_.array(arr::MPMGRP);
+    const ConstIntArray mmgrup = m_.array(arr::MMGRUP);
+    const ConstIntArray mpmegr = m_.array(arr::MPMEGR);
+    const ConstIntArray megr = m_.array(arr::MEGR);
+    const ConstIntArray icegr = m_.array(arr::ICEGR);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     // A group may list an element more than once: room for its whole list.
     return with_scratch(std::max<std::int64_t>(c_.nel, ssize(megr)), [&](IntArray scr, int& wst) {
@@ -455,12 +466,12 @@ bool QorRun::groups(std::int64_t nelgrp) {
 }
 
 bool QorRun::node_sets(std::int64_t nnset) {
-    const IntArray mpmnset = m_.array(arr::MPMNSET);
-    const IntArray mnset = m_.array(arr::MNSET);
-    const IntArray icnset = m_.array(arr::ICNSET);
-    const IntArray mexnset = m_.array(arr::MEXNSET);
-    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
-    const IntArray nboun = m_.array(arr::NBOUN);
+    const ConstIntArray mpmnset = m_.array(arr::MPMNSET);
+    const ConstIntArray mnset = m_.array(arr::MNSET);
+    const ConstIntArray icnset = m_.array(arr::ICNSET);
+    const ConstIntArray mexnset = m_.array(arr::MEXNSET);
+    const ConstIntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const ConstIntArray nboun = m_.array(arr::NBOUN);
     if (!m_.ok()) return false;
     int wst = 0;
     KWrNSet(nnset, mnpex, nboun, mpmnset, mnset, icnset, mexnset, lunit_, wst);
@@ -468,11 +479,11 @@ bool QorRun::node_sets(std::int64_t nnset) {
 }
 
 bool QorRun::parts(std::int64_t nusrpart) {
-    const IntArray melpart = m_.array(arr::MELPART);
-    const IntArray icpartid = m_.array(arr::ICPARTID);
-    const IntArray mpartinf = m_.array(arr::MPARTINF);
-    const IntArray meltyp = m_.array(arr::MELTYP);
-    const IntArray melex = m_.array(arr::MELEX);
+    const ConstIntArray melpart = m_.array(arr::MELPART);
+    const ConstIntArray icpartid = m_.array(arr::ICPARTID);
+    const ConstIntArray mpartinf = m_.array(arr::MPARTINF);
+    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
         KWrPart({nusrpart, melpart, icpartid, mpartinf}, {c_.nel, meltyp, melex}, scr, lunit_, wst);
@@ -481,7 +492,7 @@ bool QorRun::parts(std::int64_t nusrpart) {
 
 }  // namespace
 
-void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     int st = 0;
 
     // 1. Ids defined twice end the writer before any file is opened.
@@ -538,8 +549,8 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
 
     // 5. References to zero eccentricities are cleared.
     {
-        const RealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.array(arr::MELECC);
+        const ConstRealView ecc = m.array(arr::ECC);
+        const IntArray melecc = m.writable(arr::MELECC);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
     }

@@ -24,20 +24,20 @@ namespace korvane {
 // On failure " * ERROR   IN ROUTINE QORWRI *" goes to LPU and IERR is
 // decremented.
 // QORWRI: structure-file (QOR) writer.
-void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
+void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
 
 // Checks the external ids of nodes, elements, materials, geometries,
 // eccentricities, unit vectors and node transformations (each list up to
 // its first 0) for ids defined more than once; the first list with a
 // conflict is reported and IERR decremented.
 // CHK_Doubly_Def: check for doubly defined ids.
-void CHK_Doubly_Def(IntArray iw, RealView rw, int lpu, int& ierr);
+void CHK_Doubly_Def(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // Sets to 0 every element-node reference (MELECC(1..NWMNPC)) to an
 // eccentricity whose vector (words 1-3 of its row of NSTRIDE words in ECC)
 // has magnitudes adding up to at most 1.0E-10. Cannot fail.
 // SHRECC: shrink the eccentricities (drop zero vectors).
-void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
+void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
             std::int64_t nwmnpc, int lpu, int& ierr);
 
 // Marks beams (type 15) from a node to itself, without element
@@ -46,6 +46,6 @@ void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray mele
 // (type -15), which the file writes as comments. A beam of zero length
 // between two nodes joins them and is written as a beam.
 // KWRELCHK: keyword write: element check (short beams).
-void KWRELCHK(IntArray iw, RealView rw, int lpu, int& ierr);
+void KWRELCHK(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

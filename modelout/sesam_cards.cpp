@@ -68,7 +68,7 @@ void SWGNOD(std::int64_t nnp, ConstIntArray mnpex, int lunit, int lpu, int& ierr
     }
 }
 
-void SWGCOO(std::int64_t nnp, RealView tcoord, int lunit, int lpu, int& ierr,
+void SWGCOO(std::int64_t nnp, ConstRealView tcoord, int lunit, int lpu, int& ierr,
             const sesam::Numbering* nodes) {
     if (nnp <= 0) return;
     require_elements("SWGCOO", count_product("SWGCOO", 3, nnp), tcoord.size());
@@ -122,9 +122,18 @@ void SWGELR(const SesamModel& m, int lunit, int lpu, int& ierr, const sesam::Con
             WrittenLosses* losses) {
     const std::int64_t nel = m.nel;
     if (nel <= 0) return;
-    const ConstIntArray melgeo = m.melgeo, melmat = m.melmat, melloc = m.melloc, melecc = m.melecc,
-                        mexecc = m.mexecc, mexmat = m.mexmat, mexgeo = m.mexgeo, mpmnpc = m.mpmnpc,
-                        mexloc = m.mexloc, meltyp = m.meltyp, mextra = m.mextra, melfix = m.melfix;
+    const ConstIntArray melgeo = m.melgeo;
+    const ConstIntArray melmat = m.melmat;
+    const ConstIntArray melloc = m.melloc;
+    const ConstIntArray melecc = m.melecc;
+    const ConstIntArray mexecc = m.mexecc;
+    const ConstIntArray mexmat = m.mexmat;
+    const ConstIntArray mexgeo = m.mexgeo;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray mexloc = m.mexloc;
+    const ConstIntArray meltyp = m.meltyp;
+    const ConstIntArray mextra = m.mextra;
+    const ConstIntArray melfix = m.melfix;
     constexpr std::string_view kName = "SWGELR";
     require_elements(kName, nel, ssize(melgeo));
     require_elements(kName, nel, ssize(melmat));
@@ -206,7 +215,7 @@ void SWBELF(const sesam::Contents& contents, int lunit, int lpu, int& ierr) {
     }
 }
 
-void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, int lpu, int& ierr) {
+void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, int lunit, int lpu, int& ierr) {
     if (nlc <= 0) return;
     require_elements("SWGUNV", nlc, ssize(mexloc));
     require_elements("SWGUNV", count_product("SWGUNV", 3, nlc), zloc.size());
@@ -220,7 +229,7 @@ void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, in
     }
 }
 
-void SWGECC(ConstIntArray mexecc, RealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr) {
+void SWGECC(ConstIntArray mexecc, ConstRealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr) {
     if (necc <= 0) return;
     require_elements("SWGECC", necc, ssize(mexecc));
     require_elements("SWGECC", count_product("SWGECC", 9, necc), ecc.size());

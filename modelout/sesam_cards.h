@@ -41,7 +41,7 @@ void SWGNOD(std::int64_t nnp, ConstIntArray mnpex, int lunit, int lpu, int& ierr
             const sesam::Numbering* nodes = nullptr);
 // GCOORD per node: internal number, x, y, z.
 // SWGCOO: SESAM write: GCOORD cards.
-void SWGCOO(std::int64_t nnp, RealView tcoord, int lunit, int lpu, int& ierr,
+void SWGCOO(std::int64_t nnp, ConstRealView tcoord, int lunit, int lpu, int& ierr,
             const sesam::Numbering* nodes = nullptr);
 
 // GELMNT1 per element: external number, internal number, type code, then
@@ -74,11 +74,11 @@ void SWBELF(const sesam::Contents& contents, int lunit, int lpu, int& ierr);
 
 // GUNIVEC per local system with an external id above 0: id and vector.
 // SWGUNV: SESAM write: GUNIVEC cards.
-void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, int lpu, int& ierr);
+void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, ConstRealView zloc, int lunit, int lpu, int& ierr);
 // GECCEN per eccentricity: id and offset vector (from the cross-product
 // matrix form when words 4-9 are in use).
 // SWGECC: SESAM write: GECCEN cards.
-void SWGECC(ConstIntArray mexecc, RealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr);
+void SWGECC(ConstIntArray mexecc, ConstRealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr);
 
 // BNBCD per node whose six codes, with 5 (a spring's node) and 9 (a removed
 // node still used by an element) read as 0, add up to more than 0.

@@ -18,14 +18,14 @@ using sesam::Card;
 
 
 // Sum of the squares of v[b+1 .. b+n].
-double sum_of_squares(RealView v, std::int64_t b, int n) {
+double sum_of_squares(ConstRealView v, std::int64_t b, int n) {
     double s = 0.0;
     for (int k = 1; k <= n; ++k) s += v[b + k] * v[b + k];
     return s;
 }
 
 // True when any of v[b+1 .. b+n] is not zero.
-bool any_value(RealView v, std::int64_t b, int n) {
+bool any_value(ConstRealView v, std::int64_t b, int n) {
     for (int k = 1; k <= n; ++k)
         if (v[b + k] != 0.0) return true;
     return false;
@@ -46,7 +46,7 @@ void count(WrittenLosses* losses, std::string_view left_out, std::int64_t n_left
 
 // The load arrays of nldcs cases of `rows` rows of width 6 must lie inside
 // the array, and MEXLOA must hold the cases.
-void require_load_rows(std::string_view routine, RealView loads, ConstIntArray mexloa,
+void require_load_rows(std::string_view routine, ConstRealView loads, ConstIntArray mexloa,
                        std::int64_t rows, std::int64_t nldcs) {
     require_elements(routine, nldcs, ssize(mexloa));
     require_elements(routine, count_product(routine, count_product(routine, 6, rows), nldcs),
@@ -55,7 +55,7 @@ void require_load_rows(std::string_view routine, RealView loads, ConstIntArray m
 
 }  // namespace
 
-void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
+void SWBNTR(std::int64_t ntrans, ConstRealView rntran, ConstIntArray mextra, int lunit, int lpu,
             int& ierr, WrittenLosses* losses) {
     if (ntrans <= 0) return;
     require_elements("SWBNTR", ntrans, ssize(mextra));
@@ -74,7 +74,7 @@ void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int luni
     }
 }
 
-void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr,
+void SWBNMA(std::int64_t nnp, ConstRealView tnmass, int lunit, int lpu, int& ierr,
             const sesam::Numbering* nodes, WrittenLosses* losses) {
     if (nnp <= 0) return;
     require_elements("SWBNMA", count_product("SWBNMA", 6, nnp), tnmass.size());
@@ -120,7 +120,7 @@ double mass_card_length(const SesamModel* m, std::int64_t e, int lpu) {
 
 }  // namespace
 
-void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
+void SWBEMA(std::int64_t nel, ConstRealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
             const sesam::Numbering* elements, WrittenLosses* losses, const SesamModel* model) {
     if (nel <= 0 || mxadpr <= 0) return;
     require_elements("SWBEMA", count_product("SWBEMA", mxadpr, nel), adma.size());
@@ -158,7 +158,7 @@ void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int
     count(losses, loss::kAddedMassLeftOut, left_out, loss::kAddedMassSmall, small);
 }
 
-void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
+void SWBNLO(ConstRealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
             int lunit, int lpu, int& ierr, const sesam::Numbering* nodes, WrittenLosses* losses) {
     if (nnp <= 0 || nldcs <= 0) return;
     require_load_rows("SWBNLO", conloa, mexloa, nnp, nldcs);
@@ -189,7 +189,7 @@ void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_
     count(losses, loss::kNodeLoadLeftOut, left_out, loss::kNodeLoadSmall, small);
 }
 
-void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
+void SWBELO(ConstRealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
             int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
             WrittenLosses* losses) {
     if (nel <= 0 || nldcs <= 0) return;
@@ -224,8 +224,9 @@ void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_
 
 void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
             WrittenLosses* losses) {
-    const RealView surloa = loads.surloa;
-    const ConstIntArray mlotyp = loads.mlotyp, mexloa = loads.mexloa;
+    const ConstRealView surloa = loads.surloa;
+    const ConstIntArray mlotyp = loads.mlotyp;
+    const ConstIntArray mexloa = loads.mexloa;
     const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
     if (nel <= 0 || nldcs <= 0) return;
     require_load_rows("SWBEUS", surloa, mexloa, nel, nldcs);
@@ -276,7 +277,7 @@ void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const 
     if (losses != nullptr) losses->add(loss::kSurfaceLoadVector, all_vectors);
 }
 
-void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
+void SWBGRA(ConstRealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
             int& ierr, WrittenLosses* losses) {
     if (nldcs <= 0) return;
     require_elements("SWBGRA", nldcs, ssize(mexloa));

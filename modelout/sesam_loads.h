@@ -27,12 +27,12 @@ namespace korvane {
 // BNTRCOS per transformation with an external id above 0 whose nine matrix
 // terms have squares adding up to at least 0.001.
 // SWBNTR: SESAM write: BNTRCOS cards.
-void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
+void SWBNTR(std::int64_t ntrans, ConstRealView rntran, ConstIntArray mextra, int lunit, int lpu,
             int& ierr, WrittenLosses* losses = nullptr);
 
 // BNMASS per node whose six mass terms add up (signed) to more than 1.0E-10.
 // SWBNMA: SESAM write: BNMASS cards.
-void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr,
+void SWBNMA(std::int64_t nnp, ConstRealView tnmass, int lunit, int lpu, int& ierr,
             const sesam::Numbering* nodes = nullptr, WrittenLosses* losses = nullptr);
 // BEMASS1 per element whose three added masses (the first three of its
 // MXADPR words of ADMA, masses per length) add up (signed) to more than
@@ -42,25 +42,25 @@ void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr,
 // the reader's integral over the points divided by the length is the mass
 // per length again.
 // SWBEMA: SESAM write: BEMASS1 cards.
-void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
+void SWBEMA(std::int64_t nel, ConstRealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
             const sesam::Numbering* elements = nullptr, WrittenLosses* losses = nullptr,
             const SesamModel* model = nullptr);
 
 // BNLOAD per load case and node whose six components have squares adding up
 // to at least 1.0E-30.
 // SWBNLO: SESAM write: BNLOAD cards.
-void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
+void SWBNLO(ConstRealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
             int lunit, int lpu, int& ierr, const sesam::Numbering* nodes = nullptr,
             WrittenLosses* losses = nullptr);
 // BELOAD1 per load case and element, the same test on its six line-load
 // values.
 // SWBELO: SESAM write: BELOAD1 cards.
-void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
+void SWBELO(ConstRealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
             int lunit, int lpu, int& ierr, const sesam::Numbering* elements = nullptr,
             WrittenLosses* losses = nullptr);
 // The surface loads of the model, load case by load case.
 struct SurfaceLoadTable {
-    RealView surloa{};       // the surface loads, 6 an element and case (the first 4: corner pressures)
+    ConstRealView surloa{};       // the surface loads, 6 an element and case (the first 4: corner pressures)
     ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
     ConstIntArray mexloa{};  // the load case numbers, one word a case
     std::int64_t nel = 0;    // the number of elements
@@ -78,7 +78,7 @@ void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const 
 // BGRAV per load case whose three accelerations have magnitudes adding up to
 // at least 1.0E-20.
 // SWBGRA: SESAM write: BGRAV cards.
-void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
+void SWBGRA(ConstRealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
             int& ierr, WrittenLosses* losses = nullptr);
 
 // BNDISPL per load case and node with a prescribed motion: the case, the

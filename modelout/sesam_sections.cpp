@@ -29,13 +29,13 @@ public:
     std::int64_t width() const { return width_; }
 
 private:
-    RealView table_;
+    ConstRealView table_;
     std::int64_t width_;
     std::int64_t base_;
 };
 
 // The rows of a table of n rows of width w must lie inside it.
-void require_rows(std::string_view routine, std::int64_t n, std::int64_t w, RealView table) {
+void require_rows(std::string_view routine, std::int64_t n, std::int64_t w, ConstRealView table) {
     if (n <= 0 || w <= 0) return;
     require_elements(routine, count_product(routine, n, w), table.size());
 }

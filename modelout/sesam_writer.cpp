@@ -50,8 +50,8 @@ void count_without_cards(const Model& model, const SesamModel& s, const sesam::C
         return n;
     };
     if (model.booked(arr::X_ELMASS))
-        losses.add(loss::kExtraMass, count_if(RealView(model.array(arr::X_ELMASS)),
-                                              [](RealView a, std::int64_t e) { return a[e] > 1.0e-10; }));
+        losses.add(loss::kExtraMass, count_if(RealView(model.writable(arr::X_ELMASS)),
+                                              [](ConstRealView a, std::int64_t e) { return a[e] > 1.0e-10; }));
     if (model.booked(arr::MELFLD))
         losses.add(loss::kFlooded, count_if(ConstIntArray(model.array(arr::MELFLD)),
                                             [](ConstIntArray a, std::int64_t e) { return iw_at(a, e) == 1; }));
@@ -147,7 +147,7 @@ void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses
     SWIEND(lunit);
 }
 
-void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*title*/, int lpu,
+void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& /*title*/, int lpu,
            int& ierr) {
     // 1. Counts and arrays.
     int found = 0;
@@ -168,9 +168,9 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     if (!model.ok()) return fail_old_spaced(lpu, kSesam, ierr);
 
     s.mnpex = model.array(arr::MNPEX);
-    s.tcoord = model.array(arr::TCOORD);
+    s.tcoord = model.writable(arr::TCOORD);
     s.nboun = model.array(arr::NBOUN);
-    const RealView tnmass = model.array(arr::TNMASS);
+    const ConstRealView tnmass = model.array(arr::TNMASS);
     s.melex = model.array(arr::MELEX);
     s.meltyp = model.array(arr::MELTYP);
     s.melmat = model.array(arr::MELMAT);
@@ -179,19 +179,19 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     s.melloc = model.array(arr::MELLOC);
     s.mpmnpc = model.array(arr::MPMNPC);
     s.mnpc = model.array(arr::MNPC);
-    const RealView adma = model.array(arr::ADMA);
+    const ConstRealView adma = model.array(arr::ADMA);
     s.mgetyp = model.array(arr::MGETYP);
     s.mexgeo = model.array(arr::MEXGEO);
-    s.tcrgeo = model.array(arr::TCRGEO);
+    s.tcrgeo = model.writable(arr::TCRGEO);
     s.matyp = model.array(arr::MATYP);
     s.mexmat = model.array(arr::MEXMAT);
-    s.tmapa = model.array(arr::TMAPA);
+    s.tmapa = model.writable(arr::TMAPA);
     s.mexecc = model.array(arr::MEXECC);
-    s.ecc = model.array(arr::ECC);
+    s.ecc = model.writable(arr::ECC);
     s.mexloc = model.array(arr::MEXLOC);
-    s.zloc = model.array(arr::ZLOC);
+    s.zloc = model.writable(arr::ZLOC);
     s.mextra = model.array(arr::MEXTRA);
-    const RealView rntran = model.array(arr::RNTRAN);
+    const ConstRealView rntran = model.array(arr::RNTRAN);
     if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
     if (model.booked(arr::MELTRANS)) s.meltrans = model.array(arr::MELTRANS);
     std::string prefix;
@@ -243,24 +243,24 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     const bool written =
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
-            const RealView conloa = a.array(arr::CONLOA);
+            const ConstRealView conloa = a.array(arr::CONLOA);
             if (a.ok()) SWBNLO(conloa, mexloa, s.nnp, nldcs, lunit, lpu, status, &contents.nodes, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
-            const RealView disloa = a.array(arr::DISLOA);
+            const ConstRealView disloa = a.array(arr::DISLOA);
             if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
-            const RealView surloa = a.array(arr::SURLOA);
+            const RealView surloa = a.writable(arr::SURLOA);
             const ConstIntArray mlotyp = a.array(arr::MLOTYP);
             if (a.ok())
                 SWBEUS({surloa, mlotyp, mexloa, s.nel, nldcs}, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
-            const RealView volmlo = a.array(arr::VOLMLO);
+            const ConstRealView volmlo = a.array(arr::VOLMLO);
             if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {

@@ -36,7 +36,7 @@ namespace korvane {
 // open, a card that cannot be written) writes two empty lines and
 // " * ERROR   IN ROUTINE SESAM  *" to LPU and decrements IERR; what was
 // written stays.
-void SESAM(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void SESAM(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 // Writes IDENT, the nodes (GNODE, GCOORD), the elements (GELMNT1, GELREF1),
 // the end fixations (BELFIX), the sections, the unit vectors, the

@@ -57,6 +57,7 @@ inline constexpr std::string_view kCode3 = "Nodes with boundary code 3, written 
 inline constexpr std::string_view kCode4 = "Nodes with boundary code 4 (retained), written 0 (free)";
 inline constexpr std::string_view kZeroLengthBeams = "Zero-length beams on one node (written as comments)";
 inline constexpr std::string_view kUnwrittenAttributes = "Hinges, flooding, masses, loads of elements not written";
+inline constexpr std::string_view kSpringsAmongBeams = "Zero-length springs and beams no tolerance tells apart";
 inline constexpr std::string_view kRemovedNodeMass = "Node masses on removed nodes";
 inline constexpr std::string_view kElementsNoRecord = "Elements of a type without a record";
 inline constexpr std::string_view kMaterialsNoRecord = "Materials of a type without a record";

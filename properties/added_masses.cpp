@@ -161,7 +161,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     std::vector<double> tab;
     std::int64_t npts = 0;
     if (!read_table("M_GROWTH", "M_GROWTH", recs, mfirst, mlast, tab, npts, lpu, ierr)) return;
-    const RealView growth{std::span<double>(tab)};
+    const ConstRealView growth{std::span<double>(tab)};
 
     // 4. The element pass.
     for (std::int64_t e = 1; e <= a.nel; ++e) {
@@ -186,7 +186,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     // 5. The inertia coefficient profile.
     if (!read_table("HYDRO_CM", "HYDRO_CM", recs, mfirst, mlast, tab, npts, lpu, ierr)) return;
     if (npts > 0) {
-        const RealView cms{std::span<double>(tab)};
+        const ConstRealView cms{std::span<double>(tab)};
         for (std::int64_t e = 1; e <= a.nel; ++e) {
             if (!has(e)) continue;
             const double c = (TABINT(z1(e) - surlev, cms, npts) + TABINT(z2(e) - surlev, cms, npts)) / 2.0;
@@ -273,7 +273,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
-void ADD_MASS(IntArray mstru, const AddedMassArrays& a, int lpu, int& ierr) {
+void ADD_MASS(ConstIntArray mstru, const AddedMassArrays& a, int lpu, int& ierr) {
     int st = 0;
     const double surlev = GTTSTR(mstru, prm::SurLev.name(), lpu, st);
     const double rhowat = GTTSTR(mstru, prm::RhoWat.name(), lpu, st);

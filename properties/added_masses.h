@@ -48,6 +48,6 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
 // every element with Dh > 1e-9 whose mean end height is not above SurLev;
 // a negative mass is reported (terminal, then print file) and set to 0.
 // ADD_MASS: add mass (hydrodynamic added mass of the elements).
-void ADD_MASS(IntArray mstru, const AddedMassArrays& a, int lpu, int& ierr);
+void ADD_MASS(ConstIntArray mstru, const AddedMassArrays& a, int lpu, int& ierr);
 
 }  // namespace korvane

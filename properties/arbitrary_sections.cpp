@@ -55,7 +55,7 @@ struct Outline {
     }
 };
 
-bool plain_counts(RealView geo, std::int64_t& np, std::int64_t& ns) {
+bool plain_counts(ConstRealView geo, std::int64_t& np, std::int64_t& ns) {
     return nint_in(word(geo, 1), 1, kPlainMax, np) && nint_in(word(geo, 2), 1, kPlainMax, ns);
 }
 
@@ -67,7 +67,7 @@ void pair_at(RealView geo, std::int64_t k, double& a, double& b) { R4PAIR(geo.fr
 
 // Reads a plain-form outline of NP points and NS segments. False when the
 // row cannot hold them.
-bool read_plain(RealView geo, std::int64_t np, std::int64_t ns, Outline& o) {
+bool read_plain(ConstRealView geo, std::int64_t np, std::int64_t ns, Outline& o) {
     o = Outline{};
     if (plain_words(np, ns) > geo.size()) return false;
     o.y.resize(static_cast<std::size_t>(np));
@@ -151,7 +151,7 @@ void deliver(const Outline& o, RealView p, RealView t, IntArray nod, std::int64_
 }
 
 // The caller's outline arrays, checked against the counts.
-void require_outline_arrays(const char* routine, RealView p, RealView t, IntArray nod,
+void require_outline_arrays(const char* routine, ConstRealView p, ConstRealView t, ConstIntArray nod,
                             std::int64_t np, std::int64_t ns) {
     require_elements(routine, np, INT32_MAX);
     require_elements(routine, ns, INT32_MAX);
@@ -160,7 +160,7 @@ void require_outline_arrays(const char* routine, RealView p, RealView t, IntArra
     require_elements(routine, 2 * ns, static_cast<std::int64_t>(nod.size()));
 }
 
-void write_packed(RealView geo, RealView p, RealView t, IntArray nod, std::int64_t np,
+void write_packed(RealView geo, ConstRealView p, ConstRealView t, ConstIntArray nod, std::int64_t np,
                   std::int64_t ns) {
     require_outline_arrays("ARBPAK", p, t, nod, np, ns);
     require_elements("ARBPAK", packed_words(np, ns), geo.size());
@@ -185,7 +185,7 @@ void write_packed(RealView geo, RealView p, RealView t, IntArray nod, std::int64
     }
 }
 
-void write_plain(RealView geo, RealView p, RealView t, IntArray nod, std::int64_t np,
+void write_plain(RealView geo, ConstRealView p, ConstRealView t, ConstIntArray nod, std::int64_t np,
                  std::int64_t ns) {
     require_outline_arrays("ARBSTO", p, t, nod, np, ns);
     require_elements("ARBSTO", plain_words(np, ns), geo.size());
@@ -322,7 +322,7 @@ void ARBBOX(RealView geo, double& w, double& h) {
     h = zmax - zmin;
 }
 
-void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr) {
+void Comp_GeoPrp(ConstRealView geo, RealView prop, int lpu, int& ierr) {
     require_elements("Comp_GeoPrp", 20, prop.size());
     for (std::int64_t s = 1; s <= 20; ++s) prop.set(s, 0.0);
 

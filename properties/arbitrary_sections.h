@@ -61,6 +61,6 @@ void ARBBOX(RealView geo, double& w, double& h);
 // components' vectors. A nested composite, a malformed component list or a
 // failing component: "*** ERROR IN Comp_StoGeo ***", IERR = -1; PROP then
 // holds the sum of the components added so far.
-void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr);
+void Comp_GeoPrp(ConstRealView geo, RealView prop, int lpu, int& ierr);
 
 }  // namespace korvane

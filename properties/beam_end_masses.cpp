@@ -22,10 +22,16 @@ constexpr const char* kRecord = "PRINTMAS";
 void beam_end_masses_to_elements(const RecordStoreView& rs, const BeamEndMassArrays& model, IntArray mscra, int lpu,
                                  int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     const std::int64_t nnp = model.nnp, nel = model.nel;
-    const RealView tcoord = model.tcoord, x_elmass = model.x_elmass, tnmass = model.tnmass;
-    const ConstIntArray melex = model.melex, meltyp = model.meltyp, mnpc = model.mnpc, mpmnpc = model.mpmnpc;
+    const ConstRealView tcoord = model.tcoord;
+    const RealView x_elmass = model.x_elmass;
+    const RealView tnmass = model.tnmass;
+    const ConstIntArray melex = model.melex;
+    const ConstIntArray meltyp = model.meltyp;
+    const ConstIntArray mnpc = model.mnpc;
+    const ConstIntArray mpmnpc = model.mpmnpc;
     if (nnp < 0 || nel < 0 || tcoord.size() < 3 * nnp || tnmass.size() < 6 * nnp || x_elmass.size() < nel ||
         ssize_of(melex) < nel || ssize_of(meltyp) < nel || ssize_of(mpmnpc) < nel + 1 || ssize_of(mscra) < nel)
         return fail_set(lpu, kRoutine, ierr);

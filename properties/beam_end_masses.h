@@ -22,7 +22,7 @@ namespace korvane {
 // The model arrays of the command.
 struct BeamEndMassArrays {
     std::int64_t nnp = 0, nel = 0;   // the nodes and the elements
-    RealView tcoord{};               // three coordinates a node
+    ConstRealView tcoord{};               // three coordinates a node
     ConstIntArray melex{};           // the external id of each element
     ConstIntArray meltyp{};          // the type of each element
     ConstIntArray mnpc{}, mpmnpc{};  // the element node lists and where each element's starts

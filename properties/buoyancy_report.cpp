@@ -27,7 +27,7 @@ constexpr double kTolerance = static_cast<double>(0.01f);
 constexpr int kMaxSteps = 150;
 constexpr std::int64_t kW = 10;
 
-double row_get(RealView rows, std::int64_t nw, std::int64_t e, int k) { return rows[nw * (e - 1) + k]; }
+double row_get(ConstRealView rows, std::int64_t nw, std::int64_t e, int k) { return rows[nw * (e - 1) + k]; }
 void row_set(RealView rows, std::int64_t nw, std::int64_t e, int k, double v) { rows.set(nw * (e - 1) + k, v); }
 
 std::string f10(double v) { return fmt::fixed_field(v, 10, 3); }
@@ -38,7 +38,7 @@ namespace {
 
 // The section, ends and masses of beam E (its rows' words 1 and 9 read);
 // false after a failing section or coordinate call.
-bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::int64_t e, BeamFloat& f, int lpu) {
+bool beam_float(const BuoyancyArrays& a, ConstRealView rows, std::int64_t nw, std::int64_t e, BeamFloat& f, int lpu) {
     const MassTables& t = a.t;
     f = BeamFloat{};
     if (iw_at(a.meltyp, e) != elt::kBeam || element_nodes(e, t.mpmnpc) != 2) return true;
@@ -48,7 +48,7 @@ bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::in
     double area = 0.0;
     const std::int64_t g = iw_at(t.melgeo, e);
     if (g >= 1 && g <= ssize_of(t.mgetyp) && t.mxgepr >= 1 && g * t.mxgepr <= t.tcrgeo.size()) {
-        const RealView row = t.tcrgeo.from((g - 1) * t.mxgepr + 1).first(t.mxgepr);
+        const ConstRealView row = t.tcrgeo.from((g - 1) * t.mxgepr + 1).first(t.mxgepr);
         const int type = iw_at(t.mgetyp, g);
         std::vector<double> copy(static_cast<std::size_t>(std::max<std::int64_t>(t.mxgepr, 20)), 0.0);
         for (std::int64_t k = 1; k <= t.mxgepr; ++k) copy[static_cast<std::size_t>(k - 1)] = row[k];
@@ -155,7 +155,9 @@ void beam_buoyancy_rows(const BuoyancyArrays& a, RealView rows, std::int64_t nw,
 
 void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf,
                            int iprt, int lpu, int& ierr) {
-    const RealView rows = s.rows, work = s.work, srows = s.srows;
+    const ConstRealView rows = s.rows;
+    const RealView work = s.work;
+    const RealView srows = s.srows;
     const IntArray order = s.order;
     if (iprt != 1) {
         // The two totals alone, summed in the order of the items below.
@@ -268,9 +270,12 @@ void sum_mass_and_buoyancy(const BuoyancyArrays& a, const BuoyancyScratch& s, st
 void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const BuoyancyScratch& s,
                      std::string_view table_file, int lpu, int& ierr) {
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
-    const RealView rows = s.rows, work = s.work, srows = s.srows;
-    const IntArray order = s.order;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
+    const RealView rows = s.rows;
+    const ConstRealView work = s.work;
+    const ConstRealView srows = s.srows;
+    const ConstIntArray order = s.order;
     if (a.nel < 0 || a.nnp < 0 || rows.size() < kW * a.nel || work.size() < std::max<std::int64_t>(a.nel + a.nnp, 2) ||
         srows.size() < kW * (a.nel + a.nnp) || ssize_of(order) < a.nel + a.nnp || ssize_of(a.meltyp) < a.nel ||
         ssize_of(a.melex) < a.nel || a.tnmass.size() < 6 * a.nnp || a.t.tcoord.size() < 3 * a.nnp ||

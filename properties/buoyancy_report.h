@@ -41,7 +41,7 @@ struct BuoyancyArrays {
     std::int64_t nel = 0, nnp = 0;
     MassTables t;
     ConstIntArray meltyp, melex;
-    RealView tnmass;
+    ConstRealView tnmass;
     units::System u = units::system_of(units::kNotStated);  // the model's units
 };
 

@@ -73,7 +73,7 @@ void add_terms(RealView tnmass, std::int64_t n, int first, int last, double v) {
 // section routine); the section routine's failure counted in ST.
 double section_area(std::int64_t g, const MassTables& t, int lpu, int& st) {
     if (g == 0) return 0.0;
-    const RealView row = geometry_row(g, t);
+    const ConstRealView row = geometry_row(g, t);
     if (geometry_type(g, t) == geo::kGeneralBeam) return row.size() >= 1 ? row[1] : 0.0;
     // The section routines work on a copy: an L-section's routine writes
     // into its row, and a mass changes no model array. A pure cache, kept for
@@ -112,10 +112,10 @@ MassTables mass_tables(const Model& m) {
     t.matyp = m.array(arr::MATYP);
     t.melgeo = m.array(arr::MELGEO);
     t.mgetyp = m.array(arr::MGETYP);
-    t.tmapa = m.array(arr::TMAPA);
-    t.tcrgeo = m.array(arr::TCRGEO);
-    t.tcoord = m.array(arr::TCOORD);
-    t.ecc = m.array(arr::ECC);
+    t.tmapa = m.writable(arr::TMAPA);
+    t.tcrgeo = m.writable(arr::TCRGEO);
+    t.tcoord = m.writable(arr::TCOORD);
+    t.ecc = m.writable(arr::ECC);
     return t;
 }
 
@@ -163,7 +163,7 @@ void BeamMass(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, i
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
+void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, ConstRealView xmpl, const MassTables& t, int lpu,
                                int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
@@ -179,7 +179,7 @@ void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl,
     add_terms(tnmass, node_of(iel, 2, t), 1, 3, share);
 }
 
-void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl, const MassTables& t,
+void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, ConstRealView xmpl, const MassTables& t,
                        int lpu, int& ierr) {
     if (element_nodes(iel, t.mpmnpc) != 2) return;
     int st = 0;
@@ -246,7 +246,7 @@ double shell_mass_on_corners(std::int64_t iel, const MassTables& t, int lpu, int
     const std::int64_t m = material_of(iel, t);
     if (!shell_material(material_type(m, t))) return 0.0;
     // The corners are the odd positions (a mid-side node after each).
-    const RealView all{std::span<double>(x)};
+    const ConstRealView all{std::span<double>(x)};
     const auto corner = [&all](int j) { return all.from(6 * (j - 1) + 1).first(3); };
     const double area = n == 8 ? QUADAR(corner(1), corner(2), corner(3), corner(4))
                                : TRIARE(corner(1), corner(2), corner(3));
@@ -302,7 +302,7 @@ void ShellMass(std::int64_t iel, std::array<double, 3>& cog, double& xmass, cons
     cog = c;
 }
 
-double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& t, int lpu, int& ierr) {
+double lumped_share(std::int64_t e, Word type, ConstRealView xmpl, const MassTables& t, int lpu, int& ierr) {
     if (type == elt::kMembrane || type == elt::kQuadShell || type == elt::kTriShell)
         return shell_mass_share(e, t, "dMas2Nmas", lpu, ierr);
     if (type != elt::kBeam || element_nodes(e, t.mpmnpc) != 2) return 0.0;

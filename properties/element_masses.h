@@ -52,12 +52,12 @@ void BeamMass(std::int64_t iel, RealView tnmass, const MassTables& t, int lpu, i
 // Beam: for a two-node element, L·XMPL(IEL)/2 added to terms 1-3 of both end
 // nodes (XMPL one mass per unit length per element), whatever its material.
 // Its failure line prints as BeamMass_4.
-void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, RealView xmpl, const MassTables& t, int lpu,
+void lump_beam_mass_per_length(std::int64_t iel, RealView tnmass, ConstRealView xmpl, const MassTables& t, int lpu,
                                int& ierr);
 // Beam: for a two-node element of a mass-giving material, XMASS :=
 // L·(density·A + XMPL(IEL)) and COG := the midpoint of its nodes; else both
 // are left as they were. Its failure line prints as BeamMass_2.
-void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, RealView xmpl,
+void beam_mass_and_cog(std::int64_t iel, std::array<double, 3>& cog, double& xmass, ConstRealView xmpl,
                        const MassTables& t, int lpu, int& ierr);
 // Shell of 3 or 4 nodes: area·density·thickness/n added to terms 1-3 of
 // each of its n nodes, and 1.0E-6 (single precision) times that to terms
@@ -100,7 +100,7 @@ double shell_mass_on_corners(std::int64_t iel, const MassTables& t, int lpu, int
 // list of element E of type TYPE: dMas2Nmas for types 9, 24 and 25,
 // BeamMass and lump_beam_mass_per_length (with XMPL) for type 15; 0 for
 // other types. The element's mass is the share times its node count.
-double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& t, int lpu, int& ierr);
+double lumped_share(std::int64_t e, Word type, ConstRealView xmpl, const MassTables& t, int lpu, int& ierr);
 
 // The number of nodes of element E by its pointer list (0 outside it).
 std::int64_t element_nodes(std::int64_t e, ConstIntArray mpmnpc);

@@ -24,7 +24,7 @@ struct Fibres {
 
 // The outer diameter as the pipe routine takes it: the mean of the two
 // ends of a tapered pipe, or completed from the inner diameter and the wall.
-Fibres pipe_fibres(RealView geo) {
+Fibres pipe_fibres(ConstRealView geo) {
     double d = word(geo, 2);
     const double di = word(geo, 1), t = word(geo, 3), d2 = word(geo, 6);
     if (d2 > 1.0e-10) d = (d + d2) * 0.5;
@@ -35,7 +35,7 @@ Fibres pipe_fibres(RealView geo) {
 // The profile as the I/H routine takes it: mean end dimensions, and in a
 // symmetric profile the lower flange taken from the upper one where it is
 // missing; the centroid lies e above mid-web.
-Fibres profile_fibres(RealView geo) {
+Fibres profile_fibres(ConstRealView geo) {
     double h = word(geo, 1);
     const double ty = word(geo, 2), tt = word(geo, 4);
     double bt = word(geo, 3), bb = word(geo, 5), tb = word(geo, 6);
@@ -63,7 +63,7 @@ Fibres profile_fibres(RealView geo) {
 
 // The box as the box routine takes it: mean end dimensions, the flanges
 // with their mean thickness (so the centroid lies at mid-height).
-Fibres box_fibres(RealView geo) {
+Fibres box_fibres(ConstRealView geo) {
     double h = word(geo, 1), b = word(geo, 5);
     const double h2 = word(geo, 10), b2 = word(geo, 11);
     if (h2 > 1.0e-10) {

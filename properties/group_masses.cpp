@@ -30,8 +30,8 @@ std::string f(double v, int w, int d) { return fmt::fixed_field(v, w, d); }
 // it); false after a kernel's failure.
 bool element_mass(std::span<const Word> list, const Model& m, double& total, int lpu) {
     const MassTables t = mass_tables(m);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView x_elmass = m.array(arr::X_ELMASS);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstRealView x_elmass = m.array(arr::X_ELMASS);
     if (!m.ok()) return false;
     const std::int64_t nel = std::min({ssize_of(meltyp), ssize_of(t.mpmnpc) - 1, x_elmass.size()});
     total = 0.0;
@@ -53,7 +53,7 @@ void group_and_model_masses(std::span<const Word> group_elements, std::span<cons
     const Model m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
-    const RealView tnmass = m.array(arr::TNMASS);
+    const ConstRealView tnmass = m.array(arr::TNMASS);
     if (!m.ok() || tnmass.size() < 6 * nnp) return fail_set(lpu, "Pri_Mass6_1 ", ierr);
     if (!totals.done) {
         std::vector<Word> all(static_cast<std::size_t>(nel));
@@ -108,14 +108,14 @@ void report_group_masses(IntArray iw, RealView recs, ConstIntArray mfirst, Const
         text_line(lpu, "    Group          NelGrp    ElMass  RelElMas  RelTotMas NGNod   NodMas     TotGrp");
         double sum_el = 0.0, sum_node = 0.0, model_el = 0.0, model_node = 0.0;
         for (std::int64_t k = 3; k <= r.n(); ++k) {
-            const IntArray mpmgrp = nelgrp > 0 ? m.array(arr::MPMGRP) : IntArray();
-            const IntArray mmgrup = nelgrp > 0 ? m.array(arr::MMGRUP) : IntArray();
-            const IntArray mpmegr = nelgrp > 0 ? m.array(arr::MPMEGR) : IntArray();
-            const IntArray megr = nelgrp > 0 ? m.array(arr::MEGR) : IntArray();
-            const IntArray icegr = nelgrp > 0 ? m.array(arr::ICEGR) : IntArray();
+            const ConstIntArray mpmgrp = nelgrp > 0 ? m.array(arr::MPMGRP) : IntArray();
+            const ConstIntArray mmgrup = nelgrp > 0 ? m.array(arr::MMGRUP) : IntArray();
+            const ConstIntArray mpmegr = nelgrp > 0 ? m.array(arr::MPMEGR) : IntArray();
+            const ConstIntArray megr = nelgrp > 0 ? m.array(arr::MEGR) : IntArray();
+            const ConstIntArray icegr = nelgrp > 0 ? m.array(arr::ICEGR) : IntArray();
             const bool nodes = nelgrp > 0 && m.booked(arr::MPGNOD) && m.booked(arr::MMGNOD);
-            const IntArray mpgnod = nodes ? m.array(arr::MPGNOD) : IntArray();
-            const IntArray mmgnod = nodes ? m.array(arr::MMGNOD) : IntArray();
+            const ConstIntArray mpgnod = nodes ? m.array(arr::MPGNOD) : IntArray();
+            const ConstIntArray mmgnod = nodes ? m.array(arr::MMGNOD) : IntArray();
             if (!m.ok()) {
                 ok = false;
                 return false;

@@ -48,7 +48,7 @@ ConstIntArray elements_at(std::int64_t i, ConstIntArray melnp, ConstIntArray mne
 }  // namespace
 
 std::optional<PipeSection> element_pipe(std::int64_t iel, ConstIntArray melgeo, ConstIntArray mgetyp,
-                                        RealView tcrgeo, std::int64_t mxgepr) {
+                                        ConstRealView tcrgeo, std::int64_t mxgepr) {
     if (iel < 1 || iel > static_cast<std::int64_t>(melgeo.size()) || mxgepr < 3) return std::nullopt;
     const std::int64_t g = iw_at(melgeo, iel);
     if (g < 1 || g > static_cast<std::int64_t>(mgetyp.size()) || iw_at(mgetyp, g) != geo::kPipe) return std::nullopt;
@@ -59,8 +59,12 @@ std::optional<PipeSection> element_pipe(std::int64_t iel, ConstIntArray melgeo, 
 
 int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int64_t nwecc, double limit, int /*lpu*/,
            int& /*ierr*/) {
-    const ConstIntArray mnpc = jm.mnpc, mpmnpc = jm.mpmnpc, meltyp = jm.meltyp, melecc = jm.melecc;
-    const RealView tcoord = jm.tcoord, ecc = jm.ecc;
+    const ConstIntArray mnpc = jm.mnpc;
+    const ConstIntArray mpmnpc = jm.mpmnpc;
+    const ConstIntArray meltyp = jm.meltyp;
+    const ConstIntArray melecc = jm.melecc;
+    const RealView tcoord = jm.tcoord;
+    const RealView ecc = jm.ecc;
     const auto ntyp = static_cast<std::int64_t>(meltyp.size());
     if (iel1 < 1 || iel1 > ntyp || iel2 < 1 || iel2 > ntyp) return 0;
     if (iw_at(meltyp, iel1) != elt::kBeam || iw_at(meltyp, iel2) != elt::kBeam) return 0;
@@ -90,7 +94,7 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int6
     return dist / (len1 + len2) > limit ? 1 : 0;
 }
 
-int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr) {
+int ELMDEF(ConstRealView list, std::int64_t id, int lpu, int& ierr) {
     require_elements("ELMDEF", 1, list.size());
     const double n = std::round(list[1]);
     if (n < 0.0) {
@@ -108,8 +112,9 @@ int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr) {
 
 void PROSEL(const RecordStoreView& store, std::int64_t nnp, std::int64_t& nsel, RealView select, IntArray mjnsel,
             ConstIntArray mnpex, int lpu, int& ierr) {
-    const RealView recs = store.recs;
-    const ConstIntArray mfirst = store.mfirst, mlast = store.mlast;
+    const ConstRealView recs = store.recs;
+    const ConstIntArray mfirst = store.mfirst;
+    const ConstIntArray mlast = store.mlast;
     constexpr std::string_view kRoutine = "PROSEL";
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements(kRoutine, nnp, static_cast<std::int64_t>(mjnsel.size()));
@@ -164,12 +169,15 @@ void PROSEL(const RecordStoreView& store, std::int64_t nnp, std::int64_t& nsel, 
     }
 }
 
-void JNTSELECT(const JointModel& jm, std::int64_t nsel, RealView select, ConstIntArray mjnsel, IntArray joints,
+void JNTSELECT(const JointModel& jm, std::int64_t nsel, ConstRealView select, ConstIntArray mjnsel, IntArray joints,
                std::int64_t& njoint, int lpu, int& ierr) {
     std::int64_t mxelnp = jm.mxelnp, nnp = jm.nnp;
     const std::int64_t mxgepr = jm.mxgepr;
-    const ConstIntArray melnp = jm.melnp, mnelnp = jm.mnelnp, melgeo = jm.melgeo, mgetyp = jm.mgetyp;
-    const RealView tcrgeo = jm.tcrgeo;
+    const ConstIntArray melnp = jm.melnp;
+    const ConstIntArray mnelnp = jm.mnelnp;
+    const ConstIntArray melgeo = jm.melgeo;
+    const ConstIntArray mgetyp = jm.mgetyp;
+    const ConstRealView tcrgeo = jm.tcrgeo;
     constexpr std::string_view kRoutine = "JNTSELECT";
     nnp = std::max<std::int64_t>(nnp, 0);
     mxelnp = std::max<std::int64_t>(mxelnp, 0);

@@ -32,7 +32,7 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int6
 // the ids; all rounded to the nearest integer), else 0; 0 for N = 0. A
 // negative N: "*** ERROR IN ELMDEF ***" after an empty line, IERR = -1, 0.
 // ELMDEF: element defined (in a list).
-int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr);
+int ELMDEF(ConstRealView list, std::int64_t id, int lpu, int& ierr);
 
 // The number of values the joint-size table SELECT holds.
 inline constexpr std::int64_t kSelectValues = 200;
@@ -64,7 +64,7 @@ void PROSEL(const RecordStoreView& store, std::int64_t nnp, std::int64_t& nsel, 
 // JNTSELECT: joint selection. Reads of JM the counts NNP, MXELNP and
 // MXGEPR and the arrays MELNP, MNELNP, MELGEO, MGETYP, TCRGEO, MELECC, ECC,
 // TCOORD, MNPC, MPMNPC and MELTYP.
-void JNTSELECT(const JointModel& jm, std::int64_t nsel, RealView select, ConstIntArray mjnsel, IntArray joints,
+void JNTSELECT(const JointModel& jm, std::int64_t nsel, ConstRealView select, ConstIntArray mjnsel, IntArray joints,
                std::int64_t& njoint, int lpu, int& ierr);
 
 // Pipe sections of the geometry table (section type 1: word 2 the outer
@@ -77,6 +77,6 @@ struct PipeSection {
 // reals in TCRGEO); nothing when the element has no geometry, a geometry
 // outside the tables or one of another section type.
 std::optional<PipeSection> element_pipe(std::int64_t iel, ConstIntArray melgeo, ConstIntArray mgetyp,
-                                        RealView tcrgeo, std::int64_t mxgepr);
+                                        ConstRealView tcrgeo, std::int64_t mxgepr);
 
 }  // namespace korvane

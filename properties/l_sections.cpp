@@ -21,7 +21,7 @@ struct LDims {
     double hw() const { return h - tt - tb; }
 };
 
-LDims dims_of(RealView geo) {
+LDims dims_of(ConstRealView geo) {
     return {word(geo, 1), word(geo, 2), word(geo, 3), word(geo, 4),
             word(geo, 5), word(geo, 6), word(geo, 7), word(geo, 8)};
 }
@@ -55,7 +55,7 @@ double THNTOR(double a, double b) {
     return longer * shorter * shorter * shorter / 3.0;
 }
 
-void LSCPRP(RealView geo, RealView out, int /*lpu*/, int& /*ierr*/) {
+void LSCPRP(ConstRealView geo, RealView out, int /*lpu*/, int& /*ierr*/) {
     require_elements("LSCPRP", 4, out.size());
     const LDims s = dims_of(geo);
     const double hw = s.hw();

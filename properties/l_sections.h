@@ -22,7 +22,7 @@ namespace korvane {
 // section of words 1-8 of GEO. The readers store OUT as words 9-12. LPU and
 // IERR are not used; it never fails.
 // LSCPRP: L-section centre properties.
-void LSCPRP(RealView geo, RealView out, int lpu, int& ierr);
+void LSCPRP(ConstRealView geo, RealView out, int lpu, int& ierr);
 
 // Whether the upper flange of a row stands out on the side of word 2: its
 // widths W1, W2 (words 1, 2) are (h, B - h), not (B - h, h), with h half

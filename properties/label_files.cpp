@@ -54,7 +54,7 @@ void BCLABW(std::int64_t nnp, ConstIntArray nboun, ConstIntArray mnpex, int iu, 
 }
 
 void WRLABL(std::string_view head, ConstIntArray ids, std::int64_t n, int ifmt, std::string_view key,
-            RealView values, std::int64_t nv, int iu, int& /*ierr*/) {
+            ConstRealView values, std::int64_t nv, int iu, int& /*ierr*/) {
     head_lines(head, iu);
     std::string_view k = trimmed(key);
     if (k.empty()) k = "ElementValue";

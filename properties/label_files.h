@@ -41,7 +41,7 @@ void BCLABW(std::int64_t nnp, ConstIntArray nboun, ConstIntArray mnpex, int iu, 
 // further values of an item are left out.
 // WRLABL: write labels.
 void WRLABL(std::string_view head, ConstIntArray ids, std::int64_t n, int ifmt, std::string_view key,
-            RealView values, std::int64_t nv, int iu, int& ierr);
+            ConstRealView values, std::int64_t nv, int iu, int& ierr);
 
 // A block of node labels in three stages: MODE 1 the head lines with HEAD,
 // MODE 2 one label per item i of 1..N (I10 IDS(i), two blanks, TEXTS(i)

@@ -20,7 +20,7 @@ namespace {
 constexpr double kLoaded = 1e-9;
 
 // The sum of |V(from)| .. |V(from + n - 1)|.
-double abs_sum(RealView v, std::int64_t from, int n, double f = 1.0) {
+double abs_sum(ConstRealView v, std::int64_t from, int n, double f = 1.0) {
     double s = 0.0;
     for (int k = 0; k < n; ++k) s += std::fabs(f * v[from + k]);
     return s;
@@ -166,7 +166,8 @@ void read_load_combinations(const CombinationRecords& records, const RecordStore
     const std::string_view routine = records.routine;
     const int item = records.item;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const ConstIntArray mfirst = rs.mfirst;
+    const ConstIntArray mlast = rs.mlast;
     out.clear();
     const std::string_view name = keyword.name();
     const std::int64_t capacity = std::max<std::int64_t>(100 * nldcs, 1000);

@@ -24,7 +24,7 @@ constexpr double kB = static_cast<double>(0.15f);
 // Adds the loads of node I to node J with the transfer moment and clears
 // those of I, in every load case.
 void move_loads(std::int64_t i, std::int64_t j, std::int64_t nldcs, std::int64_t nnp, RealView conloa,
-                RealView tcoord) {
+                ConstRealView tcoord) {
     const double dx = tcoord[3 * (i - 1) + 1] - tcoord[3 * (j - 1) + 1];
     const double dy = tcoord[3 * (i - 1) + 2] - tcoord[3 * (j - 1) + 2];
     const double dz = tcoord[3 * (i - 1) + 3] - tcoord[3 * (j - 1) + 3];
@@ -68,7 +68,7 @@ void GTELNP(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int
     for (std::int64_t k = 1; k <= nnod; ++k) iw_at(nodes, k) = iw_at(mnpc, first + k - 1);
 }
 
-void LDTRAP(double dx, double dy, double dz, RealView q, RealView r) {
+void LDTRAP(double dx, double dy, double dz, ConstRealView q, RealView r) {
     require_elements("LDTRAP", 6, q.size());
     require_elements("LDTRAP", 12, r.size());
     const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -88,7 +88,7 @@ void LDTRAP(double dx, double dy, double dz, RealView q, RealView r) {
     r.set(12, y2 * (q1x / 30.0 + q2x / 20.0) - x2 * (q1y / 30.0 + q2y / 20.0));
 }
 
-void LDCOMP(RealView e, int kind, double& ex, double& ey, double& ez) {
+void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez) {
     require_elements("LDCOMP", 9, e.size());
     double s = 0.0;
     for (int w = 4; w <= 9; ++w) s += std::fabs(e[w]);
@@ -103,7 +103,7 @@ void LDCOMP(RealView e, int kind, double& ex, double& ey, double& ez) {
     }
 }
 
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, RealView e2, RealView r,
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, RealView e1, RealView e2, ConstRealView r,
             RealView out) {
     require_elements("LDTRAN", 9, t.size());
     require_elements("LDTRAN", 12, r.size());
@@ -114,7 +114,7 @@ void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, Rea
             const std::int64_t c = 3 * (i - 1);
             out.set(b + i, t[c + 1] * r[b + 1] + t[c + 2] * r[b + 2] + t[c + 3] * r[b + 3]);
         }
-    const auto eccentric = [&](RealView e, int f) {
+    const auto eccentric = [&](ConstRealView e, int f) {
         require_elements("LDTRAN", 9, e.size());
         const double fx = out[f + 1], fy = out[f + 2], fz = out[f + 3];
         double s = 0.0;
@@ -140,8 +140,13 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
                                   std::int64_t nflag, const NodeLoadCases& loads, std::int64_t iskip, int lpu,
                                   int& ierr) {
     std::int64_t nel = el.nel, nnp = loads.nnp, nldcs = loads.nldcs;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc, disloa = loads.disloa, conloa = loads.conloa;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstRealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
+    const RealView disloa = loads.disloa;
+    const RealView conloa = loads.conloa;
     if (nflag == 0) return;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("LDTNOD_2", nel, ssize_of(iflag));
@@ -214,7 +219,8 @@ void move_loads_to_nearest_kept(const NodeLoadCases& loads, ConstIntArray nodflg
                                 int reuse, int lpu, int& ierr) {
     const std::int64_t nldcs = loads.nldcs;
     std::int64_t nnp = loads.nnp;
-    const RealView conloa = loads.conloa, tcoord = loads.tcoord;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = loads.tcoord;
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("LdCon2", nnp, ssize_of(nodflg));
     require_elements("LdCon2", 3 * nnp, tcoord.size());

@@ -34,20 +34,20 @@ void GTELNP(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int
 // R(1..12) := the consistent end forces and moments (end 1, then end 2) of
 // the linear line load Q(1..6) on a beam with end-to-end vector (DX, DY, DZ).
 // LDTRAP: load trapezoidal (line load end forces).
-void LDTRAP(double dx, double dy, double dz, RealView q, RealView r);
+void LDTRAP(double dx, double dy, double dz, ConstRealView q, RealView r);
 
 // OUT(1..12) := the four three-value blocks of R turned by the transpose of
 // T (3 × 3, by columns); an end with an eccentricity (IECC1, IECC2 not 0)
 // gets the moment of its force about the node added: E × F for a record in
 // matrix form, e × F with e from LDCOMP for one in vector form.
 // LDTRAN: load transformation.
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, RealView t, RealView e1, RealView e2, RealView r,
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, RealView e1, RealView e2, ConstRealView r,
             RealView out);
 
 // The offset vector of an eccentricity record: (E(8), E(3), E(4)) for the
 // matrix form when KIND is 9, else (E(1), E(2), E(3)).
 // LDCOMP: load components (eccentricity offset).
-void LDCOMP(RealView e, int kind, double& ex, double& ey, double& ez);
+void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez);
 
 // The distributed loads of the beams (type 15) with IFLAG = 1 become end
 // forces and moments added to CONLOA of their two end nodes, for every load

@@ -166,7 +166,7 @@ private:
         }
     }
 
-    RealView x_;
+    ConstRealView x_;
     std::vector<std::int64_t> pts_;
     std::vector<Node> nodes_;
 };
@@ -461,7 +461,7 @@ bool write_outside_boxes(const std::vector<std::int64_t>& ids, const std::vector
 
 }  // namespace
 
-void MAPMSS(RealView box, RealView tcoord, std::int64_t nnp, std::int64_t& count, IntArray list, int /*lpu*/,
+void MAPMSS(ConstRealView box, ConstRealView tcoord, std::int64_t nnp, std::int64_t& count, IntArray list, int /*lpu*/,
             int& ierr) {
     count = 0;
     for (std::int64_t j = 1; j <= nnp && 3 * j <= tcoord.size(); ++j) {

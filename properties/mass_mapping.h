@@ -52,7 +52,7 @@ void MapMass(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Mas
 // zmax), in node order. A list too short for them: IERR = -1 and COUNT the
 // number that would have been listed.
 // MAPMSS: map masses (nodes in a box).
-void MAPMSS(RealView box, RealView tcoord, std::int64_t nnp, std::int64_t& count, IntArray list, int lpu,
+void MAPMSS(ConstRealView box, ConstRealView tcoord, std::int64_t nnp, std::int64_t& count, IntArray list, int lpu,
             int& ierr);
 
 }  // namespace korvane

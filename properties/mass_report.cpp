@@ -34,7 +34,7 @@ struct Lumped {
 
 // Lumps the elements whose material is one of 1..NMA (for report 2 only
 // those of material type 1 or 10). False after a kernel's failure.
-bool lump(std::int64_t nel, std::int64_t nma, bool selected_only, ConstIntArray meltyp, RealView x_elmass,
+bool lump(std::int64_t nel, std::int64_t nma, bool selected_only, ConstIntArray meltyp, ConstRealView x_elmass,
           const MassTables& t, Lumped& out, int lpu) {
     out.by_material.assign(static_cast<std::size_t>(nma), 0.0);
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -69,7 +69,7 @@ std::string label(std::string_view text, std::string_view unit, std::size_t w) {
 
 // Report 1: mass, volume and net buoyancy per material, in the units of
 // the model U (sea water of 1025 kg/m3 in them).
-void report_material_masses(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::vector<double>& mass,
+void report_material_masses(std::int64_t nma, std::int64_t nnp, ConstRealView tnmass, const std::vector<double>& mass,
                             ConstIntArray mexmat, const std::vector<double>& vol, const units::System& u, int lpu) {
     text_line(lpu, kDashes + "--------");
     text_line(lpu, " - Mass, Volume and Buoyancy for all Materials -");
@@ -101,7 +101,7 @@ void report_material_masses(std::int64_t nma, std::int64_t nnp, RealView tnmass,
 
 // Report 2: structural mass of the selected materials, centre of gravity
 // and rotational masses; false when a number does not fit its field.
-bool report_selected_masses(std::int64_t nsel, std::int64_t nnp, RealView tnmass, const std::vector<double>& totals,
+bool report_selected_masses(std::int64_t nsel, std::int64_t nnp, ConstRealView tnmass, const std::vector<double>& totals,
                             ConstIntArray mscra, const std::array<double, 3>& cog, const std::array<double, 6>& mvec,
                             int lpu) {
     const std::string rule(30, '=');
@@ -180,7 +180,7 @@ void banner(int iu) {
     put(iu, "'" + date);
 }
 
-bool write_read_in_node_masses(RealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
+bool write_read_in_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
     banner(iu);
     return node_block(
         nnp, tcoord,
@@ -193,7 +193,7 @@ bool write_read_in_node_masses(RealView tnmass, RealView tcoord, std::int64_t nn
         "' \n'\n" + kBar + "\n'   N O  R e a d - I n    N o d a l   M a s s e s  \n" + kRuleLine + "\n' ", iu, lpu);
 }
 
-bool write_all_node_masses(RealView tnmass, RealView tcoord, std::int64_t nnp, RealView generated, int iu, int lpu) {
+bool write_all_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, ConstRealView generated, int iu, int lpu) {
     if (!write_read_in_node_masses(tnmass, tcoord, nnp, iu, lpu)) return false;
     const std::string blank50 = "'" + std::string(50, ' ');
     return node_block(
@@ -209,7 +209,8 @@ void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& co
                   int lpu, int& ierr) {
     const std::int64_t nnp = m.nnp, nel = m.nel;
     const ConstIntArray meltyp = m.meltyp;
-    const RealView x_elmass = m.x_elmass, tnmass = m.tnmass;
+    const ConstRealView x_elmass = m.x_elmass;
+    const ConstRealView tnmass = m.tnmass;
     const MassTables& t = m.t;
     for (std::int64_t j = 1; j <= nnp; ++j) work.set(j, 0.0);
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -278,7 +279,8 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // The selected materials (type 1 or 10) by their external numbers.
     Scratch scratch(m);
     IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
-    const IntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
+    const ConstIntArray matyp0 = m.array(arr::MATYP);
+    const ConstIntArray mexmat0 = m.array(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
     for (std::int64_t k = 1; k <= nma; ++k)
@@ -289,10 +291,11 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // the element masses per node.
     const std::int64_t per_node = ipri == 4 ? nnp : 0;
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
-    mscra = m.array(arr::MSCRA);
+    mscra = m.writable(arr::MSCRA);
     const MassTables t = mass_tables(m);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView tnmass = m.array(arr::TNMASS), x_elmass = m.array(arr::X_ELMASS);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstRealView tnmass = m.array(arr::TNMASS);
+    const ConstRealView x_elmass = m.array(arr::X_ELMASS);
     if (!m.ok() || ssize_of(meltyp) < nel || ssize_of(t.melmat) < nel || ssize_of(t.mpmnpc) < nel + 1 ||
         tnmass.size() < 6 * nnp || x_elmass.size() < nel || t.tcoord.size() < 3 * nnp)
         return fail_set(lpu, kRoutine, ierr);
@@ -324,7 +327,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     } else if (ipri == 2) {
         // Each material's mass to the first selected material of its number.
         const IdPositionIndex selected(mscra, nsel);
-        const IntArray mexmat = m.array(arr::MEXMAT);
+        const ConstIntArray mexmat = m.array(arr::MEXMAT);
         std::vector<double> totals(static_cast<std::size_t>(nsel), 0.0);
         for (std::int64_t k = 1; k <= nma; ++k) {
             const Word type = iw_at(t.matyp, k);

@@ -37,8 +37,8 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr);
 struct ModelMasses {
     std::int64_t nnp = 0, nel = 0;  // the nodes and the elements
     ConstIntArray meltyp{};         // the type of each element
-    RealView x_elmass{};            // the extra mass per unit length of each element
-    RealView tnmass{};              // six masses a node
+    ConstRealView x_elmass{};            // the extra mass per unit length of each element
+    ConstRealView tnmass{};              // six masses a node
     MassTables t{};                 // what the element kernels read
 };
 

@@ -40,8 +40,8 @@ Vec cross(const Vec& a, const Vec& b) {
 
 double norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
-IntArray booked(const Model& m, IntArrayName a) { return m.booked(a) ? m.array(a) : IntArray{}; }
-RealView booked(const Model& m, RealArrayName a) { return m.booked(a) ? m.array(a) : RealView{}; }
+IntArray booked(const Model& m, IntArrayName a) { return m.booked(a) ? m.writable(a) : IntArray{}; }
+RealView booked(const Model& m, RealArrayName a) { return m.booked(a) ? m.writable(a) : RealView{}; }
 
 // The tables of the mass kernels, each empty where the model has none.
 MassTables silent_mass_tables(const Model& m) {
@@ -97,7 +97,7 @@ struct SummaryModel {
     std::int64_t nnp = 0, nel = 0;
     ConstIntArray meltyp{}, nboun{};
     MassTables t;
-    RealView tcoord{};
+    ConstRealView tcoord{};
 
     SummaryModel(const Model& model, std::int64_t nodes, std::int64_t elements)
         : m(model), nnp(nodes), nel(elements), t(silent_mass_tables(model)) {
@@ -181,14 +181,14 @@ void add_element_masses(const SummaryModel& sm, ModelSummary& s) {
 
 void add_masses(const SummaryModel& sm, const std::vector<double>& length, ModelSummary& s) {
     add_element_masses(sm, s);
-    const RealView tnmass = booked(sm.m, arr::TNMASS);
+    const ConstRealView tnmass = booked(sm.m, arr::TNMASS);
     if (tnmass.size() >= 6 * sm.nnp)
         for (std::int64_t n = 1; n <= sm.nnp; ++n)
             if (!removed_node(sm.nboun, n)) {
                 const Vec at[1] = {sm.node(n)};
                 add_mass(s, "mass-nodes", tnmass[6 * (n - 1) + 1], at);
             }
-    const RealView adma = booked(sm.m, arr::ADMA);
+    const ConstRealView adma = booked(sm.m, arr::ADMA);
     const std::int64_t width = sm.m.count(prm::MXADPR);
     if (width >= 1 && adma.size() >= width * sm.nel && sm.placed())
         for (std::int64_t e = 1; e <= sm.nel; ++e) {
@@ -212,11 +212,11 @@ bool bending_material(const MassTables& t, std::int64_t e) {
 void add_inertia(const SummaryModel& sm, ModelSummary& s) {
     if (!sm.placed()) return;
     // A model without local axes has none for any beam.
-    const IntArray booked_melloc = booked(sm.m, arr::MELLOC);
+    const ConstIntArray booked_melloc = booked(sm.m, arr::MELLOC);
     std::vector<Word> no_axes;
     if (ssize_of(booked_melloc) < sm.nel) no_axes.assign(static_cast<std::size_t>(sm.nel), 0);
     const ConstIntArray melloc = no_axes.empty() ? ConstIntArray(booked_melloc) : ConstIntArray(no_axes);
-    const RealView zloc = booked(sm.m, arr::ZLOC);
+    const ConstRealView zloc = booked(sm.m, arr::ZLOC);
     const std::int64_t nge = sm.t.mxgepr > 0 ? sm.t.tcrgeo.size() / sm.t.mxgepr : 0;
     // Each geometry's Iy and Iz, worked out once (NaN: none).
     std::vector<std::array<double, 2>> moments(static_cast<std::size_t>(nge) + 1, {NAN, NAN});
@@ -426,8 +426,8 @@ void surface_resultant(const std::vector<Vec>& x, const std::array<double, 4>& p
 
 struct CaseArrays {
     std::int64_t node_rows = 0, element_rows = 0;
-    RealView conloa{}, disloa{}, surloa{}, volmlo{};
-    IntArray mlotyp{};
+    ConstRealView conloa{}, disloa{}, surloa{}, volmlo{};
+    ConstIntArray mlotyp{};
 };
 
 void add_node_loads(const SummaryModel& sm, const CaseArrays& a, std::int64_t c, ModelSummary::Case& lc) {
@@ -496,7 +496,7 @@ void add_surface_load(const SummaryModel& sm, const CaseArrays& a, std::int64_t 
 
 void add_cases(const SummaryModel& sm, const std::vector<double>& length, bool read, ModelSummary& s) {
     const std::int64_t nldcs = sm.m.count(prm::NLDCS);
-    const IntArray mexloa = booked(sm.m, arr::MEXLOA);
+    const ConstIntArray mexloa = booked(sm.m, arr::MEXLOA);
     CaseArrays a;
     a.conloa = booked(sm.m, arr::CONLOA);
     a.disloa = booked(sm.m, arr::DISLOA);

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-void PrintNod(std::int64_t nnp, RealView tcoord, std::int64_t mxelnp, ConstIntArray mnelnp, ConstIntArray melnp,
+void PrintNod(std::int64_t nnp, ConstRealView tcoord, std::int64_t mxelnp, ConstIntArray mnelnp, ConstIntArray melnp,
               ConstIntArray melex, ConstIntArray mnpex, int lpu) {
     constexpr std::string_view kRoutine = "PrintNod";
     constexpr std::int64_t kPerLine = 99;

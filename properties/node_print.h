@@ -13,7 +13,7 @@ namespace korvane {
 // number of its elements and their external ids in slot order (MNELNP and
 // MELNP, MXELNP slots a node), 99 to a line (the rest on lines of their own
 // under them). Never fails.
-void PrintNod(std::int64_t nnp, RealView tcoord, std::int64_t mxelnp, ConstIntArray mnelnp, ConstIntArray melnp,
+void PrintNod(std::int64_t nnp, ConstRealView tcoord, std::int64_t mxelnp, ConstIntArray mnelnp, ConstIntArray melnp,
               ConstIntArray melex, ConstIntArray mnpex, int lpu);
 
 }  // namespace korvane

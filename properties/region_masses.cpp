@@ -26,7 +26,7 @@ void BBXUPD(RealView box, double margin) {
 }
 
 void report_region_masses(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                          ConstIntArray mnpex, RealView tcoord, RealView tnmass, int lpu, int& ierr) {
+                          ConstIntArray mnpex, ConstRealView tcoord, ConstRealView tnmass, int lpu, int& ierr) {
     if (nnp < 0 || static_cast<std::int64_t>(mnpex.size()) < nnp || tcoord.size() < 3 * nnp ||
         tnmass.size() < 6 * nnp)
         return fail_set(lpu, kRoutine, ierr);

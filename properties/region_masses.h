@@ -15,7 +15,7 @@ namespace korvane {
 // and "  *** ERROR IN Pro_PrintMas  ***", the heading of PRINTMAS and the
 // detail line; IERR := -1 and the report stops.
 void report_region_masses(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                          ConstIntArray mnpex, RealView tcoord, RealView tnmass, int lpu, int& ierr);
+                          ConstIntArray mnpex, ConstRealView tcoord, ConstRealView tnmass, int lpu, int& ierr);
 
 // BOX (two corners, six reals) := its lower and upper corner widened by
 // MARGIN on every side: per axis the smaller of the two values (the first

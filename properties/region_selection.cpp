@@ -29,19 +29,19 @@ double turned(double a) { return a < 0.0 ? a + 360.0 : a; }
 
 }  // namespace
 
-int INCYLR(RealView p1, RealView p2, RealView x, double r1, double r2) {
+int INCYLR(ConstRealView p1, ConstRealView p2, ConstRealView x, double r1, double r2) {
     const double d = PTLDIS(p1, p2, x);
     const double t = GTXHIT(p1, p2, x);
     return r1 - kSlack <= d && d <= r2 + kSlack && -kSlack < t && t < 1.0 + kSlack ? 1 : 0;
 }
 
-int INCONE(RealView p1, RealView p2, RealView x, double r1, double r2) {
+int INCONE(ConstRealView p1, ConstRealView p2, ConstRealView x, double r1, double r2) {
     const double d = PTLDIS(p1, p2, x);
     const double t = GTXHIT(p1, p2, x);
     return -kSlack < t && t < 1.0 + kSlack && d <= r1 + t * (r2 - r1) + kSlack ? 1 : 0;
 }
 
-int INSECT(RealView s, RealView x) {
+int INSECT(ConstRealView s, ConstRealView x) {
     require_elements("INSECT", 4, s.size());
     if (!(s[1] <= x[1] && x[1] <= s[2])) return 0;
     const double theta = turned(std::atan2(x[2], x[3]) * 57.29578);
@@ -50,12 +50,15 @@ int INSECT(RealView s, RealView x) {
     return theta <= a2 || theta >= a1 ? 1 : 0;
 }
 
-int INSPHR(RealView c, double r, RealView x) { return DIST3D(c, x) <= r + kSlack ? 1 : 0; }
+int INSPHR(ConstRealView c, double r, ConstRealView x) { return DIST3D(c, x) <= r + kSlack ? 1 : 0; }
 
-void EXTREL(RealView region, const ElementPlacement& el, IntArray flags, int lpu, int& ierr) {
+void EXTREL(ConstRealView region, const ElementPlacement& el, IntArray flags, int lpu, int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray melecc = el.melecc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     if (nel < 1) return;
     require_elements("EXTREL", 1, region.size());
     require_elements("EXTREL", nel, static_cast<std::int64_t>(flags.size()));
@@ -93,7 +96,7 @@ void EXTREL(RealView region, const ElementPlacement& el, IntArray flags, int lpu
     std::vector<double> xs(3 * kMaxNodes);
     const RealView x(xs);
     double centre[3];
-    const RealView c(std::span<double>(centre, 3));
+    const ConstRealView c(std::span<double>(centre, 3));
     for (std::int64_t i = 1; i <= nel; ++i) {
         const std::int64_t n = iw_at(mpmnpc, i + 1) - iw_at(mpmnpc, i);
         if (n > kMaxNodes) return extrel_fails(lpu, ierr);

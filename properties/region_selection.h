@@ -39,20 +39,20 @@ namespace korvane {
 // same. Nothing when NEL < 1.
 // EXTREL: extract elements by region. Reads all of EL (eccentricities rows
 // of nine reals).
-void EXTREL(RealView region, const ElementPlacement& el, IntArray flags, int lpu, int& ierr);
+void EXTREL(ConstRealView region, const ElementPlacement& el, IntArray flags, int lpu, int& ierr);
 
 // 1 when the point X lies in the tube about P1 → P2 between the radii R1 and
 // R2 and between its end planes, else 0.
 // INCYLR: in cylinder.
-int INCYLR(RealView p1, RealView p2, RealView x, double r1, double r2);
+int INCYLR(ConstRealView p1, ConstRealView p2, ConstRealView x, double r1, double r2);
 // 1 when X lies in the sector S (v2 .. v5 of a sector record), else 0.
 // INSECT: in sector.
-int INSECT(RealView s, RealView x);
+int INSECT(ConstRealView s, ConstRealView x);
 // 1 when X lies in the cone about P1 → P2 of radius R1 at P1 and R2 at P2.
 // INCONE: in cone.
-int INCONE(RealView p1, RealView p2, RealView x, double r1, double r2);
+int INCONE(ConstRealView p1, ConstRealView p2, ConstRealView x, double r1, double r2);
 // 1 when X lies in the sphere of centre C and radius R.
 // INSPHR: in sphere.
-int INSPHR(RealView c, double r, RealView x);
+int INSPHR(ConstRealView c, double r, ConstRealView x);
 
 }  // namespace korvane

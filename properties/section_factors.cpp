@@ -15,7 +15,7 @@ namespace {
 
 // The property vector of GEO by the section's routine, from a copy of the
 // row; false after the routine's failure.
-bool section_vector(RealView geo, int itype, std::array<double, 60>& prop, int lpu) {
+bool section_vector(ConstRealView geo, int itype, std::array<double, 60>& prop, int lpu) {
     std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(geo.size(), 20)), 0.0);
     for (std::int64_t k = 1; k <= geo.size(); ++k) row[static_cast<std::size_t>(k - 1)] = geo[k];
     const RealView r{std::span<double>(row)};
@@ -42,11 +42,11 @@ int perimeter_slot(int itype) {
     }
 }
 
-double word(RealView geo, std::int64_t k) { return k <= geo.size() ? geo[k] : 0.0; }
+double word(ConstRealView geo, std::int64_t k) { return k <= geo.size() ? geo[k] : 0.0; }
 
 // Hp/A with the flange or width left out when THREE_SIDED; ROUTINE names the
 // failure line.
-double section_factor(RealView geo, int itype, bool three_sided, double general, int lpu) {
+double section_factor(ConstRealView geo, int itype, bool three_sided, double general, int lpu) {
     if (itype == geo::kGeneralBeam) return general;
     const int slot = perimeter_slot(itype);
     if (slot == 0) return 0.0;
@@ -64,13 +64,13 @@ double section_factor(RealView geo, int itype, bool three_sided, double general,
 
 }  // namespace
 
-double PA_RAT(RealView geo, int itype, int lpu) { return section_factor(geo, itype, false, -1.0, lpu); }
+double PA_RAT(ConstRealView geo, int itype, int lpu) { return section_factor(geo, itype, false, -1.0, lpu); }
 
-double PA_RAT3S(RealView geo, int itype, int iopt, int lpu) {
+double PA_RAT3S(ConstRealView geo, int itype, int iopt, int lpu) {
     return section_factor(geo, itype, iopt == 1, 0.0, lpu);
 }
 
-double PERIMETER(RealView geo, int itype, int lpu) {
+double PERIMETER(ConstRealView geo, int itype, int lpu) {
     if (itype == geo::kGeneralBeam) return -1.0;
     const int slot = perimeter_slot(itype);
     if (slot == 0) return 0.0;
@@ -83,7 +83,7 @@ double PERIMETER(RealView geo, int itype, int lpu) {
     return prop[static_cast<std::size_t>(slot - 1)];
 }
 
-void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos,
+void HPARAT(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs, std::int64_t& ipos,
             int lpu) {
     int id = 0, st = 0;
     GTIDEN(name, id, lpu, st);

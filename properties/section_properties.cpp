@@ -41,7 +41,7 @@ constexpr std::string_view kTubcroHeading = " * ERROR   IN ROUTINE TUBCRO - INCO
 constexpr std::string_view kBoxcroHeading = " * ERROR   IN ROUTINE BOXCRO  - INCORRECT GEOMETRY DATA";
 constexpr std::string_view kPipnPipHeading = " * ERROR   IN ROUTINE PipnPip - INCORRECT GEOMETRY DATA";
 
-void cdt_failure(int lpu, std::string_view heading, RealView geo, int& ierr) {
+void cdt_failure(int lpu, std::string_view heading, ConstRealView geo, int& ierr) {
     constexpr fmt::Field kHead[] = {fmt::Slash(), fmt::Slash(), fmt::A()};
     fmt::Record(kHead).item(heading).write(lpu);
     constexpr fmt::Field kCdt[] = {fmt::Lit("    CDT = "), fmt::F(10, 3).times(15)};
@@ -53,7 +53,7 @@ void cdt_failure(int lpu, std::string_view heading, RealView geo, int& ierr) {
 
 // Two empty lines, the routine's line, then one line per word 1-15 with its
 // caption.
-void icross_failure(int lpu, RealView geo, int& ierr) {
+void icross_failure(int lpu, ConstRealView geo, int& ierr) {
     constexpr std::array<std::string_view, 15> kCaption = {
         "H      =  ", "TY     =  ", "BT     =  ", "TT     =  ", "BB     =  ",
         "TB     =  ", "SFY    =  ", "SFZ    =  ", "Dummy  =  ", "BFY    =  ",
@@ -319,7 +319,7 @@ void BOXCRO(RealView geo, RealView prop, int lpu, int& ierr) {
     prop.set(20, taper);
 }
 
-void PipnPip(RealView geo, RealView prop, int lpu, int& ierr) {
+void PipnPip(ConstRealView geo, RealView prop, int lpu, int& ierr) {
     require_elements("PipnPip", 9, prop.size());
     const double d_out = word(geo, 2), t_out = word(geo, 3);
     const double d_in = word(geo, 4), t_in = word(geo, 5);
@@ -340,7 +340,7 @@ void PipnPip(RealView geo, RealView prop, int lpu, int& ierr) {
     for (std::size_t k = 0; k < 9; ++k) prop.set(static_cast<std::int64_t>(k) + 1, outer[k] + inner[k]);
 }
 
-void GEOCPY(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
+void GEOCPY(ConstRealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
     require_elements("GEOCPY", kBlock, prop.size());
     for (std::int64_t s = 1; s <= kBlock; ++s) prop.set(s, 0.0);
     // The properties stand from word k on; a k that points outside the row
@@ -351,7 +351,7 @@ void GEOCPY(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
     prop.set(9, word(geo, k + 4));
 }
 
-void SECPRP(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
+void SECPRP(ConstRealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
     require_elements("SECPRP", 14, prop.size());
     const std::int64_t kind = nint_or(word(geo, 1), 0);
     if (kind == 1) {
@@ -392,7 +392,7 @@ void SECPRP(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
     }
 }
 
-double DINEQV(RealView geo, int itype) {
+double DINEQV(ConstRealView geo, int itype) {
     if (itype != geo::kPipe) return 0.0;
     const double di = word(geo, 1);
     const double d2i = word(geo, 6) - 2.0 * word(geo, 3);
@@ -400,7 +400,7 @@ double DINEQV(RealView geo, int itype) {
     return di;
 }
 
-double DOUEQV(RealView geo, int itype) {
+double DOUEQV(ConstRealView geo, int itype) {
     if (itype == geo::kPipe) {
         const double d = word(geo, 2);
         const double d2 = word(geo, 6);

@@ -66,15 +66,15 @@ void ICROSS(RealView geo, RealView prop, int lpu, int& ierr);
 void BOXCRO(RealView geo, RealView prop, int lpu, int& ierr);
 // Pipe in pipe: words 2, 3 outer diameter and wall of the outer pipe, 4, 5
 // those of the inner pipe; slots 1-9 the sums of the two pipes' slots.
-void PipnPip(RealView geo, RealView prop, int lpu, int& ierr);
+void PipnPip(ConstRealView geo, RealView prop, int lpu, int& ierr);
 // Wing profile: slots 1-20 cleared, then the nine stored properties from the
 // position k = word 1 of the row. Never fails.
 // GEOCPY: geometry copy.
-void GEOCPY(RealView geo, RealView prop, int lpu, int& ierr);
+void GEOCPY(ConstRealView geo, RealView prop, int lpu, int& ierr);
 // Bar: word 1 the kind (1 round with diameter word 2; 2 rectangular with
 // height word 2 and width word 3). Never fails.
 // SECPRP: section properties (bar).
-void SECPRP(RealView geo, RealView prop, int lpu, int& ierr);
+void SECPRP(ConstRealView geo, RealView prop, int lpu, int& ierr);
 
 // Web shear factor of a web of height HW and thickness TW with Young's
 // modulus E and yield stress FY (at most 1.0).
@@ -83,10 +83,10 @@ double WEBSHR(double hw, double tw, double e, double fy);
 // Equivalent inner diameter of a tapered pipe (its plain Di when prismatic);
 // 0.0 for other geometry types.
 // DINEQV: inner diameter equivalent.
-double DINEQV(RealView geo, int itype);
+double DINEQV(ConstRealView geo, int itype);
 // Equivalent outer diameter of a tapered pipe or of a box (the diameter of
 // the circle of the box's mean outer area); 0.0 for other geometry types.
 // DOUEQV: outer diameter equivalent.
-double DOUEQV(RealView geo, int itype);
+double DOUEQV(ConstRealView geo, int itype);
 
 }  // namespace korvane

@@ -22,7 +22,7 @@ static_assert(std::numeric_limits<double>::is_iec559, "IEEE double arithmetic re
 constexpr double sp(float f) { return static_cast<double>(f); }
 
 // Word k (1-based) of a geometry row; 0.0 beyond the row's end or before it.
-inline double word(RealView row, std::int64_t k) {
+inline double word(ConstRealView row, std::int64_t k) {
     return (k >= 1 && k <= row.size()) ? row[k] : 0.0;
 }
 

@@ -9,8 +9,12 @@ namespace korvane {
 
 void RM2DEL(const ShellRemovalArrays& a, int lpu, int& ierr) {
     const std::int64_t nel = a.nel, nnp = a.nnp, mxelnp = a.mxelnp;
-    const ConstIntArray mnelnp = a.mnelnp, melnp = a.melnp, melex = a.melex, mnpex = a.mnpex;
-    const IntArray nboun = a.nboun, meltyp = a.meltyp;
+    const ConstIntArray mnelnp = a.mnelnp;
+    const ConstIntArray melnp = a.melnp;
+    const ConstIntArray melex = a.melex;
+    const ConstIntArray mnpex = a.mnpex;
+    const IntArray nboun = a.nboun;
+    const IntArray meltyp = a.meltyp;
     const auto size = [](ConstIntArray v) { return static_cast<std::int64_t>(v.size()); };
     if (nel < 0 || nnp < 0 || mxelnp < 0 || size(meltyp) < nel || size(melex) < nel || size(mnelnp) < nnp ||
         size(mnpex) < nnp || size(nboun) < 6 * nnp || (nnp > 0 && mxelnp > size(melnp) / nnp))

@@ -20,8 +20,14 @@ Word entry(ConstIntArray a, std::int64_t k) { return k >= 1 && k <= std::ssize(a
 
 void WORTEX(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melex, const MassTables& t, int lpu) {
     const std::int64_t mxgepr = t.mxgepr, mxmapr = t.mxmapr;
-    const ConstIntArray melmat = t.melmat, melgeo = t.melgeo, mgetyp = t.mgetyp, mnpc = t.mnpc, mpmnpc = t.mpmnpc;
-    const RealView tcrgeo = t.tcrgeo, tmapa = t.tmapa, tcoord = t.tcoord;
+    const ConstIntArray melmat = t.melmat;
+    const ConstIntArray melgeo = t.melgeo;
+    const ConstIntArray mgetyp = t.mgetyp;
+    const ConstIntArray mnpc = t.mnpc;
+    const ConstIntArray mpmnpc = t.mpmnpc;
+    const ConstRealView tcrgeo = t.tcrgeo;
+    const ConstRealView tmapa = t.tmapa;
+    const ConstRealView tcoord = t.tcoord;
     unit_write_line(lpu, "   Element   Diameter   Lengde      Frekvens (Hz)     Hastighet (m/s)    Delta-sig ");
     unit_write_line(lpu, "     ID         (m)       (m)       Min      Max       Min       Max       (MPa)");
     const double two_pi = sp(6.28318f);

@@ -25,7 +25,7 @@ void RecordLines::note(std::int64_t pos, std::int64_t line) {
     last_pos_ = pos;
 }
 
-std::optional<RecordLines::Place> RecordLines::find(std::int64_t pos, RealView recs) const {
+std::optional<RecordLines::Place> RecordLines::find(std::int64_t pos, ConstRealView recs) const {
     // The last landmark at or before POS.
     const auto after = std::upper_bound(landmarks_.begin(), landmarks_.end(), pos,
                                         [](std::int64_t p, const Landmark& l) { return p < l.pos; });
@@ -46,13 +46,13 @@ std::optional<RecordLines::Place> RecordLines::find(std::int64_t pos, RealView r
     return Place{files_[from.file], line};
 }
 
-std::string RecordLines::where(std::int64_t pos, RealView recs) const {
+std::string RecordLines::where(std::int64_t pos, ConstRealView recs) const {
     const std::optional<Place> p = find(pos, recs);
     if (!p) return {};
     return "line " + std::to_string(p->line) + " of " + std::string(p->file);
 }
 
-std::string record_where(const RecordLines* lines, std::int64_t pos, RealView recs) {
+std::string record_where(const RecordLines* lines, std::int64_t pos, ConstRealView recs) {
     return lines != nullptr ? lines->where(pos, recs) : std::string();
 }
 

@@ -41,10 +41,10 @@ public:
     };
     // Where the record at POS of the store RECS begins; nothing for a
     // position no record was noted at.
-    std::optional<Place> find(std::int64_t pos, RealView recs) const;
+    std::optional<Place> find(std::int64_t pos, ConstRealView recs) const;
     // "line 23 of model.fem" for the record at POS of RECS; "" when not
     // known.
-    std::string where(std::int64_t pos, RealView recs) const;
+    std::string where(std::int64_t pos, ConstRealView recs) const;
 
     // The records noted.
     std::int64_t size() const { return static_cast<std::int64_t>(lines_.size()); }
@@ -65,6 +65,6 @@ private:
 
 // "line N of FILE" of the record at POS of RECS when LINES knows it, ""
 // otherwise (LINES may be null: a store read without notes).
-std::string record_where(const RecordLines* lines, std::int64_t pos, RealView recs);
+std::string record_where(const RecordLines* lines, std::int64_t pos, ConstRealView recs);
 
 }  // namespace korvane

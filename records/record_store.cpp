@@ -59,7 +59,7 @@ bool valid_id(int id) { return id >= 1 && id <= kIdentifierSlots; }
 
 std::size_t slot(int id) { return static_cast<std::size_t>(id - 1); }
 
-int stored_id(RealView recs, std::int64_t p) {
+int stored_id(ConstRealView recs, std::int64_t p) {
     int id = 0;
     return record_int(recs[p], id) ? id : 0;
 }
@@ -222,7 +222,7 @@ int GTNOCC(std::string_view name, ConstIntArray mnumb, int lpu, int& ierr) {
     return mnumb[slot(id)];
 }
 
-void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos) {
+void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs, std::int64_t& ipos) {
     if (!valid_id(id)) {
         ipos = 0;
         return;
@@ -244,7 +244,7 @@ void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, st
     ipos = 0;
 }
 
-void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs,
             std::int64_t& ipos) {
     if (!valid_id(id)) {
         ipos = 0;
@@ -273,7 +273,9 @@ int KEYIDX(std::string_view name) {
 void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
             const RecordStoreFill& store, std::int64_t ncap, int& ierr) {
     const RealView recs = store.recs;
-    const IntArray mnumb = store.mnumb, mfirst = store.mfirst, mlast = store.mlast;
+    const IntArray mnumb = store.mnumb;
+    const IntArray mfirst = store.mfirst;
+    const IntArray mlast = store.mlast;
     if (n < 0 || trimmed(name).empty()) return;
     const int id = KEYIDX(name);
     if (id == 0) return;

@@ -43,7 +43,7 @@ inline bool record_int(double value, int& out) {
 }
 
 // The value count of the record at position p (its word p+1 rounded).
-inline std::int64_t record_count(RealView recs, std::int64_t p) {
+inline std::int64_t record_count(ConstRealView recs, std::int64_t p) {
     int n = 0;
     if (p + 1 > recs.size() || !record_int(recs[p + 1], n) || n < 0) return 0;
     return n;
@@ -75,14 +75,14 @@ struct RecordStoreView {
 // other value is the record returned last. IPOS becomes the next record's
 // position, 0 when there is none.
 // NXTREC: next record.
-void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos);
+void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs, std::int64_t& ipos);
 
 // As NXTREC, but only records of ID whose first value rounds to IVAL; a
 // record without values never matches. IPOS 0 starts at the first record of
 // ID. Without a match IPOS becomes 0 (it stays as it was when ID has no
 // record at all).
 // RECWLK: record walk.
-void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, ConstRealView recs,
             std::int64_t& ipos);
 
 // Slot (1..570) of the 8-character NAME in the identifier table, 0 when it

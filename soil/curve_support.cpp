@@ -12,7 +12,7 @@
 
 namespace korvane {
 
-void CRVCLN(RealView A, RealView B, std::int64_t& N) {
+void CRVCLN(ConstRealView A, RealView B, std::int64_t& N) {
     if (N <= 0) {
         N = 0;
         return;

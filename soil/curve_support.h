@@ -28,7 +28,7 @@ constexpr double sgl(float v) { return static_cast<double>(v); }
 // N becomes the number of points kept (0 when it was 0 or less). B may be A
 // itself: writing never overtakes reading.
 // CRVCLN: curve clean.
-void CRVCLN(RealView A, RealView B, std::int64_t& N);
+void CRVCLN(ConstRealView A, RealView B, std::int64_t& N);
 
 namespace soilcurve {
 

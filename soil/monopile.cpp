@@ -30,7 +30,7 @@ bool PILMID(std::int64_t main_geo, std::int64_t link_geo, std::int64_t first_ele
         fail_message(lpu, "PILMID", ierr);
         return false;
     }
-    const RealView dt = s.dt_column(1);
+    const ConstRealView dt = s.dt_column(1);
     for (std::int64_t e = first_elem; e <= m.nel; ++e) {
         if (iw_at(m.melgeo, e) != main_geo || m.node_count(e) != 2) continue;
         const double zm = (m.x(m.node_of(e, 1), 3) + m.x(m.node_of(e, 2), 3)) / 2.0;
@@ -87,7 +87,7 @@ void generate_main_pile(IntArray iw, std::int64_t ipile, PileModel& m, const Soi
     const Word pileid = s.pile(ipile, mpile::kId);
     const std::int64_t head = s.pile(ipile, mpile::kHead);
     const std::int64_t pilemat = s.pile(ipile, mpile::kMaterial);
-    const RealView geo = s.geo_column(s.pile(ipile, mpile::kGeometry));
+    const ConstRealView geo = s.geo_column(s.pile(ipile, mpile::kGeometry));
     if (nint64(geo[pilgeo::kType]) != pilgeo::kMonopile) return fail_message(lpu, kRoutine, ierr);
     const double d = geo[pilgeo::kDiameter], t = geo[pilgeo::kThickness];
     const std::int64_t npipe = nint64(geo[pilgeo::kPipes]);

@@ -419,7 +419,7 @@ bool relay_loads(const Model& mo, std::int64_t nnp0, std::int64_t nnp1, std::int
     const auto words = [&](RealArrayName a) { return mo.booked(a) ? mo.words(a) : IntArray(); };
     return one(arr::CONLOA, words(arr::CONLOA), 12, true) && one(arr::DISLOA, words(arr::DISLOA), 12, false) &&
            one(arr::SURLOA, words(arr::SURLOA), 12, false) && one(arr::TEMPLO, words(arr::TEMPLO), 2 * mxtpel, false) &&
-           one(arr::MLOTYP, mo.booked(arr::MLOTYP) ? mo.array(arr::MLOTYP) : IntArray(), 1, false);
+           one(arr::MLOTYP, mo.booked(arr::MLOTYP) ? mo.writable(arr::MLOTYP) : IntArray(), 1, false);
 }
 
 // One run of the pile generation: the model and the pile arrays, the counts
@@ -508,56 +508,56 @@ bool bind_arrays(PileRun& r) {
     s.mxpilopt = mo.count(prm::MxPilOpt);
     s.mxsoilxd = mo.count(prm::MxSoilXD);
 
-    m.mnpex = mo.array(arr::MNPEX);
-    m.nboun = mo.array(arr::NBOUN);
-    m.msoiln = mo.array(arr::MSOILN);
-    m.tcoord = mo.array(arr::TCOORD);
-    m.melex = mo.array(arr::MELEX);
-    m.meltyp = mo.array(arr::MELTYP);
-    m.melmat = mo.array(arr::MELMAT);
-    m.melgeo = mo.array(arr::MELGEO);
-    m.melloc = mo.array(arr::MELLOC);
-    m.melimp = mo.array(arr::MELIMP);
-    m.melecc = mo.array(arr::MELECC);
-    m.mnpc = mo.array(arr::MNPC);
-    m.mpmnpc = mo.array(arr::MPMNPC);
-    m.mel2pi = mo.array(arr::MEL2PI);
-    if (mo.booked(arr::MELFIX)) m.melfix = mo.array(arr::MELFIX);
-    m.mexgeo = mo.array(arr::MEXGEO);
-    m.mgetyp = mo.array(arr::MGETYP);
-    m.tcrgeo = mo.array(arr::TCRGEO);
-    m.mexmat = mo.array(arr::MEXMAT);
-    m.matyp = mo.array(arr::MATYP);
-    m.tmapa = mo.array(arr::TMAPA);
-    m.mexecc = mo.array(arr::MEXECC);
-    m.ecc = mo.array(arr::ECC);
-    m.mextra = mo.array(arr::MEXTRA);
-    m.rntran = mo.array(arr::RNTRAN);
-    m.mexloc = mo.array(arr::MEXLOC);
-    m.zloc = mo.array(arr::ZLOC);
+    m.mnpex = mo.writable(arr::MNPEX);
+    m.nboun = mo.writable(arr::NBOUN);
+    m.msoiln = mo.writable(arr::MSOILN);
+    m.tcoord = mo.writable(arr::TCOORD);
+    m.melex = mo.writable(arr::MELEX);
+    m.meltyp = mo.writable(arr::MELTYP);
+    m.melmat = mo.writable(arr::MELMAT);
+    m.melgeo = mo.writable(arr::MELGEO);
+    m.melloc = mo.writable(arr::MELLOC);
+    m.melimp = mo.writable(arr::MELIMP);
+    m.melecc = mo.writable(arr::MELECC);
+    m.mnpc = mo.writable(arr::MNPC);
+    m.mpmnpc = mo.writable(arr::MPMNPC);
+    m.mel2pi = mo.writable(arr::MEL2PI);
+    if (mo.booked(arr::MELFIX)) m.melfix = mo.writable(arr::MELFIX);
+    m.mexgeo = mo.writable(arr::MEXGEO);
+    m.mgetyp = mo.writable(arr::MGETYP);
+    m.tcrgeo = mo.writable(arr::TCRGEO);
+    m.mexmat = mo.writable(arr::MEXMAT);
+    m.matyp = mo.writable(arr::MATYP);
+    m.tmapa = mo.writable(arr::TMAPA);
+    m.mexecc = mo.writable(arr::MEXECC);
+    m.ecc = mo.writable(arr::ECC);
+    m.mextra = mo.writable(arr::MEXTRA);
+    m.rntran = mo.writable(arr::RNTRAN);
+    m.mexloc = mo.writable(arr::MEXLOC);
+    m.zloc = mo.writable(arr::ZLOC);
     m.meximp = mo.array(arr::MEXIMP);
     m.mimpty = mo.array(arr::MIMPTY);
     m.timper = mo.array(arr::TIMPER);
-    m.mpmegr = mo.array(arr::MPMEGR);
-    m.megr = mo.array(arr::MEGR);
-    m.icegr = mo.array(arr::ICEGR);
-    m.mpmgrp = mo.array(arr::MPMGRP);
-    m.mmgrup = mo.array(arr::MMGRUP);
-    m.mpgnod = mo.array(arr::MPGNOD);
-    m.sprdmp = mo.array(arr::SPRDMP);
-    s.mpile = mo.array(arr::MPILE);
-    s.pilgeo = mo.array(arr::PILGEO);
-    s.pil_dt = mo.array(arr::PIL_DT);
-    s.soilsu = mo.array(arr::SOILSU);
-    s.soilda = mo.array(arr::SOILDA);
-    s.pilgrdat = mo.array(arr::PILGRDAT);
-    s.x_soilda = mo.array(arr::X_SOILDA);
-    s.pileopt = mo.array(arr::PILEOPT);
-    s.mpileopt = mo.array(arr::MPILEOPT);
-    s.soilcyc = mo.array(arr::SOILCYC);
-    s.msoilcyc = mo.array(arr::MSOILCYC);
-    s.soilrate = mo.array(arr::SOILRATE);
-    s.msoilrat = mo.array(arr::MSOILRAT);
+    m.mpmegr = mo.writable(arr::MPMEGR);
+    m.megr = mo.writable(arr::MEGR);
+    m.icegr = mo.writable(arr::ICEGR);
+    m.mpmgrp = mo.writable(arr::MPMGRP);
+    m.mmgrup = mo.writable(arr::MMGRUP);
+    m.mpgnod = mo.writable(arr::MPGNOD);
+    m.sprdmp = mo.writable(arr::SPRDMP);
+    s.mpile = mo.writable(arr::MPILE);
+    s.pilgeo = mo.writable(arr::PILGEO);
+    s.pil_dt = mo.writable(arr::PIL_DT);
+    s.soilsu = mo.writable(arr::SOILSU);
+    s.soilda = mo.writable(arr::SOILDA);
+    s.pilgrdat = mo.writable(arr::PILGRDAT);
+    s.x_soilda = mo.writable(arr::X_SOILDA);
+    s.pileopt = mo.writable(arr::PILEOPT);
+    s.mpileopt = mo.writable(arr::MPILEOPT);
+    s.soilcyc = mo.writable(arr::SOILCYC);
+    s.msoilcyc = mo.writable(arr::MSOILCYC);
+    s.soilrate = mo.writable(arr::SOILRATE);
+    s.msoilrat = mo.writable(arr::MSOILRAT);
     if (!mo.ok()) return r.failed();
     if (static_cast<std::int64_t>(s.mpile.size()) < 20 * s.npile || s.pilgrdat.size() < 20 * s.nsoil ||
         s.x_soilda.size() < s.mxsoilxd * s.nsoil || s.soilda.size() < s.mxsoil * s.nsoil ||
@@ -644,7 +644,8 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     if (axis == 0) return r.failed();
     iw_at(m.melimp, axis) = static_cast<Word>(a.imp);
 
-    const RealView ph = m.point(a.head), pt = m.point(tip);
+    const ConstRealView ph = m.point(a.head);
+    const ConstRealView pt = m.point(tip);
     const double len = DIST3D(ph, pt);
     const double zh = ph[3], zt = pt[3];
     if (!(zh > zt)) {
@@ -668,7 +669,7 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     if (a.itrans == 0) return r.failed();
 
     // Its geometry and diameter profiles.
-    const RealView gc = s.geo_column(a.gcol);
+    const ConstRealView gc = s.geo_column(a.gcol);
     const std::int64_t gid = nint64(gc[pilgeo::kId]);
     a.gtype = nint64(gc[pilgeo::kType]);
     a.npipe = a.gtype == pilgeo::kSinglePipe ? 1 : nint64(gc[pilgeo::kPipes]);
@@ -695,7 +696,7 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     SoilArrays& s = r.s;
     int& st = r.st;
     const int lpu = r.lpu;
-    const RealView gc = s.geo_column(a.gcol);
+    const ConstRealView gc = s.geo_column(a.gcol);
     const std::int64_t first = m.nel + 1;
     std::array<double, 6> pend = a.ends;
     std::int64_t head_ecc = 0;

@@ -18,7 +18,7 @@ bool holds(ConstIntArray a, std::int64_t n, std::string_view name, int lpu, int&
     no_room(name, ssize_of(a), lpu, ierr);
     return false;
 }
-bool holds(RealView a, std::int64_t n, std::string_view name, int lpu, int& ierr) {
+bool holds(ConstRealView a, std::int64_t n, std::string_view name, int lpu, int& ierr) {
     if (n <= a.size()) return true;
     no_room(name, a.size(), lpu, ierr);
     return false;
@@ -28,9 +28,9 @@ bool holds(RealView a, std::int64_t n, std::string_view name, int lpu, int& ierr
 
 RealView column(RealView a, std::int64_t m, std::int64_t j) { return a.from((j - 1) * m + 1).first(m); }
 
-bool has_column(RealView a, std::int64_t m, std::int64_t j) { return m >= 1 && j >= 1 && j * m <= a.size(); }
+bool has_column(ConstRealView a, std::int64_t m, std::int64_t j) { return m >= 1 && j >= 1 && j * m <= a.size(); }
 
-double profile_value(RealView c, std::int64_t k) { return k >= 1 && k <= c.size() ? c[k] : 9.9e36; }
+double profile_value(ConstRealView c, std::int64_t k) { return k >= 1 && k <= c.size() ? c[k] : 9.9e36; }
 
 std::int64_t nint64(double v) {
     const double r = std::round(v);
@@ -99,7 +99,7 @@ std::int64_t PileModel::add_element(Word type, std::initializer_list<Word> nodes
                                     int& ierr) {
     const std::int64_t e = nel + 1;
     const struct {
-        IntArray a;
+        ConstIntArray a;
         std::string_view name;
     } rows[] = {{melex, "MELEX"},   {meltyp, "MELTYP"}, {melmat, "MELMAT"},
                 {melgeo, "MELGEO"}, {melloc, "MELLOC"}, {melimp, "MELIMP"}};
@@ -183,7 +183,7 @@ std::int64_t PileModel::add_pipe(double d, double t, int& ierr) {
     return g;
 }
 
-std::int64_t PileModel::add_transformation(RealView t, int& ierr) {
+std::int64_t PileModel::add_transformation(ConstRealView t, int& ierr) {
     const std::int64_t i = ntrans + 1;
     if (!holds(mextra, i, "MEXTRA", lpu, ierr) || !holds(rntran, 9 * i, "RNTRAN", lpu, ierr)) return 0;
     const Word id = new_id(i, ierr);
@@ -194,7 +194,7 @@ std::int64_t PileModel::add_transformation(RealView t, int& ierr) {
     return i;
 }
 
-std::int64_t PileModel::add_eccentricity(RealView v, int& ierr) {
+std::int64_t PileModel::add_eccentricity(ConstRealView v, int& ierr) {
     const std::int64_t i = necc + 1;
     if (!holds(mexecc, i, "MEXECC", lpu, ierr) || !holds(ecc, 9 * i, "ECC", lpu, ierr)) return 0;
     const Word id = new_id(i, ierr);

@@ -85,11 +85,11 @@ inline constexpr double kSizedTipCurve = -9999.0;
 // Column J of the array A with M values per column (J within the array).
 RealView column(RealView a, std::int64_t m, std::int64_t j);
 // Whether column J of M values lies within A.
-bool has_column(RealView a, std::int64_t m, std::int64_t j);
+bool has_column(ConstRealView a, std::int64_t m, std::int64_t j);
 
 // Value K of a soil-profile column C; beyond the column the fill value of
 // the profiles (9.9e36), as a layer that the record left incomplete reads.
-double profile_value(RealView c, std::int64_t k);
+double profile_value(ConstRealView c, std::int64_t k);
 
 // A real rounded to the nearest integer, kept in 64 bits (beyond the range:
 // the nearest end of it; not a number: 0).
@@ -141,8 +141,8 @@ struct PileModel {
     IntArray mexloc;
     RealView zloc;
     // Imperfection groups.
-    IntArray meximp, mimpty;
-    RealView timper;
+    ConstIntArray meximp, mimpty;
+    ConstRealView timper;
     // Element groups.
     IntArray mpmegr, megr, icegr, mpmgrp, mmgrup, mpgnod;
     // Spring damping.
@@ -181,9 +181,9 @@ struct PileModel {
     // A new pipe geometry (type 1, id index + IADDEX): D - 2T, D, T, 0, 0.
     std::int64_t add_pipe(double d, double t, int& ierr);
     // A new transformation (id index + IADDEX) with its nine values T.
-    std::int64_t add_transformation(RealView t, int& ierr);
+    std::int64_t add_transformation(ConstRealView t, int& ierr);
     // A new eccentricity (id index + IADDEX) with the vector V (three reals).
-    std::int64_t add_eccentricity(RealView v, int& ierr);
+    std::int64_t add_eccentricity(ConstRealView v, int& ierr);
     // A new local axis (id index + IADDEX) with the vector (X, Y, Z).
     std::int64_t add_local_axis(double x, double y, double z, int& ierr);
     // A new element group of the elements LIST named NAME (40 characters),

@@ -51,7 +51,7 @@ std::string group_name(std::string_view single, std::string_view bundle, std::in
 
 std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s) {
     if (isoil < 1 || isoil > s.nsoil) return -1;
-    const RealView c = s.soil_column(isoil);
+    const ConstRealView c = s.soil_column(isoil);
     if (nint64(c[soilda::kFormat]) == soilda::kCurveLayers) return isoil;
     const std::int64_t want = -nint64(c[soilda::kId]);
     for (std::int64_t j = 1; j <= s.nsoil; ++j)
@@ -59,9 +59,9 @@ std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s) {
     return -1;
 }
 
-void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr) {
+void pile_spring_levels(std::int64_t mxsoil, ConstRealView soil, ConstRealView pend, SpringLevels& lev, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PILS01";
-    const RealView c = soil.first(std::min(mxsoil, soil.size()));
+    const ConstRealView c = soil.first(std::min(mxsoil, soil.size()));
     const std::int64_t id = nint64(c[soilda::kId]);
     const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kCurveLayers ? 5 : 3;
     const std::int64_t n = NCRVPT(c);
@@ -136,10 +136,10 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
                     std::int64_t ipldt, const SoilArrays& s) {
     std::array<double, 2> pair{};
     if (ipldt == 0) {
-        const RealView c = s.geo_column(ipilg);
+        const ConstRealView c = s.geo_column(ipilg);
         pair = {c[pilgeo::kDiameter], c[pilgeo::kThickness]};
     } else {
-        const RealView dt = s.dt_column(ipldt);
+        const ConstRealView dt = s.dt_column(ipldt);
         GTZVAL(pair[0], pair[1], dt.from(3), s.dt_rows(), z - dt[2]);
     }
     for (std::int64_t g = ifirst; g <= ilast; ++g)

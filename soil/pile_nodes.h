@@ -44,11 +44,11 @@ std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s);
 // without layers, a tip below the soil or above its top, and a layer of no
 // thickness fail (pile_spring_levels lines, IERR = -1).
 // Printed as PILS01.
-void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr);
+void pile_spring_levels(std::int64_t mxsoil, ConstRealView soil, ConstRealView pend, SpringLevels& lev, int lpu, int& ierr);
 
 // What generate_pile_pipe makes one pipe of a pile from.
 struct PipeRequest {
-    RealView p1, p2;            // head and tip points of the pipe
+    ConstRealView p1, p2;            // head and tip points of the pipe
     std::int64_t itrans = 0;    // transformation of the springs
     std::int64_t head = 0;      // internal head node
     std::int64_t material = 0;  // pile material
@@ -61,7 +61,7 @@ struct PipeRequest {
     std::int64_t dt_column = 0;                // PIL_DT column, 0: none
     Word pile_id = 0;
     double mudline = 0.0;
-    RealView mat_rows, geo_rows;  // depth tables of the pile
+    ConstRealView mat_rows, geo_rows;  // depth tables of the pile
     RealView transform;           // the pile's 3×3 axes
 };
 

@@ -381,7 +381,7 @@ void Pro_PileGeo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileT
     });
 }
 
-std::int64_t ZROWID(double z, RealView table, std::int64_t nrow) {
+std::int64_t ZROWID(double z, ConstRealView table, std::int64_t nrow) {
     nrow = std::min(nrow, table.size() / 3);
     for (std::int64_t r = 1; r <= nrow; ++r) {
         const double upper = table[3 * r - 2], lower = table[3 * r - 1];

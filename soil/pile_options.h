@@ -48,6 +48,6 @@ void Pro_PileGeo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileT
 // lower, id) of TABLE with lower <= Z <= upper; 0 when a zero row (upper and
 // lower both 0) comes first or no row matches.
 // ZROWID: z row id.
-std::int64_t ZROWID(double z, RealView table, std::int64_t nrow);
+std::int64_t ZROWID(double z, ConstRealView table, std::int64_t nrow);
 
 }  // namespace korvane

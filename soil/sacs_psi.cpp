@@ -90,7 +90,7 @@ constexpr Family kFamilies[] = {
 // The soil cards of profile column J (format type 1), appended to CARDS.
 bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& ids, std::int64_t j,
                 std::vector<std::string>& cards, int lpu, int& ierr) {
-    const RealView c = s.soil_column(j);
+    const ConstRealView c = s.soil_column(j);
     const std::int64_t nlay = NCRVPT(c);
     const double f = c[soilda::kFfac];
     for (std::size_t fam = 0; fam < std::size(kFamilies); ++fam) {
@@ -181,7 +181,7 @@ bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& i
 
 }  // namespace
 
-void Repair_P_d(RealView curve, std::vector<double>& out, int lpu, int& ierr) {
+void Repair_P_d(ConstRealView curve, std::vector<double>& out, int lpu, int& ierr) {
     out.clear();
     const auto error = [&] {
         text_line(lpu, "");
@@ -228,14 +228,15 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     cards.emplace_back("PLGRUP");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
         const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
-        const RealView ph = m.point(head), pt = m.point(tip);
+        const ConstRealView ph = m.point(head);
+        const ConstRealView pt = m.point(tip);
         const double len = DIST3D(ph, pt);
         if (!(ph[3] > pt[3])) {
             detail_line(lpu, "   The pile must point downwards: ", p);
             return fail_set(lpu, kRoutine, ierr);
         }
         const double incl = len / (ph[3] - pt[3]);
-        const RealView geo = s.geo_column(s.pile(p, mpile::kGeometry));
+        const ConstRealView geo = s.geo_column(s.pile(p, mpile::kGeometry));
         const double fy = m.material(s.pile(p, mpile::kMaterial))[3];
         const auto group = [&](double d, double t, double length) {
             Card c("PLGRUP");
@@ -256,11 +257,11 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
             if (!group(geo[pilgeo::kDiameter], geo[pilgeo::kThickness], len)) return;
             continue;
         }
-        const RealView col = s.dt_column(dt);
+        const ConstRealView col = s.dt_column(dt);
         const std::int64_t rows = std::min(kMostSegments, s.dt_rows());
         double run = 0.0;
         for (std::int64_t r = 1; r <= rows; ++r) {
-            const RealView row = col.from(3 + 4 * (r - 1)).first(4);
+            const ConstRealView row = col.from(3 + 4 * (r - 1)).first(4);
             if (row[1] == 0.0 && row[2] == 0.0 && row[3] == 0.0 && row[4] == 0.0) break;  // no more rows
             double seg = std::fabs((row[2] - row[1]) * incl);
             const bool last = run + seg > len;
@@ -322,15 +323,15 @@ void SACPSI(IntArray iw, std::vector<std::string>& cards, int lpu, int& ierr) {
     s.mxsoil = mo.count(prm::MXSOIL);
     s.npildt = mo.count(prm::NPILDT);
     s.mxpldt = mo.count(prm::MXPLDT);
-    m.tcoord = mo.array(arr::TCOORD);
-    m.mexmat = mo.array(arr::MEXMAT);
-    m.matyp = mo.array(arr::MATYP);
-    m.tmapa = mo.array(arr::TMAPA);
-    m.zloc = mo.array(arr::ZLOC);
-    s.mpile = mo.array(arr::MPILE);
-    s.pilgeo = mo.array(arr::PILGEO);
-    s.pil_dt = mo.array(arr::PIL_DT);
-    s.soilda = mo.array(arr::SOILDA);
+    m.tcoord = mo.writable(arr::TCOORD);
+    m.mexmat = mo.writable(arr::MEXMAT);
+    m.matyp = mo.writable(arr::MATYP);
+    m.tmapa = mo.writable(arr::TMAPA);
+    m.zloc = mo.writable(arr::ZLOC);
+    s.mpile = mo.writable(arr::MPILE);
+    s.pilgeo = mo.writable(arr::PILGEO);
+    s.pil_dt = mo.writable(arr::PIL_DT);
+    s.soilda = mo.writable(arr::SOILDA);
     if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
     m.nma = std::min<std::int64_t>(m.nma, static_cast<std::int64_t>(std::min(m.mexmat.size(), m.matyp.size())));
     // Every index the cards follow lies within its array.

@@ -32,7 +32,7 @@ inline constexpr int kPsiUnit = 40;
 // given twice its neighbour's displacement. OUT receives the pairs. More than
 // 25 points, or a point count that the row does not hold: the error lines
 // and IERR = -1.
-void Repair_P_d(RealView curve, std::vector<double>& out, int lpu, int& ierr);
+void Repair_P_d(ConstRealView curve, std::vector<double>& out, int lpu, int& ierr);
 
 // The cards of the PSI file for the piles of S in the model M (internal
 // node numbers, the pile's own axes as the pile generation makes them).

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "datastore/curve_tables.h"
-#include "datastore/file_open.h"
+#include "datastore/file_question.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
@@ -149,22 +149,27 @@ struct Reader {
                                       "  Field: " + std::string(field) + "  Value: " + shown(v));
     }
 
-    // A file asked for on the terminal and opened on UNIT; false at the end
-    // of the answers (a question that would repeat forever).
-    bool ask_file(std::string_view question, int unit) {
-        for (;;) {
-            unit_write_text(lto, question);
-            std::string answer;
-            const int rc = unit_read_line(kTerminalIn, answer);
-            const std::string name(trimmed(answer));
-            end_run_at_stop_word(name);
-            int st = 0;
-            if (!name.empty()) OPNSTA(name, unit, 0, st);
-            if (!name.empty() && st == 0) return true;
-            unit_write_line(lto, "*** ERROR Opening File:" + name);
-            unit_write_line(lto, "      Try once more !");
-            if (rc != 0) return stop({"   No more answers: no file could be opened"});
+    // An output file asked for on the terminal and opened on UNIT, BLANK
+    // what a blank answer means.
+    AskedFile ask_output(std::string_view question, int unit, BlankAnswer blank) const {
+        std::string name;
+        return ask_file({.prompt = question,
+                         .refused = "*** ERROR Opening File:",
+                         .again = "      Try once more !",
+                         .unit = unit,
+                         .status = OpenStatus::Unknown,
+                         .blank = blank},
+                        lu, name);
+    }
+    // A file the reading cannot go on without, opened on UNIT; else the
+    // failure of the reading.
+    bool ask_needed_file(std::string_view question, int unit) {
+        switch (ask_output(question, unit, BlankAnswer::NoName)) {
+            case AskedFile::Opened: return true;
+            case AskedFile::NotGiven: return stop({"   No more answers: no file could be opened"});
+            case AskedFile::Refused: break;
         }
+        return stop({});
     }
 
     void start_soil() {
@@ -508,7 +513,7 @@ struct Reader {
         raw_levels("  Z Values Total:", zall);
         idtab.assign(static_cast<std::size_t>(3 * std::max<std::int64_t>(nz, 1)), 0);
 
-        if (!ask_file("Give output file for Pelix Data   :  ", kSoilCurveUnit)) return false;
+        if (!ask_needed_file("Give output file for Pelix Data   :  ", kSoilCurveUnit)) return false;
         curve_open = true;
         const int u = kSoilCurveUnit;
         unit_write_line(u, "");
@@ -689,21 +694,16 @@ struct Reader {
         unit_close(u);
     }
 
+    // The file of the curves layer by layer, which a blank answer (or the
+    // end of the answers) declines; a name that does not open, with piped
+    // answers, is the failure of the reading.
     bool ask_layer_file() {
-        for (;;) {
-            unit_write_text(lto, "File for soil curves, layer by layer:");
-            std::string answer;
-            const int rc = unit_read_line(kTerminalIn, answer);
-            const std::string name(trimmed(answer));
-            end_run_at_stop_word(name);
-            if (name.empty()) return false;
-            int st = 0;
-            OPNSTA(name, kSoilLayerUnit, 0, st);
-            if (st == 0) return true;
-            unit_write_line(lto, "*** ERROR Opening File:" + name);
-            unit_write_line(lto, "      Try once more !");
-            if (rc != 0) return false;
+        switch (ask_output("File for soil curves, layer by layer:", kSoilLayerUnit, BlankAnswer::EndsQuietly)) {
+            case AskedFile::Opened: return true;
+            case AskedFile::NotGiven: return false;
+            case AskedFile::Refused: break;
         }
+        return stop({});
     }
 };
 
@@ -905,7 +905,7 @@ void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr
     if (!lines.find("SOIL", card)) return;
     r.soil_cards = true;
     Reader rd(card_unit, lto, lu, ierr, read_failed, r);
-    if (!rd.ask_file("Give output file for Raw SOIL Data:  ", kSoilRawUnit)) return;
+    if (!rd.ask_needed_file("Give output file for Raw SOIL Data:  ", kSoilRawUnit)) return;
     bool have = true;
     bool ended = false;
     // The soil at hand processed when it was not.

@@ -64,10 +64,13 @@ public:
 };
 
 // Reads the soil cards of the SACS file on CARD_UNIT (the terminal on LTO,
-// answers from unit 5, failures on the print unit LU). IERR is decremented
-// and READ_FAILED set after the error lines when a card cannot be taken (or
-// no file could be opened before the answers ended): the card and, naming
-// the file and the line, what is wrong, on the terminal and on LU. Refused:
+// answers from unit 5, failures on the print unit LU). The files it writes
+// are asked for on the terminal (ask_file: a piped name that does not open
+// is not asked for again). IERR is decremented and READ_FAILED set after
+// the error lines when a card cannot be taken, or a file is not opened (the
+// answers end before the raw or the curve file opens, or a piped name does
+// not open): the card and, naming the file and the line, what is wrong, on
+// the terminal and on LU. Refused:
 // a card that is no number where one belongs, a family word other than
 // LATERAL, TZAXIAL, BEARING and TORSION, fewer layers than the head card
 // gives or more, layer tops that do not go down, a layer without points or

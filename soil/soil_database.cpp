@@ -478,7 +478,7 @@ void read_tamlor(int unit, bool old_layout, TamlorDatabase& db, int& ierr) {
     }
 }
 
-void T2P_CURV(RealView cin, RealView cout, std::int64_t& n) {
+void T2P_CURV(ConstRealView cin, RealView cout, std::int64_t& n) {
     const double tol = static_cast<double>(0.01f);
     if (n < 1) {
         n = 0;

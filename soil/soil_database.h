@@ -79,7 +79,7 @@ struct ConversionAnswers {
 // within 1 %) dropped, an end displacement of more than twice its
 // neighbour's cut to twice. COUT receives the N kept pairs.
 // T2P_CURV: TAML to Pelix, curve.
-void T2P_CURV(RealView cin, RealView cout, std::int64_t& n);
+void T2P_CURV(ConstRealView cin, RealView cout, std::int64_t& n);
 
 // The material id of the curve of KIND (1 P-Y, 2 T-Z, 3 Q-Z) of LAYER for
 // the diameter D; -1 (out of range) when D, LAYER or IDADD lies far beyond

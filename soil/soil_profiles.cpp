@@ -21,9 +21,9 @@ void pipe_line(std::int64_t i, double y, double z) {
 
 }  // namespace
 
-void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr) {
+void Chk_SoilChar(std::int64_t mxsoil, ConstRealView col, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Chk_SoilChar";
-    const RealView c = col.first(std::min(mxsoil, col.size()));
+    const ConstRealView c = col.first(std::min(mxsoil, col.size()));
     const std::int64_t id = nint64(c[soilda::kId]);
     const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kCurveLayers ? 5 : 3;
     const std::int64_t layers = NCRVPT(c);
@@ -96,7 +96,7 @@ void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr)
     col.set(3, d / static_cast<double>(npipe));
 }
 
-void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode, RealView tcoord) {
+void PILLAY(ConstRealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord) {
     const std::int64_t id = nint64(col[pilgeo::kId]);
     const double zt = tcoord[3 * (inode - 1) + 3];
     std::int64_t match = 0;
@@ -106,7 +106,7 @@ void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode,
         tip.set(1, col[pilgeo::kDiameter]);
         tip.set(2, col[pilgeo::kThickness]);
     } else {
-        const RealView dt = s.dt_column(match);
+        const ConstRealView dt = s.dt_column(match);
         double d = 0.0, t = 0.0;
         GTZVAL(d, t, dt.from(3), s.dt_rows(), zt - dt[2]);
         tip.set(1, d);
@@ -115,7 +115,7 @@ void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode,
     tip.set(3, zt);
 }
 
-bool GTZVAL(double& v1, double& v2, RealView table, std::int64_t nrow, double z) {
+bool GTZVAL(double& v1, double& v2, ConstRealView table, std::int64_t nrow, double z) {
     nrow = std::min(nrow, table.size() / 4);
     std::int64_t used = 0;
     while (used < nrow && table[4 * used + 3] > 1e-10) ++used;
@@ -153,11 +153,11 @@ void make_pile_pipe_geometries(PileModel& m, const SoilArrays& s, std::int64_t n
         return m.add_pipe(d, t, ierr) != 0;
     };
     for (std::int64_t j = 1; j <= ncol; ++j) {
-        const RealView c = s.geo_column(j);
+        const ConstRealView c = s.geo_column(j);
         if (c[pilgeo::kDiameter] > 1e-30 && !add(c[pilgeo::kDiameter], c[pilgeo::kThickness])) return;
     }
     for (std::int64_t j = 1; j <= s.npildt; ++j) {
-        const RealView c = s.dt_column(j);
+        const ConstRealView c = s.dt_column(j);
         for (std::int64_t r = 1; r <= s.dt_rows(); ++r) {
             if (!(c[4 * r + 1] > 1e-30)) break;
             if (!add(c[4 * r + 1], c[4 * r + 2])) return;

@@ -18,7 +18,7 @@ namespace korvane {
 
 // The layers of the soil-profile column COL (MXSOIL values): at most 100,
 // each starting where the one before ends (relative tolerance 1e-6).
-void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr);
+void Chk_SoilChar(std::int64_t mxsoil, ConstRealView col, int lpu, int& ierr);
 
 // The pipe positions of the monopile geometry column COL (MXPILG values):
 // without pipes given (nPipe below 1 becomes 8, or all offsets 0) the pipes
@@ -32,7 +32,7 @@ void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr)
 // of the geometry column COL: from the geometry's diameter profile when it
 // has one (PIL_DT column of the same id), else the geometry's own D and t.
 // PILLAY: pile layer (tip section).
-void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode, RealView tcoord);
+void PILLAY(ConstRealView col, const SoilArrays& s, RealView tip, std::int64_t inode, ConstRealView tcoord);
 
 // V1, V2 := values 1 and 2 of the row of TABLE (rows of four: upper, lower,
 // value 1, value 2; at most NROW rows, ended by a value 1 not above 1e-10)
@@ -40,7 +40,7 @@ void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode,
 // bottom, else the first row with lower <= Z < upper (the last row when
 // none). False, and V1 = V2 = 0, when the table has no row in use.
 // GTZVAL: get values at z.
-bool GTZVAL(double& v1, double& v2, RealView table, std::int64_t nrow, double z);
+bool GTZVAL(double& v1, double& v2, ConstRealView table, std::int64_t nrow, double z);
 
 // Pipe geometries (type 1, id index + IADDEX) for the diameters and wall
 // thicknesses of the NCOL pile geometries and of the rows of the diameter

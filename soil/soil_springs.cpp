@@ -80,7 +80,7 @@ bool layer_curve_ids(const PileModel& m, std::int64_t matid, std::int64_t k, std
 // Why a soil material gave no curve (API: an API_SOIL material, else a
 // DISCSOIL one; XSOIL its extra soil values): the second line under the
 // "No ... curve" line.
-std::string no_curve_reason(const CurveRequest& rq, bool api, RealView xsoil) {
+std::string no_curve_reason(const CurveRequest& rq, bool api, ConstRealView xsoil) {
     const std::int64_t version = api && xsoil.size() >= 1 ? nint64(xsoil[1]) : 0;
     if (version != 0 && version != 1) return "   curve version " + std::to_string(version) + " is none (X_SOILDA: 0 or 1)";
     if (rq.KSOIL < 1 || rq.KSOIL > (api ? 4 : 2))
@@ -106,9 +106,9 @@ void expand_type2_soil_columns(PileModel& m, SoilArrays& s, PileTables& t, int l
 
 void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu,
                         int& ierr) {
-    const RealView in = s.soil_column(i);
-    const RealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
-    const RealView group = column(s.pilgrdat, 20, i);
+    const ConstRealView in = s.soil_column(i);
+    const ConstRealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
+    const ConstRealView group = column(s.pilgrdat, 20, i);
     const std::int64_t profile = nint64(in[soilda::kId]);
     if (nint64(in[soilda::kFormat]) != soilda::kSoilLayers) return soil_column_failed(lpu, ierr);
     if (!has_column(s.soilda, s.mxsoil, nsoil)) {
@@ -166,7 +166,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
         }
         for (int c = 0; c < 3; ++c) lay.set(3 + c, static_cast<double>(ids[c]));
 
-        const RealView mat = m.material(src);
+        const ConstRealView mat = m.material(src);
         CurveRequest rq;
         rq.KSOIL = static_cast<int>(std::clamp<std::int64_t>(nint64(mat[1]), -1000000, 1000000));
         rq.ILOAD = static_cast<int>(std::clamp<std::int64_t>(nint64(mat[2]), -1000000, 1000000));
@@ -240,7 +240,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
     }
 }
 
-void api_soil_curve(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
+void api_soil_curve(const CurveRequest& rq, std::span<const double> group, ConstRealView xsoil, int& np, CurveTable& curve,
                     int& ierr) {
     const std::int64_t version = xsoil.size() >= 1 ? nint64(xsoil[1]) : 0;
     if (version == 0) {
@@ -262,7 +262,7 @@ void api_soil_curve(const CurveRequest& rq, std::span<const double> group, RealV
 }
 
 std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTables& t) {
-    const RealView c = s.soil_column(i);
+    const ConstRealView c = s.soil_column(i);
     const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kSoilLayers ? 3 : 5;
     const double zmud = c[soilda::kZmud];
     const double top = zmud + profile_value(c, 7 + width * (k - 1)), bottom = zmud + profile_value(c, 8 + width * (k - 1));

@@ -43,7 +43,7 @@ void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilAr
 // (value 1 of XSOIL: 0 or 1; value 2 the Reese option of version 1); GROUP
 // the profile's pile-group values.
 // Printed as API_Soil00.
-void api_soil_curve(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
+void api_soil_curve(const CurveRequest& rq, std::span<const double> group, ConstRealView xsoil, int& np, CurveTable& curve,
                     int& ierr);
 
 // The first pile (1..S.npile) of profile column I whose tip level lies in

@@ -14,19 +14,19 @@ namespace {
 
 // Point count n of table position P of an option column, when the n pairs
 // lie within it; -1 otherwise.
-std::int64_t table_points(RealView pcol, std::int64_t p) {
+std::int64_t table_points(ConstRealView pcol, std::int64_t p) {
     if (p < 1 || p > pcol.size()) return -1;
     const std::int64_t n = nint64(pcol[p]);
     if (n < 0 || p + 2 * n > pcol.size()) return -1;
     return n;
 }
 
-double table_value(RealView pcol, std::int64_t p, double z) {
+double table_value(ConstRealView pcol, std::int64_t p, double z) {
     const std::int64_t n = table_points(pcol, p);
     return n >= 2 ? TABINT(z, pcol.from(p + 1), n) : 1.0;
 }
 
-bool holds_tables(RealView pcol) { return pcol.size() >= 1 && nint64(pcol[1]) > 10; }
+bool holds_tables(ConstRealView pcol) { return pcol.size() >= 1 && nint64(pcol[1]) > 10; }
 
 // An empty line and the line naming the soil profile PROFILE whose data a
 // failure of make_spring_materials (printed as PILS03) refuses.
@@ -41,10 +41,10 @@ void illegal_soil_data_line(int lpu, std::int64_t profile) {
 void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ierr) {
     constexpr std::string_view kRoutine = "PILS03";
     const int lpu = m.lpu;
-    const RealView soil = s.soil_column(rq.soil);
-    const RealView sucol = rq.isdiam > 0 ? s.su_column(rq.isdiam) : RealView();
-    const RealView fcol = rq.ioptf > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptf) : RealView();
-    const RealView dcol = rq.ioptd > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptd) : RealView();
+    const ConstRealView soil = s.soil_column(rq.soil);
+    const ConstRealView sucol = rq.isdiam > 0 ? s.su_column(rq.isdiam) : RealView();
+    const ConstRealView fcol = rq.ioptf > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptf) : RealView();
+    const ConstRealView dcol = rq.ioptd > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptd) : RealView();
     const std::int64_t profile = nint64(soil[soilda::kId]);
     int st = 0;
     for (std::int64_t e = rq.ifirst; e <= rq.ilast; ++e) {
@@ -63,7 +63,7 @@ void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringReques
             }
             return;
         }
-        const RealView g = m.geometry(iw_at(m.melgeo, e - 1));
+        const ConstRealView g = m.geometry(iw_at(m.melgeo, e - 1));
         double d = g[2];
         const double t = g[3];
         if (rq.isdiam > 0) SOILDZ(e, sucol, s.dt_rows(), m, d);
@@ -160,7 +160,8 @@ void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id,
             fail_old(lpu, kRoutine, ierr);
             return 0;
         }
-        const RealView from = m.material(src), to = m.material(c);
+        const ConstRealView from = m.material(src);
+        const RealView to = m.material(c);
         for (std::int64_t k = 1; k <= m.mxmapr; ++k) to.set(k, from[k]);
         for (std::int64_t i = 1; i <= n; ++i) {
             to.set(7 + 2 * i, to[7 + 2 * i] * ff);
@@ -196,7 +197,7 @@ void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id,
     if (iqz > 0) {
         const std::int64_t n = curve_of(iqz);
         if (n < 0) return;
-        const RealView src = m.material(iqz);
+        const ConstRealView src = m.material(iqz);
         double r = diam / dref;
         const bool sized = src[2] == kSizedTipCurve;
         if (sized) {
@@ -229,9 +230,9 @@ void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id,
     }
 }
 
-bool SOILDZ(std::int64_t iel, RealView sucol, std::int64_t nrow, const PileModel& m, double& diam) {
+bool SOILDZ(std::int64_t iel, ConstRealView sucol, std::int64_t nrow, const PileModel& m, double& diam) {
     const double ref = sucol[2];
-    const RealView su = sucol.from(3);
+    const ConstRealView su = sucol.from(3);
     std::vector<double> pts;
     nrow = std::min(nrow, su.size() / 4);
     for (std::int64_t r = 1; r <= nrow; ++r) {
@@ -248,7 +249,7 @@ bool SOILDZ(std::int64_t iel, RealView sucol, std::int64_t nrow, const PileModel
     return true;
 }
 
-double soil_layer_middle(std::int64_t k, RealView soil, int lpu, int& ierr) {
+double soil_layer_middle(std::int64_t k, ConstRealView soil, int lpu, int& ierr) {
     const std::int64_t width = nint64(soil[2]) == 1 ? 5 : 3;
     const std::int64_t n = NCRVPT(soil);
     if (k < 1 || k > n) {
@@ -258,14 +259,14 @@ double soil_layer_middle(std::int64_t k, RealView soil, int lpu, int& ierr) {
     return (soil[7 + width * (k - 1)] + profile_value(soil, 8 + width * (k - 1))) / 2.0;
 }
 
-std::array<double, 3> PILFAC(double z, std::int64_t iopt, RealView pcol) {
+std::array<double, 3> PILFAC(double z, std::int64_t iopt, ConstRealView pcol) {
     std::array<double, 3> fac = {1.0, 1.0, 1.0};
     if (iopt < 1 || !holds_tables(pcol)) return fac;
     for (int c = 0; c < 3; ++c) fac[static_cast<std::size_t>(c)] = table_value(pcol, nint64(pcol[2 + c]), z);
     return fac;
 }
 
-void PILDMP(std::int64_t iel, PileModel& m, double z, std::int64_t iopt, RealView pcol, double thick,
+void PILDMP(std::int64_t iel, PileModel& m, double z, std::int64_t iopt, ConstRealView pcol, double thick,
             std::int64_t isdmpcof, int& ierr) {
     if (iopt < 1 || !holds_tables(pcol)) return;
     const std::int64_t p1 = nint64(pcol[2]), p2 = nint64(pcol[3]);

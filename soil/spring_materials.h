@@ -63,25 +63,25 @@ void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id,
 // the first node of element IEL; false (D unchanged) when the column gives
 // fewer than two points.
 // SOILDZ: soil diameter at z.
-bool SOILDZ(std::int64_t iel, RealView sucol, std::int64_t nrow, const PileModel& m, double& diam);
+bool SOILDZ(std::int64_t iel, ConstRealView sucol, std::int64_t nrow, const PileModel& m, double& diam);
 
 // The middle (top + bottom) / 2 of layer K of the profile column SOIL,
 // relative to the mudline; K outside the layers: "*** ERROR IN Pils18 ***"
 // and IERR = -1 (the result is then 0).
-double soil_layer_middle(std::int64_t k, RealView soil, int lpu, int& ierr);
+double soil_layer_middle(std::int64_t k, ConstRealView soil, int lpu, int& ierr);
 
 // The scale factors of the P-Y, T-Z and Q-Z curves at level Z from the
 // option column PCOL: 1 for every table of fewer than two points, all 1
 // when IOPT < 1 or the column holds no tables.
 // PILFAC: pile factors.
-std::array<double, 3> PILFAC(double z, std::int64_t iopt, RealView pcol);
+std::array<double, 3> PILFAC(double z, std::int64_t iopt, ConstRealView pcol);
 
 // The damping row of element IEL from the damping column PCOL at level Z:
 // written (1, a, b, b) only when the column holds tables with more than two
 // points between them; with ISDMPCOF 1 a and b are times THICK. A row that
 // does not fit in SPRDMP fails.
 // PILDMP: pile damping.
-void PILDMP(std::int64_t iel, PileModel& m, double z, std::int64_t iopt, RealView pcol, double thick,
+void PILDMP(std::int64_t iel, PileModel& m, double z, std::int64_t iopt, ConstRealView pcol, double thick,
             std::int64_t isdmpcof, int& ierr);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@ set(korvane_unity_datastore_0
     datastore/curve_tables.cpp
     datastore/dialogue_echo.cpp
     datastore/file_open.cpp
+    datastore/file_question.cpp
     datastore/model_words.cpp
     datastore/nearest_points.cpp
     datastore/page_copy.cpp
@@ -324,7 +325,6 @@ set(korvane_unity_commands_0
     commands/shrink_steps.cpp
     commands/step_table.cpp
     commands/structure_transform.cpp
-    commands/terminal_files.cpp
     commands/unit_conversion.cpp
 )
 set(korvane_unity_commands_1

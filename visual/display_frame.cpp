@@ -47,7 +47,7 @@ bool drawn(std::int64_t t) {
 // The geometry arrays of the expansion.
 struct Geometries {
     ConstIntArray types;
-    RealView values;
+    ConstRealView values;
     std::int64_t nge = 0, mxgepr = 0;
 
     // Type of geometry G (0 for none); value K of it (0 beyond the row).
@@ -204,8 +204,11 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
 void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
     const Geometries g = geometries(m, geo);
-    const IntArray meltyp = m.array(arr::MELTYP), melgeo = m.array(arr::MELGEO);
-    const RealView crodat = m.array(arr::CRODAT), eccvec = m.array(arr::ECCVEC), ecc = m.array(arr::ECC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray melgeo = m.array(arr::MELGEO);
+    const RealView crodat = m.writable(arr::CRODAT);
+    const RealView eccvec = m.writable(arr::ECCVEC);
+    const ConstRealView ecc = m.array(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
     if (ecc.size() < 9 * necc) {
@@ -271,13 +274,13 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
     nodes = polygons = entries = 0;
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t ncropa = m.count(prm::NCROPA);
-    const RealView crodat = m.array(arr::CRODAT);
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    const RealView crodat = m.writable(arr::CRODAT);
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     if (!m.ok()) return;
     for (std::int64_t i = 1; i <= nel; ++i) {
         ShapeCall call;
         call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
-        const IntArray row = mesh.row(i);
+        const ConstIntArray row = mesh.row(i);
         const std::array<std::int64_t, 5> stored{row[0], row[1], row[2], row[3], row[4]};
         const ShapeSize s = shape_size(static_cast<int>(std::lround(call.c(1))), stored, call);
         nodes += s.nodes + 2;
@@ -289,21 +292,27 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
 void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
             int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
-    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   melecc = m.array(arr::MELECC), melloc = m.array(arr::MELLOC), mpart = m.array(arr::MPART),
-                   mppoly = m.array(arr::MPPOLY);
-    const IntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
-    const RealView tcoord = m.array(arr::TCOORD), eccvec = m.array(arr::ECCVEC), crodat = m.array(arr::CRODAT);
-    const RealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const ConstIntArray melloc = m.array(arr::MELLOC);
+    const IntArray mpart = m.writable(arr::MPART);
+    const IntArray mppoly = m.writable(arr::MPPOLY);
+    const ConstIntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
+    const RealView tcoord = m.writable(arr::TCOORD);
+    const RealView eccvec = m.writable(arr::ECCVEC);
+    const RealView crodat = m.writable(arr::CRODAT);
+    const ConstRealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
     DisplayMesh dm;
-    dm.expcoo = m.array(arr::EXPCOO);
-    dm.mnpcex = m.array(arr::MNPCEX);
-    dm.mpnpcx = m.array(arr::MPNPCX);
-    dm.mastel = m.array(arr::MASTEL);
-    dm.eta = m.array(arr::ETA);
-    dm.yzloc = m.array(arr::YZLOC);
-    dm.vrtxpr = m.array(arr::VRTXPR);
+    dm.expcoo = m.writable(arr::EXPCOO);
+    dm.mnpcex = m.writable(arr::MNPCEX);
+    dm.mpnpcx = m.writable(arr::MPNPCX);
+    dm.mastel = m.writable(arr::MASTEL);
+    dm.eta = m.writable(arr::ETA);
+    dm.yzloc = m.writable(arr::YZLOC);
+    dm.vrtxpr = m.writable(arr::VRTXPR);
     dm.mxvxpr = 1;
     if (!m.ok()) return fail(lpu, "MOVEXP", ierr);
 
@@ -450,7 +459,7 @@ namespace {
 constexpr double kJoinFraction = 0.1;
 
 // The length of the diagonal of the box round display nodes 1..N.
-double display_extent(RealView x, std::int64_t n) {
+double display_extent(ConstRealView x, std::int64_t n) {
     std::array<double, 3> lo{}, hi{};
     for (std::int64_t k = 1; k <= n; ++k)
         for (std::size_t c = 0; c < 3; ++c) {
@@ -467,7 +476,7 @@ double display_extent(RealView x, std::int64_t n) {
 // than a millionth of EXTENT: shorter ones are a corner given twice (a
 // triangle drawn with four corners, a cone's apex), not a spacing. 1e20
 // when there is none.
-double smallest_spacing(RealView x, ConstIntArray entries, ConstIntArray pointers, std::int64_t npoly,
+double smallest_spacing(ConstRealView x, ConstIntArray entries, ConstIntArray pointers, std::int64_t npoly,
                         double extent) {
     const double floor = 1.0E-6 * extent;
     const std::int64_t nx = x.size() / 3;
@@ -502,8 +511,9 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     const IntArray mscra = scratch.book(arr::MSCRA, nmovnp);
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
-    const RealView expcoo = m.array(arr::EXPCOO);
-    const ConstIntArray entries = m.array(arr::MNPCEX), pointers = m.array(arr::MPNPCX);
+    const RealView expcoo = m.writable(arr::EXPCOO);
+    const ConstIntArray entries = m.array(arr::MNPCEX);
+    const ConstIntArray pointers = m.array(arr::MPNPCX);
     if (!m.ok()) return;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);
@@ -514,7 +524,8 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         // the display nodes, not everything within 1e20.
         if (tol >= 1.0E20) tol = std::max(1.0E-6 * extent, 1.0E-10);
     }
-    const IntArray mnpcex = m.array(arr::MNPCEX), mpart = m.array(arr::MPART);
+    const IntArray mnpcex = m.writable(arr::MNPCEX);
+    const IntArray mpart = m.writable(arr::MPART);
     if (!m.ok()) return;
     if (nmovnp > 0) {
         MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);

@@ -44,7 +44,8 @@ bool surface_geometry(const Model& m) {
 // the mid-sides of 1-2, 2-3 and 3-1). Empty after a failed look-up.
 ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
     const std::int64_t nel = m.count(prm::NEL);
-    IntArray meltyp = m.array(arr::MELTYP), mpmnpc = m.array(arr::MPMNPC);
+    ConstIntArray meltyp = m.array(arr::MELTYP);
+    ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return {};
     // A six-node triangle: type 26, or a triangle of six nodes (the
     // structure file's TRISH6 is a type 25 of six nodes).
@@ -57,7 +58,7 @@ ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
     for (std::int64_t e = 1; e <= nel && !any; ++e) any = six_node_triangle(e);
     if (!any) return m.array(arr::MNPC);
     const IntArray walked = scratch.book(arr::MSCRA, m.length(arr::MNPC));
-    const IntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
     meltyp = m.array(arr::MELTYP);
     mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return {};
@@ -73,7 +74,7 @@ ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
 
 }  // namespace
 
-void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, RealView x,
+void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, ConstRealView x,
             ConstIntArray mnpc, ConstIntArray mpmnpc, int unit) {
     std::string line;
     append_int(line, npart);
@@ -110,7 +111,7 @@ void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::in
     }
 }
 
-void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     Model m(iw, lpu, st);
     const std::int64_t view = m.count(prm::iViewFem);
@@ -145,8 +146,8 @@ void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         mpart[1] = static_cast<Word>(nel);
         Scratch scratch(m);
         const ConstIntArray walked = element_outlines(m, scratch);
-        const IntArray mpmnpc = m.array(arr::MPMNPC);
-        const RealView tcoord = m.array(arr::TCOORD);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstRealView tcoord = m.array(arr::TCOORD);
         if (!m.ok()) return fails();
         const std::int64_t entries = nel >= 0 && static_cast<std::int64_t>(mpmnpc.size()) > nel
                                          ? mpmnpc[static_cast<std::size_t>(nel)] - 1
@@ -165,8 +166,10 @@ void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (st != 0) return fails();
     }
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY), npart = m.count(prm::nPart);
-    const IntArray mpart = m.array(arr::MPART), mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX);
-    const RealView expcoo = m.array(arr::EXPCOO);
+    const ConstIntArray mpart = m.array(arr::MPART);
+    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
+    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
+    const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return fails();
     if (refuse_size(npart, nmovnp, npoly, mpnpcx[static_cast<std::size_t>(npoly)] - 1)) return fails();
     WRMOVI(npart, mpart, nmovnp, npoly, expcoo, mnpcex, mpnpcx, unit);

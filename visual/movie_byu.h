@@ -23,13 +23,13 @@ namespace korvane {
 // The writer of output format 6. Failures: "*** ERROR IN MOVBYU ***" on LPU
 // after the failing step's lines, IERR = -1.
 // MOVBYU: MOVIE.BYU writer.
-void MOVBYU(IntArray iw, RealView rw, int lpu, int& ierr);
+void MOVBYU(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // The file body on UNIT: NPART parts of MPART (first, last polygon), NNODE
 // nodes of X (3 per node), NPOLY polygons of MNPC with the pointer list
 // MPMNPC (NPOLY + 1 entries from 1).
 // WRMOVI: write MOVIE file.
-void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, RealView x,
+void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, ConstRealView x,
             ConstIntArray mnpc, ConstIntArray mpmnpc, int unit);
 
 }  // namespace korvane

@@ -44,7 +44,7 @@ bool fits(std::int64_t i, std::int64_t width, std::int64_t size) { return i >= 1
 
 }  // namespace
 
-void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
+void Q4MESH(ConstRealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
             std::int64_t nr, std::int64_t maxpoints, int lpu, int& ierr) {
     if (nc < 2 || nr < 2) {
         // A grid needs two points on each side: the interpolation divides by
@@ -95,8 +95,13 @@ void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray point
 
 void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n1, std::int64_t n2,
                             const QuadMeshArrays& mesh, int lpu, int& ierr) {
-    const IntArray mnpc = mesh.mnpc, mpmnpc = mesh.mpmnpc, tag = mesh.tag;
-    const RealView x = mesh.x, value = mesh.value, uv = mesh.uv, table = mesh.table;
+    const IntArray mnpc = mesh.mnpc;
+    const IntArray mpmnpc = mesh.mpmnpc;
+    const IntArray tag = mesh.tag;
+    const RealView x = mesh.x;
+    const RealView value = mesh.value;
+    const RealView uv = mesh.uv;
+    const RealView table = mesh.table;
     const std::int64_t ld = mesh.ld;
     if (n1 + n2 <= 2) return;
     const std::int64_t nc = n1 + 1;
@@ -195,10 +200,14 @@ void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn
     }
 }
 
-void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, RealView corners, std::int64_t ival,
+void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, ConstRealView corners, std::int64_t ival,
             std::int64_t& n1, std::int64_t& n2, int lpu, int& ierr) {
-    const IntArray mnpc = mesh.mnpc, mpmnpc = mesh.mpmnpc, tag = mesh.tag;
-    const RealView x = mesh.x, value = mesh.value, uv = mesh.uv;
+    const IntArray mnpc = mesh.mnpc;
+    const IntArray mpmnpc = mesh.mpmnpc;
+    const IntArray tag = mesh.tag;
+    const RealView x = mesh.x;
+    const RealView value = mesh.value;
+    const RealView uv = mesh.uv;
     const std::int64_t d = nn;
     const auto mp = static_cast<std::int64_t>(mpmnpc.size());
     const std::int64_t start = ne >= 1 && ne <= mp ? mpmnpc[static_cast<std::size_t>(ne - 1)] : 0;

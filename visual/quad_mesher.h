@@ -38,7 +38,7 @@ inline constexpr std::int64_t kQuadMeshMaxPoints = 5000;
 // (along 1-2), NR rows (along 1-4), each at least 2; at most MAXPOINTS
 // points. IERR = -1 on failure.
 // Q4MESH: quad (four-node) mesh.
-void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
+void Q4MESH(ConstRealView corners, RealView points, IntArray nodelist, IntArray pointers, std::int64_t nc,
             std::int64_t nr, std::int64_t maxpoints, int lpu, int& ierr);
 
 // The mesh a quad is meshed into: the element node lists MNPC (pointer list
@@ -72,7 +72,7 @@ void subdivide_quad_element(std::int64_t iel, std::int64_t& ne, std::int64_t& nn
 // value 0.0. On a failure of subdivide_quad_element:
 // "*** ERROR IN MEMBRN ***" and IERR decremented; the corners and the
 // element stay.
-void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, RealView corners, std::int64_t ival,
+void MEMBRN(std::int64_t& nn, std::int64_t& ne, const QuadMeshArrays& mesh, ConstRealView corners, std::int64_t ival,
             std::int64_t& n1, std::int64_t& n2, int lpu, int& ierr);
 
 }  // namespace korvane

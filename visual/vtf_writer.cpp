@@ -102,7 +102,7 @@ void definition(int unit, std::string_view keyword, std::string_view name, std::
 }
 
 // The two result steps of the display mode and their definitions.
-void VTFRES(int unit, RealView expcoo, std::int64_t nnode) {
+void VTFRES(int unit, ConstRealView expcoo, std::int64_t nnode) {
     for (int s = 1; s <= 2; ++s) {
         const bool zero = s == 2;
         unit_write_line(unit, "*RESULTS " + i(30000 + s, 8));
@@ -126,7 +126,7 @@ void VTFRES(int unit, RealView expcoo, std::int64_t nnode) {
 }
 
 // Header and node block.
-void head_and_nodes(int unit, std::int64_t nnode, RealView x, ConstIntArray ids) {
+void head_and_nodes(int unit, std::int64_t nnode, ConstRealView x, ConstIntArray ids) {
     unit_write_line(unit, "*VTF-1.00");
     unit_write_line(unit, "*NODES" + i(1, 8));
     unit_write_line(unit, "%WITH_ID");
@@ -186,9 +186,12 @@ void tell_not_written(ConstIntArray meltyp, ConstIntArray mpmnpc, std::int64_t n
 // with an element written or a spring to ground (18) an element block.
 void element_mode(const Model& m, int unit, bool one_part, std::string_view description, int lpu) {
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
-    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                   mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     head_and_nodes(unit, nnp, tcoord, mnpex);
     const auto type = [&](std::int64_t e) { return static_cast<std::int64_t>(meltyp[static_cast<std::size_t>(e - 1)]); };
@@ -236,8 +239,10 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
 void face_set_mode(const Model& m, int unit, bool one_part, std::string_view description) {
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
     std::int64_t npart = m.count(prm::nPart);
-    const IntArray mpart = m.array(arr::MPART), mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX);
-    const RealView expcoo = m.array(arr::EXPCOO);
+    const IntArray mpart = m.writable(arr::MPART);
+    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
+    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
+    const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return;
     if (one_part && mpart.size() >= 2) {
         mpart[0] = 1;
@@ -268,7 +273,7 @@ void face_set_mode(const Model& m, int unit, bool one_part, std::string_view des
 
 }  // namespace
 
-void VTF(IntArray iw, RealView /*rw*/, std::string_view title1, int lpu, int& ierr) {
+void VTF(IntArray iw, ConstRealView /*rw*/, std::string_view title1, int lpu, int& ierr) {
     int st = 0;
     Model m(iw, lpu, st);
     const std::int64_t view = m.count(prm::iViewFem);

@@ -22,6 +22,6 @@ namespace korvane {
 // control file (the geometry's description). Failures: "*** ERROR IN VTF    ***"
 // on LPU after the failing step's lines, IERR = -1.
 // VTF: VTF (the writer of the VTF display file).
-void VTF(IntArray iw, RealView rw, std::string_view title1, int lpu, int& ierr);
+void VTF(IntArray iw, ConstRealView rw, std::string_view title1, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -38,7 +38,7 @@ Point node_at(const GrowthArrays& a, std::int64_t k) {
 // The property column P of a blade's block: its first value, and its table
 // of (relative radius, value) pairs.
 struct Column {
-    RealView prop;
+    ConstRealView prop;
     std::int64_t mxbldprp;
     double first(std::int64_t p) const { return prop[(p - 1) * mxbldprp + 1]; }
     std::int64_t points(std::int64_t p) const { return nearest(first(p)); }
@@ -252,7 +252,7 @@ void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, c
     if (b.inphub < 1 || b.inphub > n.nnp) return failed();
     const Point xh = node_at(a, b.inphub);
     for (std::int64_t blade = 1; blade <= b.nblade; ++blade) {
-        const RealView row = b.bladgen.from((blade - 1) * b.mxbldgen + 1);
+        const ConstRealView row = b.bladgen.from((blade - 1) * b.mxbldgen + 1);
         const std::int64_t iel = nearest(row[1]), ndiv = nearest(row[2]), idadd = nearest(row[3]),
                            irev = nearest(row[4]);
         if (iel < 1 || iel > n.nel) return failed();

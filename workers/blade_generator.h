@@ -59,7 +59,7 @@ struct BladeArrays {
     IntArray mexloc;   // local-axis ids
     RealView bladprop; // MXBLDPRP x NBLDPROP per blade
     std::int64_t mxbldprp = 0, nbldprop = 0;
-    RealView bladgen;  // MXBLDGEN per blade
+    ConstRealView bladgen;  // MXBLDGEN per blade
     std::int64_t mxbldgen = 0;
     std::int64_t nblade = 0;
     std::int64_t inphub = 0;

@@ -14,7 +14,7 @@
 namespace korvane {
 namespace {
 
-std::int64_t nodes_in(RealView tcoord, IntArray nboun, std::int64_t nnp) {
+std::int64_t nodes_in(ConstRealView tcoord, ConstIntArray nboun, std::int64_t nnp) {
     return std::clamp<std::int64_t>(nnp, 0, std::min(tcoord.size() / 3, static_cast<std::int64_t>(nboun.size()) / 6));
 }
 
@@ -58,10 +58,10 @@ void make_hub(std::string_view routine, std::span<const Word> ring, const HubNod
 
     double sum[3] = {0.0, 0.0, 0.0};
     double diameter = 0.0;
-    const RealView first = node_at(tcoord, ring.front());
+    const ConstRealView first = node_at(tcoord, ring.front());
     for (const Word n : ring) {
         std::fill_n(nboun.begin() + 6 * (n - 1), 6, Word{0});
-        const RealView x = node_at(tcoord, n);
+        const ConstRealView x = node_at(tcoord, n);
         for (int k = 0; k < 3; ++k) sum[k] += x[k + 1];
         diameter = std::max(diameter, DIST3D(first, x));
     }
@@ -83,7 +83,7 @@ void make_hub(std::string_view routine, std::span<const Word> ring, const HubNod
                                     ? LOCINT(static_cast<Word>(ihub), mnpex, std::min<std::int64_t>(nnp, static_cast<std::int64_t>(mnpex.size())))
                                     : 0;
         if (at > 0 && at <= nodes) {
-            const RealView x = node_at(tcoord, at);
+            const ConstRealView x = node_at(tcoord, at);
             for (int k = 0; k < 3; ++k) centre[k] = x[k + 1];
         } else {
             known = false;
@@ -118,7 +118,7 @@ void make_hub(std::string_view routine, std::span<const Word> ring, const HubNod
     out.emplace_back("'");
     out.emplace_back("'");
     out.emplace_back("'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2");
-    const RealView hub_view(std::span<double>(centre, 3));
+    const ConstRealView hub_view(std::span<double>(centre, 3));
     for (std::int64_t k = 1; k <= nring; ++k) {
         const Word n = ring[static_cast<std::size_t>(k - 1)];
         if (known && DIST3D(hub_view, node_at(tcoord, n)) <= 1.0e-9) continue;
@@ -130,7 +130,7 @@ void make_hub(std::string_view routine, std::span<const Word> ring, const HubNod
 
 }  // namespace
 
-void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord, IntArray nboun,
                                 const BoundaryCodes& icode, int lpu, int& ierr) {
     if (iaxis < 1 || iaxis > 3) return routine_line("MOD_0035", lpu, ierr);
     const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
@@ -143,7 +143,8 @@ void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_
 
 void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
             const BoundaryCodes& icode) {
-    const RealView p1 = line, p2 = line.from(4);
+    const ConstRealView p1 = line;
+    const ConstRealView p2 = line.from(4);
     const std::int64_t n = nodes_in(tcoord, nboun, nnp);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double t = PTONLN(p1, p2, node_at(tcoord, i), tol);
@@ -151,7 +152,7 @@ void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArr
     }
 }
 
-void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode) {
+void CHBNBX(ConstRealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode) {
     const std::int64_t n = nodes_in(tcoord, nboun, nnp);
     for (std::int64_t i = 1; i <= n; ++i)
         if (PTINBX(box, node_at(tcoord, i)) == 1) set_codes(nboun, i, icode);

@@ -42,7 +42,7 @@ inline constexpr std::int64_t kLargestHubId = 999'999'999;
 
 // NBOUN rows of the nodes whose coordinate IAXIS (1 x, 2 y, 3 z) lies in
 // the band := ICODE. IAXIS outside 1..3: "*** ERROR IN MOD_0035         ***".
-void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord, IntArray nboun,
                                 const BoundaryCodes& icode, int lpu, int& ierr);
 
 // NBOUN rows of the nodes on the segment LINE (x1, y1, z1, x2, y2, z2)
@@ -54,7 +54,7 @@ void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArr
 // NBOUN rows of the nodes in the box BOX (two opposite corners) := ICODE.
 // Never fails.
 // CHBNBX: change boundary codes in a box.
-void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode);
+void CHBNBX(ConstRealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, const BoundaryCodes& icode);
 
 // The section of the spokes of a hub: outer diameter DO and wall thickness
 // T. When DO x T is below 1.0E-9 the hub replaces them by the estimated

@@ -46,7 +46,7 @@ constexpr std::string_view kHProps = "'" " --------------  Generated Properties 
 constexpr std::string_view kRule = "' --------------------------------------------------";
 constexpr std::string_view kBlank = "'                                                   ";
 
-Point point(RealView tcoord, std::int64_t n) {
+Point point(ConstRealView tcoord, std::int64_t n) {
     const std::int64_t b = 3 * (n - 1);
     return {tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]};
 }

@@ -47,10 +47,10 @@ struct ConnectModel {
     RealView tmapa;
     std::int64_t mxmapr = 0;
     ConstIntArray mgetyp, mnpex;
-    RealView tcrgeo;
+    ConstRealView tcrgeo;
     std::int64_t mxgepr = 0;
     std::int64_t nge = 0, nnp = 0;
-    RealView tcoord;
+    ConstRealView tcoord;
     const NodeElementIndex* at = nullptr;  // the elements at each node
 };
 
@@ -64,7 +64,7 @@ public:
     void add(std::int64_t k, const std::array<double, 7>& row);
 
 private:
-    RealView tmapa_;
+    ConstRealView tmapa_;
     std::int64_t mxmapr_;
     std::multimap<double, std::int64_t> by_first_;
 };

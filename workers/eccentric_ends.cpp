@@ -20,7 +20,7 @@ void no_section(int lpu, const GrowthArrays& a, std::int64_t iel) {
 
 }  // namespace
 
-void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
+void Pro_Nod2NodNo(ConstRealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
                    std::vector<Word>& out, int lpu, int& ierr) {
     const ConstIntArray mnpex = ids.mnpex;
     std::int64_t nnp = ids.nnp;
@@ -101,7 +101,7 @@ void ECCELM(std::int64_t iel, std::int64_t idadd, double tol, ModelCounts& n, co
         detail_line(lpu, "   No material for element               : ", iw_at(a.melex, iel));
         return failed();
     }
-    const RealView mat = a.tmapa.from((m - 1) * wm + 1);
+    const ConstRealView mat = a.tmapa.from((m - 1) * wm + 1);
     const std::array<double, 6> material = {mat[1] * 1000.0, mat[2], mat[3] * 10000.0, 0.0, 0.0, 0.0};
     const std::int64_t newgeo = append_geometry(a, n, geo::kGeneralBeam, section, idadd, lpu);
     if (newgeo == 0) return failed();

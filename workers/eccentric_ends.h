@@ -26,7 +26,7 @@ struct NodeIds {
 // "*** ERROR IN Pro_Nod2NodNo ***", the heading of the record IDNAME and
 // "   Nonexistent Node        ID    : " with the id; IERR = -1.
 // MNPEX, NNP and INDEX are those of IDS.
-void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
+void Pro_Nod2NodNo(ConstRealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
                    std::vector<Word>& out, int lpu, int& ierr);
 
 // The row of the stiff beams' geometry: the general-beam words of the beam's

@@ -124,7 +124,7 @@ void MKELLI(ConstIntArray medc, ConstIntArray mpmedc, std::int64_t nel, std::int
         }
 }
 
-void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void Edge_MkEdgeTab(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Edge_MkEdgeTab", ierr); };
@@ -132,7 +132,7 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // The tables of an earlier build go first, the last booked first.
     for (const IntArrayName a : {arr::MELED, arr::MNELED, arr::MLINP, arr::MEDC, arr::MPMEDC})
         if (m.booked(a)) m.release(a);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return failed();
     require_elements("Edge_MkEdgeTab", nel + 1, ssize_of(mpmnpc));
     std::int64_t words = 0;
@@ -145,7 +145,7 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // only at the end.
     std::vector<Word> pairs(static_cast<std::size_t>(2 * std::max<std::int64_t>(words, 1)));
     std::int64_t nlin = 0;
-    ELLIBL(nel, m.array(arr::MNPC), m.array(arr::MPMNPC), nlin, m.array(arr::MEDC), m.array(arr::MPMEDC),
+    ELLIBL(nel, m.array(arr::MNPC), m.array(arr::MPMNPC), nlin, m.writable(arr::MEDC), m.writable(arr::MPMEDC),
            IntArray(pairs), lpu, st);
     if (st != 0) return failed();
     const IntArray mlinp = scratch.book(arr::MLINP, std::max<std::int64_t>(2 * nlin, 1));
@@ -156,7 +156,7 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const std::int64_t mxelli = GtMxElLi(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mneled, -lpu);
     scratch.book(arr::MELED, std::max<std::int64_t>(count_product("Edge_MkEdgeTab", mxelli, nlin), 1));
     if (!m.ok()) return failed();
-    MKELLI(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mxelli, m.array(arr::MNELED), m.array(arr::MELED), lpu,
+    MKELLI(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mxelli, m.writable(arr::MNELED), m.writable(arr::MELED), lpu,
            st);
     if (st != 0) return failed();
     m.put(prm::NLIN, nlin);

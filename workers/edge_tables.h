@@ -57,6 +57,6 @@ void MKELLI(ConstIntArray medc, ConstIntArray mpmedc, std::int64_t nel, std::int
 // The tables of the model of the work array IW, booked anew; NLIN and
 // MXELLI stored. A failure: its lines, then two empty lines and
 // " * ERROR   IN ROUTINE Edge_MkEdgeTab *", IERR decremented.
-void Edge_MkEdgeTab(IntArray iw, RealView rw, int lpu, int& ierr);
+void Edge_MkEdgeTab(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

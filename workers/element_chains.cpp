@@ -36,7 +36,8 @@ void walk(const Walk& w, const ChainStart& start, const ChainElements& el, const
     const std::int64_t iel = start.iel, istop = start.istop, nel = el.nel;
     const int iend = start.iend;
     const std::span<const Word> via = start.via;
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     list.clear();
     if (iend < 1 || iend > 2 || iel < 1 || iel > nel || element_node_count(iel, mpmnpc) < 2) {
         return fail_message(lpu, w.routine, ierr);

@@ -35,7 +35,8 @@ void mark_free(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun, Word code
 void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp, const NodeElementLists& lists,
             ConstIntArray melex, ConstIntArray mnpex, int lpu, int& ierr) {
     std::int64_t mxelnp = lists.mxelnp;
-    const IntArray mnelnp = lists.mnelnp, melnp = lists.melnp;
+    const IntArray mnelnp = lists.mnelnp;
+    const IntArray melnp = lists.melnp;
     constexpr std::string_view kRoutine = "MKELNP";
     const int unit = std::abs(lpu);
     nnp = std::max<std::int64_t>(nnp, 0);
@@ -146,9 +147,9 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
-    IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    IntArray mnelnp = m.writable(arr::MNELNP);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok() || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
         --ierr;
@@ -167,12 +168,12 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
         m.put(prm::MXELNP, most);
     }
     const std::int64_t slots = std::max(most, mxelnp);
-    mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc2 = m.array(arr::MNPC);
-    const IntArray mpmnpc2 = m.array(arr::MPMNPC);
+    mnelnp = m.writable(arr::MNELNP);
+    const IntArray melnp = m.writable(arr::MELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray mnpc2 = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc2 = m.array(arr::MPMNPC);
     if (!m.ok()) {
         --ierr;
         return;

@@ -34,9 +34,9 @@ std::int64_t nodes_of(std::int64_t e, ConstIntArray mnpc, ConstIntArray mpmnpc) 
 // The position in MNPC of node K of element E.
 std::int64_t slot(std::int64_t e, std::int64_t k, ConstIntArray mpmnpc) { return iw_at(mpmnpc, e) + k - 1; }
 
-bool node_in(std::int64_t node, RealView tcoord) { return node >= 1 && 3 * node <= tcoord.size(); }
+bool node_in(std::int64_t node, ConstRealView tcoord) { return node >= 1 && 3 * node <= tcoord.size(); }
 
-Point point(std::int64_t node, RealView tcoord) {
+Point point(std::int64_t node, ConstRealView tcoord) {
     const std::int64_t b = 3 * (node - 1);
     return {tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]};
 }
@@ -47,7 +47,7 @@ double distance(const Point& a, const Point& b) {
 }
 
 // Whether every node of element E lies in TCOORD.
-bool nodes_known(std::int64_t e, std::int64_t n, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord) {
+bool nodes_known(std::int64_t e, std::int64_t n, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord) {
     for (std::int64_t k = 1; k <= n; ++k)
         if (!node_in(iw_at(mnpc, slot(e, k, mpmnpc)), tcoord)) return false;
     return true;
@@ -60,7 +60,7 @@ double reach_of(double tol) { return tol * (1.0 + 1.0e-9) + std::numeric_limits<
 }  // namespace
 
 void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArray mnpc, ConstIntArray mpmnpc,
-            RealView tcoord, int /*lpu*/, int& ierr) {
+            ConstRealView tcoord, int /*lpu*/, int& ierr) {
     const std::int64_t n1 = nodes_of(iel1, mnpc, mpmnpc), n2 = nodes_of(iel2, mnpc, mpmnpc);
     if (n1 < 2 || n2 < 2 || iend1 < 0 || iend1 > 2 || iend2 < 0 || iend2 > 2 ||
         !nodes_known(iel1, 2, mnpc, mpmnpc, tcoord) || !nodes_known(iel2, 2, mnpc, mpmnpc, tcoord)) {
@@ -97,9 +97,12 @@ void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el
                               int& ierr, std::string* why) {
     const std::int64_t iel = move.iel, inode = move.inode, ikeep = move.ikeep, idadd = rows.idadd;
     std::int64_t iend = move.iend;
-    const IntArray mnpc = el.mnpc, melecc = rows.melecc, mexecc = rows.mexecc;
+    const IntArray mnpc = el.mnpc;
+    const IntArray melecc = rows.melecc;
+    const IntArray mexecc = rows.mexecc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = rows.ecc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = rows.ecc;
     std::int64_t& necc = rows.necc;
     constexpr std::string_view kRoutine = "MOD_0123";
     if (iend < 0 || iend > 2 || nodes_of(iel, mnpc, mpmnpc) < 2 || !node_in(inode, tcoord))
@@ -137,7 +140,7 @@ void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el
     iw_at(mnpc, at) = static_cast<Word>(inode);
 }
 
-void CHMNEAR(RealView pa, RealView pb, std::int64_t na, std::int64_t nb, double& dmin, std::int64_t& ia,
+void CHMNEAR(ConstRealView pa, ConstRealView pb, std::int64_t na, std::int64_t nb, double& dmin, std::int64_t& ia,
              std::int64_t& ib, int /*lpu*/, int& ierr) {
     dmin = kFar;
     ia = 0;
@@ -158,7 +161,7 @@ void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k
                             const ReconnectedElements& el, double tol, bool& joined, int lpu, int& ierr) {
     const IntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
+    const ConstRealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0125";
     joined = false;
     const std::int64_t n1 = nodes_of(iel1, mnpc, mpmnpc), n2 = nodes_of(iel2, mnpc, mpmnpc);
@@ -196,8 +199,9 @@ void join_material_groups(const GroupJoin& join, const ReconnectedElements& el, 
     const std::int64_t igrp1 = join.igrp1, igrp2 = join.igrp2, k1 = join.k1, nnp = el.nnp;
     const double tol = join.tol;
     std::int64_t nel = el.nel;
-    const IntArray mnpc = el.mnpc;
-    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray label = el.label;
     const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0124";
     if (igrp1 < 1 || igrp2 < 1) return fail_message(lpu, kRoutine, ierr);
@@ -300,7 +304,8 @@ void snap_group_nodes_to_flagged(const FlaggedSnap& snap, const ReconnectedEleme
     const double tol = snap.tol;
     std::int64_t nel = el.nel, nnp = el.nnp;
     const IntArray mnpc = el.mnpc;
-    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstIntArray label = el.label;
     const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0126";
     if (igrp < 1 || iflag < 1) return fail_message(lpu, kRoutine, ierr);

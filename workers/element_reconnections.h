@@ -62,7 +62,7 @@ struct EndMove {
 // nodes, or an end outside 0..2: IERR = -1, nothing changed.
 // CHMCLS: change model, close ends.
 void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArray mnpc, ConstIntArray mpmnpc,
-            RealView tcoord, int lpu, int& ierr);
+            ConstRealView tcoord, int lpu, int& ierr);
 
 // Option 2: the end IEND of element IEL (0: the end nearer to node INODE,
 // end 2 on a tie; positions with eccentricities) moves to node INODE. With
@@ -81,7 +81,7 @@ void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el
 // within it, starting from 1e10 and taking a pair only when strictly nearer.
 // No pair found: IERR = -1 (no line).
 // CHMNEAR: change model, nearest pair.
-void CHMNEAR(RealView pa, RealView pb, std::int64_t na, std::int64_t nb, double& dmin, std::int64_t& ia,
+void CHMNEAR(ConstRealView pa, ConstRealView pb, std::int64_t na, std::int64_t nb, double& dmin, std::int64_t& ia,
              std::int64_t& ib, int lpu, int& ierr);
 
 // One pair of option 3: the nearest pair of nodes of IEL1 (only its K1-th

@@ -1,6 +1,7 @@
 #include "workers/element_types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "datastore/kernels.h"
@@ -60,6 +61,26 @@ void ELTYPC(IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp, std::int
     }
 }
 
+bool short_beam_material(Word kind) {
+    return kind != mat::kFriction && kind != mat::kBearing && kind != mat::kPlasticSpring;
+}
+
+std::optional<double> first_two_nodes_apart(std::int64_t e, ConstIntArray mpmnpc, ConstIntArray mnpc,
+                                            ConstRealView tcoord) {
+    const std::int64_t nnode = tcoord.size() / 3;
+    if (e < 1 || e + 1 > ssize_of(mpmnpc)) return std::nullopt;
+    const std::int64_t p = iw_at(mpmnpc, e);
+    if (p < 1 || iw_at(mpmnpc, e + 1) - p < 2 || p + 1 > ssize_of(mnpc)) return std::nullopt;
+    const Word a = iw_at(mnpc, p), b = iw_at(mnpc, p + 1);
+    if (a < 1 || b < 1 || a > nnode || b > nnode) return std::nullopt;
+    double d2 = 0.0;
+    for (int k = 1; k <= 3; ++k) {
+        const double d = tcoord[3 * (b - 1) + k] - tcoord[3 * (a - 1) + k];
+        d2 += d * d;
+    }
+    return std::sqrt(d2);
+}
+
 void ELCOMN(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t& ncom,
             std::vector<Word>& icom, int /*lpu*/, int& ierr) {
     ncom = 0;
@@ -75,7 +96,8 @@ void ELCOMN(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntAr
         return mnpc.subspan(static_cast<std::size_t>(std::max<std::int64_t>(first - 1, 0)),
                             static_cast<std::size_t>(std::max<std::int64_t>(next - first, 0)));
     };
-    const ConstIntArray a = nodes(iel1), b = nodes(iel2);
+    const ConstIntArray a = nodes(iel1);
+    const ConstIntArray b = nodes(iel2);
     const std::unordered_set<Word> in_b(b.begin(), b.end());
     std::unordered_set<Word> taken;
     for (const Word n : a)

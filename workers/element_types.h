@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "datastore/work_array.h"
@@ -20,6 +21,21 @@ namespace korvane {
 // ELTYPC: element type code.
 void ELTYPC(IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp, std::int64_t nma, IntArray melmod,
             std::int64_t nel);
+
+// The short-beam tolerance of ELMTRANS until a record gives one: the
+// single-precision 0.05, widened (0.05000000074505806).
+inline constexpr double kShortBeamTolerance = static_cast<double>(0.05f);
+
+// Whether a beam (type 15) with a transformation on a material of type KIND
+// becomes a zero-length spring when it is shorter than the short-beam
+// tolerance: on any material but a friction, bearing or plastic-spring one.
+bool short_beam_material(Word kind);
+
+// The distance between the first two nodes of element E (MPMNPC, MNPC, the
+// coordinates TCOORD, three a node); none when E has fewer than two nodes
+// or a node lies outside TCOORD.
+std::optional<double> first_two_nodes_apart(std::int64_t e, ConstIntArray mpmnpc, ConstIntArray mnpc,
+                                            ConstRealView tcoord);
 
 // ICOM := the distinct nodes that elements IEL1 and IEL2 (internal numbers)
 // share, in the order of IEL1's node list; NCOM their number. IEL1 equal to

@@ -38,7 +38,7 @@ struct SpringCounters {
 // The model arrays the spring workers read.
 struct SpringModel {
     ConstIntArray mnpc, mpmnpc;      // element node lists
-    RealView tcoord;                 // node coordinates
+    ConstRealView tcoord;                 // node coordinates
     ConstIntArray melgeo, mexgeo;    // geometry per element, geometry ids
     ConstIntArray mnpex;             // node ids
     ConstIntArray mexmat;            // material ids

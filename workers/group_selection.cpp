@@ -30,11 +30,14 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
 
 }  // namespace
 
-void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
+void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
                        int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     list.clear();
     nbox = std::clamp<std::int64_t>(nbox, 0, boxes.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};
@@ -47,17 +50,20 @@ void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement
         for (std::int64_t j = 0; j < n; ++j)
             for (std::size_t k = 0; k < 3; ++k) centre[k] += xel[static_cast<std::size_t>(3 * j) + k];
         for (double& c : centre) c /= static_cast<double>(n);
-        const RealView x(std::span<double>(centre.data(), 3));
+        const ConstRealView x(std::span<double>(centre.data(), 3));
         for (std::int64_t b = 1; b <= nbox; ++b)
             if (PTINBX(boxes.from(6 * b - 5), x) == 1) list.push_back(static_cast<Word>(e));
     }
 }
 
-void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, const ElementPlacement& el,
+void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double tol, const ElementPlacement& el,
                                 std::vector<Word>& list, int lpu, int& ierr) {
     const std::int64_t nel = el.nel;
-    const ConstIntArray melecc = el.melecc, mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord, ecc = el.ecc;
+    const ConstIntArray melecc = el.melecc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
+    const RealView ecc = el.ecc;
     list.clear();
     nline = std::clamp<std::int64_t>(nline, 0, lines.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};
@@ -68,9 +74,9 @@ void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, 
             return fail_message(lpu, "MOD_0047        ", ierr);
         std::array<double, 3> mid{};
         for (std::size_t k = 0; k < 3; ++k) mid[k] = 0.5 * (xel[k] + xel[3 + k]);
-        const RealView x(std::span<double>(mid.data(), 3));
+        const ConstRealView x(std::span<double>(mid.data(), 3));
         for (std::int64_t l = 1; l <= nline; ++l) {
-            const RealView seg = lines.from(6 * l - 5);
+            const ConstRealView seg = lines.from(6 * l - 5);
             const double t = PTONLN(seg, seg.from(4), x, tol);
             if (t >= 0.0 && t <= 1.0) list.push_back(static_cast<Word>(e));
         }

@@ -26,7 +26,7 @@ namespace korvane {
 // box b = 1..NBOX in turn within each element (an element in k boxes is
 // listed k times). "*** ERROR IN MOD_0038         ***" on failure.
 // Reads all of EL (eccentricities rows of nine reals).
-void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
+void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlacement& el, std::vector<Word>& list, int lpu,
                        int& ierr);
 
 // LIST := the elements with exactly two nodes, ascending, whose midpoint
@@ -34,7 +34,7 @@ void elements_in_boxes(RealView boxes, std::int64_t nbox, const ElementPlacement
 // segment l = 1..NLINE it lies on. "*** ERROR IN MOD_0047         ***" on
 // failure.
 // Reads all of EL (eccentricities rows of nine reals).
-void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, const ElementPlacement& el,
+void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double tol, const ElementPlacement& el,
                                 std::vector<Word>& list, int lpu, int& ierr);
 
 // LIST := the elements with exactly NNPE nodes, all of them among NODES,

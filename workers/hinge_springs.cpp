@@ -82,7 +82,7 @@ std::int64_t BearingIndex::find(const GrowthArrays& a, const std::array<double, 
     constexpr double kTol = 1.0e-6;
     std::int64_t best = 0;
     std::array<double, 7> words = w;
-    const RealView want(std::span<double>(words.data(), words.size()));
+    const ConstRealView want(std::span<double>(words.data(), words.size()));
     for (auto it = by_stiffness_.lower_bound(w[1] - kTol); it != by_stiffness_.end() && it->first <= w[1] + kTol;
          ++it) {
         const std::int64_t m = it->second;
@@ -274,7 +274,8 @@ bool hinge_joint_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
 void H2E_EXCL(const RecordStoreView& store, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
               ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr) {
     const RealView recs = store.recs;
-    const ConstIntArray mfirst = store.mfirst, mlast = store.mlast;
+    const ConstIntArray mfirst = store.mfirst;
+    const ConstIntArray mlast = store.mlast;
     nel = std::max<std::int64_t>(nel, 0);
     std::fill_n(flags.begin(), std::min(2 * nel, ssize_of(flags)), Word{0});
     std::unordered_set<Word> joints;

@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const StillWater& water,
+double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord, const StillWater& water,
               int, int&) {
     const double rho = water.rho, zs = water.zs, gravity = water.gravity;
     const int icode = water.icode;

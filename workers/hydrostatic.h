@@ -25,7 +25,7 @@ struct StillWater {
 // are not used).
 // HYDPRS: hydrostatic pressure.
 // RHO, ICODE, ZS and GRAVITY are those of WATER.
-double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const StillWater& water,
+double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord, const StillWater& water,
               int lpu, int& ierr);
 
 }  // namespace korvane

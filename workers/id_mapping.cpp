@@ -137,7 +137,10 @@ void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, i
 
 void INPBEAM(int iunit, const OldModel& old, int lpu, int& ierr) {
     const std::int64_t nnold = old.nnold, neold = old.neold;
-    const IntArray oldnid = old.oldnid, oldeid = old.oldeid, oldptr = old.oldptr, oldnodes = old.oldnodes;
+    const IntArray oldnid = old.oldnid;
+    const IntArray oldeid = old.oldeid;
+    const IntArray oldptr = old.oldptr;
+    const IntArray oldnodes = old.oldnodes;
     const RealView oldxyz = old.oldxyz;
     constexpr std::string_view kRoutine = "INPBEAM";
     const auto bad_line = [&](std::int64_t lineno, std::string_view line, std::string_view why) {
@@ -280,7 +283,7 @@ void CHIDMAP(double tol, std::int64_t ioff, const IdMapModel& m, IntArray newnid
     // The nodes: the nearest old node within the tolerance, else the offset.
     const OldNodes nodes(m.oldxyz, m.nnold, tol);
     for (std::int64_t i = 1; i <= m.nnp; ++i) {
-        const RealView c = m.tcoord.from(3 * i - 2);
+        const ConstRealView c = m.tcoord.from(3 * i - 2);
         const std::int64_t j = NEARID(nodes, {c[1], c[2], c[3]});
         if (j > 0) {
             iw_at(newnid, i) = iw_at(m.oldnid, j);

@@ -109,7 +109,7 @@ struct IdMapModel {
     std::int64_t nel = 0, nnp = 0;
     IntArray mnpex, melex;
     ConstIntArray mnpc, mpmnpc;
-    RealView tcoord;
+    ConstRealView tcoord;
     std::int64_t nnold = 0, neold = 0;
     ConstIntArray oldnid, oldeid, oldptr, oldnodes;
     RealView oldxyz;

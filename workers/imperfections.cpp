@@ -77,7 +77,7 @@ void IMPSHP(const ImperfectionShape& shape, double x, RealView d, double& rot1, 
     d.set(3, w * rot2);
 }
 
-void IMPCOO(int itype, double angle, double amp, double len, double x, RealView p, RealView t,
+void IMPCOO(int itype, double angle, double amp, double len, double x, RealView p, ConstRealView t,
             int lpu, int& ierr) {
     std::array<double, 3> dv{}, work{};
     RealView d{std::span<double>(dv)};

@@ -40,7 +40,7 @@ void IMPSHP(const ImperfectionShape& shape, double x, RealView d, double& rot1, 
 // i). A failure of the turning: "*** ERROR IN IMPCOO ***" after an empty
 // line, IERR := -1.
 // IMPCOO: imperfection coordinates.
-void IMPCOO(int itype, double angle, double amp, double len, double x, RealView p, RealView t,
+void IMPCOO(int itype, double angle, double amp, double len, double x, RealView p, ConstRealView t,
             int lpu, int& ierr);
 
 // The bow of the part S1..S2 (distances from end 1) of a member of length L

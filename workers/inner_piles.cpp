@@ -78,7 +78,7 @@ private:
         const auto it = order_.find(node);
         return it == order_.end() ? 0 : it->second;
     }
-    RealView tcoord_;
+    ConstRealView tcoord_;
     std::unordered_map<std::uint64_t, std::vector<std::int64_t>> cells_;
     std::unordered_map<std::int64_t, std::size_t> order_;
 };

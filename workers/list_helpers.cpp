@@ -54,14 +54,14 @@ void ROTLST(Word ival, IntArray list, std::int64_t n, int& ierr) {
     std::rotate(list.begin(), at, end);
 }
 
-bool ALLSML(RealView vals, std::int64_t n, double vlim) {
+bool ALLSML(ConstRealView vals, std::int64_t n, double vlim) {
     if (n > 0) require_elements("ALLSML", n, vals.size());
     for (std::int64_t i = 1; i <= n; ++i)
         if (!(std::fabs(vals[i]) <= vlim)) return false;
     return true;
 }
 
-void PMCOGI(std::int64_t n, RealView pm, RealView cog, RealView mi, int iflag) {
+void PMCOGI(std::int64_t n, ConstRealView pm, RealView cog, RealView mi, int iflag) {
     require_elements("PMCOGI", 3, cog.size());
     require_elements("PMCOGI", 6, mi.size());
     if (n > 0) require_elements("PMCOGI", count_product("PMCOGI", 4, n), pm.size());
@@ -94,7 +94,7 @@ void PMCOGI(std::int64_t n, RealView pm, RealView cog, RealView mi, int iflag) {
     mi.set(6, izz);
 }
 
-void AXLOAD(double p, RealView t, RealView out) {
+void AXLOAD(double p, ConstRealView t, RealView out) {
     require_elements("AXLOAD", 9, t.size());
     require_elements("AXLOAD", 12, out.size());
     for (std::int64_t k = 1; k <= 12; ++k) out.set(k, 0.0);

@@ -42,19 +42,19 @@ void ROTLST(Word ival, IntArray list, std::int64_t n, int& ierr);
 
 // True when |VALS(i)| <= VLIM for every i = 1..N (also for N <= 0).
 // ALLSML: all small.
-bool ALLSML(RealView vals, std::int64_t n, double vlim);
+bool ALLSML(ConstRealView vals, std::int64_t n, double vlim);
 
 // The N point masses PM (four reals each: mass, x, y, z): COG := their
 // centre of gravity and MI := (M, M, M, Ixx, Iyy, Izz) about it, M the total
 // mass. Below a total of 1e-30 COG stays 0 and MI(1..3) := M only when
 // IFLAG = 1 (MI otherwise 0).
 // PMCOGI: point masses, centre of gravity and inertia.
-void PMCOGI(std::int64_t n, RealView pm, RealView cog, RealView mi, int iflag);
+void PMCOGI(std::int64_t n, ConstRealView pm, RealView cog, RealView mi, int iflag);
 
 // The end loads of the axial force P of a member with the transformation
 // T (3 x 3, rows the local axes): OUT (6 x 2) := 0, v = transpose(T) ·
 // (P, 0, 0), OUT(1..3, 1) := v, OUT(1..3, 2) := -v.
 // AXLOAD: axial load.
-void AXLOAD(double p, RealView t, RealView out);
+void AXLOAD(double p, ConstRealView t, RealView out);
 
 }  // namespace korvane

@@ -106,7 +106,7 @@ bool put_load_line(const LoadRecordLine& r, std::vector<std::string>& out, std::
 
 // ---- the workers ----
 
-void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord,
                             RealView fend, int lpu, int& ierr) {
     require_elements("LOA_0123", 12, fend.size());
     const NodeRange r = nodes_of(iel, mnpc, mpmnpc);
@@ -137,7 +137,10 @@ void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, Cons
 
 void ELMNOD(const TriangleFrame& frame, std::vector<Triangle>& tri, int lpu, int& /*ierr*/) {
     std::int64_t nnp = frame.nnp, nel = frame.nel, mxelnp = frame.mxelnp;
-    const ConstIntArray mnpc = frame.mnpc, mpmnpc = frame.mpmnpc, mnelnp = frame.mnelnp, melnp = frame.melnp;
+    const ConstIntArray mnpc = frame.mnpc;
+    const ConstIntArray mpmnpc = frame.mpmnpc;
+    const ConstIntArray mnelnp = frame.mnelnp;
+    const ConstIntArray melnp = frame.melnp;
     const RealView tcoord = frame.tcoord;
     tri.clear();
     nnp = std::max<std::int64_t>(nnp, 0);
@@ -228,7 +231,9 @@ void triangle_pressure_node_loads(std::span<const Triangle> tri, std::int64_t nn
     std::vector<double> fn(static_cast<std::size_t>(3 * nnp), 0.0);
     for (const Triangle& t : tri) {
         for (const std::int64_t n : t) require_index("LOA_0140", n, nnp);
-        const RealView a = point(tcoord, t[0]), b = point(tcoord, t[1]), c = point(tcoord, t[2]);
+        const ConstRealView a = point(tcoord, t[0]);
+        const ConstRealView b = point(tcoord, t[1]);
+        const ConstRealView c = point(tcoord, t[2]);
         const double area = TRIARE(a, b, c);
         double axes[9] = {};
         int st = 0;

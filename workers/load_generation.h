@@ -61,7 +61,7 @@ bool put_load_line(const LoadRecordLine& r, std::vector<std::string>& out, std::
 // (FEND 1..3), the opposite at end 2 (FEND 7..9), the rest 0. An element of
 // fewer than two nodes, or whose axes cannot be formed: "*** ERROR IN
 // LOA_0123 ***", IERR = -1.
-void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstRealView tcoord,
                             RealView fend, int lpu, int& ierr);
 
 // A triangle: three internal node numbers.

@@ -14,7 +14,8 @@ namespace korvane {
 
 void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand,
             int lpu, int& ierr) {
-    const RealView conloa = loads.conloa, tcoord = loads.tcoord;
+    const RealView conloa = loads.conloa;
+    const RealView tcoord = loads.tcoord;
     const std::int64_t nnp = loads.nnp;
     std::int64_t nlc = loads.nldcs;
     if (nsrc < 1 || ncand < 1) return;
@@ -47,9 +48,9 @@ void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, Co
     }
 }
 
-void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, ConstRealView tcoord, RealView load, double& total, int lpu,
             int& ierr) {
-    const RealView range = floor.range;
+    const ConstRealView range = floor.range;
     const double press = floor.press;
     const int icomp = floor.icomp, idir = floor.idir;
     if (idir < 1 || idir > 3 || icomp < 1 || icomp > 6) return fail_message(lpu, "FLRHIT", ierr);

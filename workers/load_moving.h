@@ -29,7 +29,7 @@ void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, Co
 
 // A floor pressure and where it acts.
 struct FloorPressure {
-    RealView range{};    // the range of the hit nodes: x1, y1, z1, x2, y2, z2
+    ConstRealView range{};    // the range of the hit nodes: x1, y1, z1, x2, y2, z2
     double press = 0.0;  // the pressure
     int icomp = 0;       // the load component it adds to: 1..6
     int idir = 0;        // the floor's plane: 1 x-y, 2 x-z, 3 y-z
@@ -44,7 +44,7 @@ struct FloorPressure {
 // added. IDIR outside 1..3 or ICOMP outside 1..6: "*** ERROR IN FLRHIT ***"
 // through the message output and IERR = -1, before anything else.
 // FLRHIT: floor hit (floor load).
-void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, ConstRealView tcoord, RealView load, double& total, int lpu,
             int& ierr);
 
 }  // namespace korvane

@@ -18,7 +18,8 @@ double LININT(double t, double v1, double v2) {
 
 void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
                                    const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr) {
-    const RealView pts = load.pts, q = load.q;
+    const ConstRealView pts = load.pts;
+    const ConstRealView q = load.q;
     const int mode = load.mode;
     constexpr std::string_view kRoutine = "LOA_0114";
     require_elements(kRoutine, 6, pts.size());

@@ -17,8 +17,8 @@ double LININT(double t, double v1, double v2);
 // A load varying linearly between two points, and how it meets the rows it
 // is spread into.
 struct LinearLoad {
-    RealView pts{};  // x, y, z of point 1, then of point 2
-    RealView q{};    // the load: 3 components at point 1, then 3 at point 2
+    ConstRealView pts{};  // x, y, z of point 1, then of point 2
+    ConstRealView q{};    // the load: 3 components at point 1, then 3 at point 2
     int mode = 0;    // 1: added to the rows; any other value: replaces them
 };
 

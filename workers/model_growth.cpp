@@ -92,41 +92,41 @@ void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n) {
 
 GrowthArrays growth_arrays(const Model& m) {
     GrowthArrays a;
-    const auto optional_int = [&](IntArrayName n) { return m.booked(n) ? m.array(n) : IntArray(); };
-    const auto optional_real = [&](RealArrayName n) { return m.booked(n) ? m.array(n) : RealView(); };
-    a.mnpex = m.array(arr::MNPEX);
-    a.tcoord = m.array(arr::TCOORD);
+    const auto optional_int = [&](IntArrayName n) { return m.booked(n) ? m.writable(n) : IntArray(); };
+    const auto optional_real = [&](RealArrayName n) { return m.booked(n) ? m.writable(n) : RealView(); };
+    a.mnpex = m.writable(arr::MNPEX);
+    a.tcoord = m.writable(arr::TCOORD);
     a.nboun = optional_int(arr::NBOUN);
-    a.melex = m.array(arr::MELEX);
-    a.meltyp = m.array(arr::MELTYP);
-    a.melmat = m.array(arr::MELMAT);
-    a.melgeo = m.array(arr::MELGEO);
+    a.melex = m.writable(arr::MELEX);
+    a.meltyp = m.writable(arr::MELTYP);
+    a.melmat = m.writable(arr::MELMAT);
+    a.melgeo = m.writable(arr::MELGEO);
     a.melloc = optional_int(arr::MELLOC);
-    a.melecc = m.array(arr::MELECC);
-    a.melfix = m.array(arr::MELFIX);
-    a.mpmnpc = m.array(arr::MPMNPC);
-    a.mnpc = m.array(arr::MNPC);
+    a.melecc = m.writable(arr::MELECC);
+    a.melfix = m.writable(arr::MELFIX);
+    a.mpmnpc = m.writable(arr::MPMNPC);
+    a.mnpc = m.writable(arr::MNPC);
     a.meltrans = optional_int(arr::MELTRANS);
-    a.mexgeo = m.array(arr::MEXGEO);
-    a.mgetyp = m.array(arr::MGETYP);
+    a.mexgeo = m.writable(arr::MEXGEO);
+    a.mgetyp = m.writable(arr::MGETYP);
     a.msutyp = optional_int(arr::MSUTYP);
-    a.tcrgeo = m.array(arr::TCRGEO);
+    a.tcrgeo = m.writable(arr::TCRGEO);
     a.tsugeo = optional_real(arr::TSUGEO);
     a.mxgepr = m.count(prm::MXGEPR);
-    a.mexmat = m.array(arr::MEXMAT);
-    a.matyp = m.array(arr::MATYP);
-    a.tmapa = m.array(arr::TMAPA);
+    a.mexmat = m.writable(arr::MEXMAT);
+    a.matyp = m.writable(arr::MATYP);
+    a.tmapa = m.writable(arr::TMAPA);
     a.mxmapr = m.count(prm::MXMAPR);
     a.ecc = optional_real(arr::ECC);
     for (const IntArrayName n : {arr::MSOILN, arr::NDTRAN, arr::MNPMRG})
-        if (m.booked(n)) a.node_ints.push_back({n.name, m.array(n), 1});
-    if (m.booked(arr::TNMASS)) a.node_reals.push_back({"TNMASS", m.array(arr::TNMASS), 6});
+        if (m.booked(n)) a.node_ints.push_back({n.name, m.writable(n), 1});
+    if (m.booked(arr::TNMASS)) a.node_reals.push_back({"TNMASS", m.writable(arr::TNMASS), 6});
     for (const IntArrayName n : {arr::MELMOD, arr::MPARNT, arr::MELDIV, arr::MELIMP, arr::MELFLD, arr::MELPART,
                                  arr::MELWELD, arr::MELPAS})
-        if (m.booked(n)) a.element_ints.push_back({n.name, m.array(n), 1});
-    if (m.booked(arr::MEL2PI)) a.element_ints.push_back({"MEL2PI", m.array(arr::MEL2PI), 2});
-    if (m.booked(arr::MESHPR)) a.element_ints.push_back({"MESHPR", m.array(arr::MESHPR), 5});
-    if (m.booked(arr::X_ELMASS)) a.element_reals.push_back({"X_ELMASS", m.array(arr::X_ELMASS), 1});
+        if (m.booked(n)) a.element_ints.push_back({n.name, m.writable(n), 1});
+    if (m.booked(arr::MEL2PI)) a.element_ints.push_back({"MEL2PI", m.writable(arr::MEL2PI), 2});
+    if (m.booked(arr::MESHPR)) a.element_ints.push_back({"MESHPR", m.writable(arr::MESHPR), 5});
+    if (m.booked(arr::X_ELMASS)) a.element_reals.push_back({"X_ELMASS", m.writable(arr::X_ELMASS), 1});
     const struct {
         RealArrayName name;
         Param width;
@@ -134,7 +134,7 @@ GrowthArrays growth_arrays(const Model& m) {
     for (const auto& w : widths) {
         if (!m.booked(w.name)) continue;
         const std::int64_t width = m.count(w.width);
-        if (width > 0) a.element_reals.push_back({w.name.name, m.array(w.name), width});
+        if (width > 0) a.element_reals.push_back({w.name.name, m.writable(w.name), width});
     }
     return a;
 }

@@ -40,7 +40,8 @@ void both(std::string_view line, int lpu) {
 void check_model_references(const Model& m) {
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     if (!m.ok() || nel <= 0) return;
-    const ConstIntArray meltyp = m.array(arr::MELTYP, nel), melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
     const ConstIntArray melgeo = m.booked(arr::MELGEO) ? m.array(arr::MELGEO, nel) : IntArray{};
     const ConstIntArray melmat = m.booked(arr::MELMAT) ? m.array(arr::MELMAT, nel) : IntArray{};
     const ConstIntArray mgetyp = nge > 0 ? m.array(arr::MGETYP, nge) : IntArray{};

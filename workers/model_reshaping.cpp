@@ -24,7 +24,7 @@ constexpr double kSame = 1.0e-9;  // components of equal local-axis vectors
 // Words of the eccentricity row that hold component A (1 x, 2 y, 3 z) of its
 // offset: the vector form (words 4-9 zero) holds it in word A; the matrix
 // form in two words, one of them negated.
-bool matrix_form(RealView ecc, std::int64_t b) {
+bool matrix_form(ConstRealView ecc, std::int64_t b) {
     double s = 0.0;
     for (int w = 4; w <= 9; ++w) s += std::fabs(ecc[b + w]);
     return s >= 1.0e-10;
@@ -131,9 +131,11 @@ void follow_reversed_corners(const MirroredModel& m, std::int64_t e, std::int64_
 
 void CHMMIR(int iaxis, double c, const MirroredModel& m, int /*lpu*/, int& ierr) {
     std::int64_t nnp = m.nnp, nel = m.nel, necc = m.necc;
-    const RealView tcoord = m.tcoord, ecc = m.ecc;
+    const RealView tcoord = m.tcoord;
+    const RealView ecc = m.ecc;
     const IntArray mnpc = m.mnpc;
-    const ConstIntArray mpmnpc = m.mpmnpc, meltyp = m.meltyp;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray meltyp = m.meltyp;
     if (iaxis < 1 || iaxis > 3) {
         ierr = -1;
         return;
@@ -185,7 +187,7 @@ void CHMWRP(double r, double y0, double z0, double tol, std::int64_t nnp, RealVi
     }
 }
 
-void ROTVEC(RealView t, double angle, RealView v, int /*lpu*/, int& /*ierr*/) {
+void ROTVEC(ConstRealView t, double angle, RealView v, int /*lpu*/, int& /*ierr*/) {
     double b = -(angle * 3.14159 / 180.0);
     if (!std::isfinite(b)) b = 0.0;  // no sine or cosine of it: no turn
     const double l2 = std::sin(b), l3 = std::cos(b);
@@ -216,7 +218,8 @@ void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.empl
 
 void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
                            int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
@@ -243,8 +246,9 @@ void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double 
 
 void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
                             std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const ConstRealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return fail_message(lpu, kRoutine, ierr);
@@ -292,7 +296,8 @@ void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const 
 
 void neighbour_plane_local_z(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
                              LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
-    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const ConstIntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0163";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 3> v{};

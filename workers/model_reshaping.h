@@ -71,7 +71,7 @@ void CHMWRP(double r, double y0, double z0, double tol, std::int64_t nnp, RealVi
 // reals), in global components; an ANGLE whose b is not finite counts as 0.
 // Never fails. Also used by the readers to orient their members.
 // ROTVEC: rotation vector.
-void ROTVEC(RealView t, double angle, RealView v, int lpu, int& ierr);
+void ROTVEC(ConstRealView t, double angle, RealView v, int lpu, int& ierr);
 
 // The local-axis vectors 1..NLC, found by their x component: the lowest
 // number whose three components all lie within 1e-9 of a vector.
@@ -83,7 +83,7 @@ public:
     void add(std::int64_t k, const std::array<double, 3>& v);
 
 private:
-    RealView zloc_;
+    ConstRealView zloc_;
     std::multimap<double, std::int64_t> by_x_;
 };
 

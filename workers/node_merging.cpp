@@ -17,7 +17,7 @@ constexpr std::string_view kDashes = " ---------------------------------------";
 
 }  // namespace
 
-void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t first_merged) {
+void Mrg_MergNP(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr, std::int64_t first_merged) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -31,8 +31,8 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1'000'000.0;
     } else {
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const ConstIntArray mgetyp = m.array(arr::MGETYP);
+        const ConstRealView tcrgeo = m.array(arr::TCRGEO);
         const double d = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
         if (!m.ok() || d < 0.0) return fail_set(lpu, "Mrg_MergNP", ierr);
         // No pipe, profile, box or plate to measure by: the finest tolerance
@@ -68,7 +68,7 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
         if (!release()) return fail_set(lpu, "Mrg_MergNP", ierr);
         return;
     }
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpex = m.writable(arr::MNPEX);
     if (!m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     unit_write_line(lpu, kDashes);
     fmt::LineBuilder().text(" Size before merge       : ").i(nnp, 10).write(lpu);
@@ -87,15 +87,15 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
     unit_write_line(kTerminalOut, kDashes);
 
     std::int64_t nnew = 0;
-    const IntArray mnpmrg = m.array(arr::MNPMRG);
-    UPDNPC(m.array(arr::MNPC), m.array(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
-    UPNORE(m.array(arr::TCOORD), 3, nnp, iskip, nnew, lpu, s);
-    sum_merged_node_rows(m.array(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
+    const IntArray mnpmrg = m.writable(arr::MNPMRG);
+    UPDNPC(m.writable(arr::MNPC), m.array(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
+    UPNORE(m.writable(arr::TCOORD), 3, nnp, iskip, nnew, lpu, s);
+    sum_merged_node_rows(m.writable(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
     UPNOIN(mnpex, 1, nnp, iskip, nnew, lpu, s);
-    UPNOIN(m.array(arr::NBOUN), 6, nnp, iskip, nnew, lpu, s);
+    UPNOIN(m.writable(arr::NBOUN), 6, nnp, iskip, nnew, lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     if (nldcs > 0) {
-        UpdLoa(k, nnp, nldcs, mnpmrg, tscra, m.array(arr::CONLOA), lpu, s);
+        UpdLoa(k, nnp, nldcs, mnpmrg, tscra, m.writable(arr::CONLOA), lpu, s);
         if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     }
     m.put(prm::NNP, k);

@@ -15,6 +15,6 @@ namespace korvane {
 // later nodes): a generator that appended nodes from there merges only its
 // own, so coincident nodes the model holds on purpose (the two ends of a
 // zero-length spring or hinge) stay apart.
-void Mrg_MergNP(IntArray iw, RealView rw, int lpu, int& ierr, std::int64_t first_merged = 1);
+void Mrg_MergNP(IntArray iw, ConstRealView rw, int lpu, int& ierr, std::int64_t first_merged = 1);
 
 }  // namespace korvane

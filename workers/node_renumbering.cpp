@@ -423,7 +423,8 @@ void PRFBND(std::int64_t nnp, ConstIntArray xadj, ConstIntArray adj, ConstIntArr
 
 void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int64_t lwork, std::int64_t& icode,
             int lpu, int& ierr) {
-    const ConstIntArray mpmnpc = c.mpmnpc, mnpc = c.mnpc;
+    const ConstIntArray mpmnpc = c.mpmnpc;
+    const ConstIntArray mnpc = c.mnpc;
     const std::int64_t nnp = c.nnp, nel = c.nel;
     ierr = 0;
     // 1. Every node of the element lists must be a node of the model.
@@ -482,7 +483,7 @@ void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int6
     icode = oldpro > 0 ? (100 * newpro) / oldpro : 100;
 }
 
-void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void SUBOPT(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
     const Model m(iw, lpu, status);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -493,9 +494,9 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // The arrays must hold the rows they are said to hold.
     const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
-    const auto size = [](IntArray a) { return static_cast<std::int64_t>(a.size()); };
+    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
     {
-        const IntArray mpmnpc = m.array(arr::MPMNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
         if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1))
             return fail_set(lpu, "SUBOPT", ierr);
         const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
@@ -517,16 +518,16 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
-    OPTMAN({m.array(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
+    OPTMAN({m.writable(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
            icode0, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (icode < icode0) {
         int st = 0;
-        GEORGI(1, nnp, nodopt, m.array(arr::MNPEX), mscra, st);
-        GEORGI(6, nnp, nodopt, m.array(arr::NBOUN), mscra, st);
-        REOR3D(3, nnp, 1, nodopt, m.array(arr::TCOORD), tscra, st);
-        REOR3D(6, nnp, 1, nodopt, m.array(arr::TNMASS), tscra, st);
-        REOR3D(6, nnp, nldcs, nodopt, m.array(arr::CONLOA), tscra, st);
+        GEORGI(1, nnp, nodopt, m.writable(arr::MNPEX), mscra, st);
+        GEORGI(6, nnp, nodopt, m.writable(arr::NBOUN), mscra, st);
+        REOR3D(3, nnp, 1, nodopt, m.writable(arr::TCOORD), tscra, st);
+        REOR3D(6, nnp, 1, nodopt, m.writable(arr::TNMASS), tscra, st);
+        REOR3D(6, nnp, nldcs, nodopt, m.writable(arr::CONLOA), tscra, st);
         if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     }
     // Freed cleared, in the reverse order of booking.

@@ -18,7 +18,7 @@ namespace korvane {
 // are booked and freed around the work. On failure the model is unchanged,
 // "*** ERROR IN SUBOPT ***" is written and IERR is set to -1.
 // SUBOPT: optimise the node numbering (a smaller profile).
-void SUBOPT(IntArray iw, RealView rw, int lpu, int& ierr);
+void SUBOPT(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // The method on one node connectivity: NODOPT(1..NNP) := the new index of
 // each node, ICODE := (100 · new profile) / old profile. WORK is the work

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kNotOnLine = -1.0e20;
 
-std::int64_t nodes_in(RealView tcoord, std::int64_t nnp) {
+std::int64_t nodes_in(ConstRealView tcoord, std::int64_t nnp) {
     return std::clamp<std::int64_t>(nnp, 0, tcoord.size() / 3);
 }
 
@@ -20,7 +20,7 @@ bool in_band(double x, double lo, double hi) { return lo <= x && x <= hi; }
 
 }  // namespace
 
-void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
+void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord,
                    std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
@@ -32,12 +32,12 @@ void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealVi
         if (in_band(tcoord[3 * (i - 1) + iaxis], lo, hi)) list.push_back(static_cast<Word>(i));
 }
 
-double PTONLN(RealView p1, RealView p2, RealView x, double tol) {
+double PTONLN(ConstRealView p1, ConstRealView p2, ConstRealView x, double tol) {
     if (PTLDIS(p1, p2, x) > tol) return kNotOnLine;
     return GTXHIT(p1, p2, x);
 }
 
-int PTINBX(RealView box, RealView x) {
+int PTINBX(ConstRealView box, ConstRealView x) {
     for (int k = 1; k <= 3; ++k) {
         const double a = box[k], b = box[k + 3];
         if (!(std::fabs(x[k] - 0.5 * (a + b)) <= 0.5 * std::fabs(a - b))) return 0;
@@ -45,9 +45,10 @@ int PTINBX(RealView box, RealView x) {
     return 1;
 }
 
-void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::vector<Word>& list) {
+void SELNLN(ConstRealView line, double tol, std::int64_t nnp, ConstRealView tcoord, std::vector<Word>& list) {
     list.clear();
-    const RealView p1 = line, p2 = line.from(4);
+    const ConstRealView p1 = line;
+    const ConstRealView p2 = line.from(4);
     const std::int64_t n = nodes_in(tcoord, nnp);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double t = PTONLN(p1, p2, tcoord.from(3 * i - 2), tol);
@@ -55,7 +56,7 @@ void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::v
     }
 }
 
-void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& list) {
+void SELNBX(ConstRealView box, std::int64_t nnp, ConstRealView tcoord, std::vector<Word>& list) {
     list.clear();
     const std::int64_t n = nodes_in(tcoord, nnp);
     for (std::int64_t i = 1; i <= n; ++i)
@@ -63,7 +64,7 @@ void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& 
 }
 
 void shell_nodes_in_band(const AxisBand& band, const NodeElementIndex& index, ConstIntArray meltyp, std::int64_t nnp,
-                         RealView tcoord, std::vector<Word>& list, int lpu, int& ierr) {
+                         ConstRealView tcoord, std::vector<Word>& list, int lpu, int& ierr) {
     const int iaxis = band.iaxis;
     const double value = band.value, tol = band.tol;
     list.clear();

@@ -21,25 +21,25 @@ namespace korvane {
 // LIST := the nodes whose coordinate IAXIS (1 x, 2 y, 3 z) lies in
 // [VALUE - |TOL|, VALUE + |TOL|]. IAXIS outside 1..3: an empty list,
 // "*** ERROR IN MOD_0041         ***" and IERR = -1.
-void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
+void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, ConstRealView tcoord,
                    std::vector<Word>& list, int lpu, int& ierr);
 
 // The foot point of X on the segment P1→P2 as a fraction of its length
 // (GTXHIT) when X lies within TOL of the line through the points (PTLDIS),
 // else -1.0E20.
 // PTONLN: point on line.
-double PTONLN(RealView p1, RealView p2, RealView x, double tol);
+double PTONLN(ConstRealView p1, ConstRealView p2, ConstRealView x, double tol);
 // 1 when X lies in the box (faces included), else 0.
 // PTINBX: point in box.
-int PTINBX(RealView box, RealView x);
+int PTINBX(ConstRealView box, ConstRealView x);
 
 // LIST := the nodes on the segment LINE: within TOL of its line, foot point
 // between its ends (both included). A segment of zero length selects none.
 // SELNLN: select nodes on a line.
-void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::vector<Word>& list);
+void SELNLN(ConstRealView line, double tol, std::int64_t nnp, ConstRealView tcoord, std::vector<Word>& list);
 // LIST := the nodes in the box BOX.
 // SELNBX: select nodes in a box.
-void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& list);
+void SELNBX(ConstRealView box, std::int64_t nnp, ConstRealView tcoord, std::vector<Word>& list);
 
 // A band on one axis: the coordinates in [VALUE - |TOL|, VALUE + |TOL|].
 struct AxisBand {
@@ -52,7 +52,7 @@ struct AxisBand {
 // membranes or shells (types 9, 24, 25); a node without elements counts.
 // IAXIS outside 1..3: "*** ERROR IN MOD_0045         ***", IERR = -1.
 void shell_nodes_in_band(const AxisBand& band, const NodeElementIndex& index, ConstIntArray meltyp, std::int64_t nnp,
-                         RealView tcoord, std::vector<Word>& list, int lpu, int& ierr);
+                         ConstRealView tcoord, std::vector<Word>& list, int lpu, int& ierr);
 
 // Keeps the first occurrence of each entry of LIST, in order. SEEN marks
 // the numbers met (a new round is started here).

@@ -42,9 +42,9 @@ void add_internal_part(IntArray iw, std::string_view name, const std::array<Word
     const std::int64_t ipart = m.count(prm::iPart);
     const std::int64_t nintpart = m.count(prm::nIntPart);
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
-    const IntArray melpart = m.array(arr::MELPART);
-    const IntArray mpartinf = m.array(arr::MPARTINF);
-    const IntArray icpartid = m.array(arr::ICPARTID);
+    const IntArray melpart = m.writable(arr::MELPART);
+    const IntArray mpartinf = m.writable(arr::MPARTINF);
+    const IntArray icpartid = m.writable(arr::ICPARTID);
     const std::int64_t row = nusrpart + ipart + 1;
     if (!m.ok() || ipart + 1 > nintpart || n > static_cast<std::int64_t>(keyarr.size()) ||
         n > static_cast<std::int64_t>(melpart.size()) ||

@@ -31,7 +31,7 @@ static_assert(kTwice.size() == kTooFew.size());
 }  // namespace
 
 void Pro_PileGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, ConstIntArray mnpex,
-                 RealView tcoord, GeneratedData& out, int lpu, int& ierr) {
+                 ConstRealView tcoord, GeneratedData& out, int lpu, int& ierr) {
     const std::int64_t n_nodes = std::min<std::int64_t>(nnp, static_cast<std::int64_t>(mnpex.size()));
     const IdPositionIndex nodes(mnpex, n_nodes);
     std::unordered_set<std::int64_t> tips, piles;

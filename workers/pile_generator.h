@@ -20,6 +20,6 @@ namespace korvane {
 // by an earlier record, "   Pile ID given twice                   : " and
 // the id); IERR = -1.
 void Pro_PileGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, ConstIntArray mnpex,
-                 RealView tcoord, GeneratedData& out, int lpu, int& ierr);
+                 ConstRealView tcoord, GeneratedData& out, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -10,7 +10,7 @@ constexpr double kCellBound = 1125899906842624.0;
 
 }  // namespace
 
-PointGrid::PointGrid(RealView tcoord, const std::vector<Word>& nodes, double reach) : x_(tcoord), reach_(reach) {
+PointGrid::PointGrid(ConstRealView tcoord, const std::vector<Word>& nodes, double reach) : x_(tcoord), reach_(reach) {
     if (!(reach >= 0.0)) return;
     // The span of the set: cells never so narrow that the set would need
     // more than about 2^24 of them along an axis.

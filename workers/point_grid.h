@@ -26,7 +26,7 @@ public:
     PointGrid() = default;
     // The nodes NODES (numbers into TCOORD, three reals per node) for queries
     // of half-width REACH (below 0: no node is ever given).
-    PointGrid(RealView tcoord, const std::vector<Word>& nodes, double reach);
+    PointGrid(ConstRealView tcoord, const std::vector<Word>& nodes, double reach);
 
     // Calls FN(node) for every node of the set inside the box P ± REACH, in
     // no particular order.
@@ -69,7 +69,7 @@ private:
     double coord(Word node, int a) const { return x_[3 * (static_cast<std::int64_t>(node) - 1) + a + 1]; }
     std::int64_t cell(double v) const;
 
-    RealView x_;
+    ConstRealView x_;
     std::vector<Entry> entries_;
     double reach_ = -1.0;
     double size_ = 1.0;

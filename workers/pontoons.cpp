@@ -111,7 +111,7 @@ void generate_pontoons(std::span<const std::int64_t> geos, const PontoonSettings
                    {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc}, 9, 2,
                    lpu, st);
             if (st != 0 || iw_at(m.mpmnpc, e + 1) - iw_at(m.mpmnpc, e) < 2) return fail_message(lpu, kRoutine, ierr);
-            const RealView xv{std::span<double>(x)};
+            const ConstRealView xv{std::span<double>(x)};
             if (!(DIST3D(xv.first(3), xv.from(4)) >= 1.0e-6)) continue;
             std::array<double, 12> tb{};
             const Word no_axis[1] = {0};

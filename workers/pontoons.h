@@ -43,7 +43,7 @@ struct PontoonModel {
     ConstIntArray melex, meltyp, mnpc, mpmnpc, melgeo, melecc;
     RealView ecc;
     ConstIntArray mgetyp;
-    RealView tcrgeo;
+    ConstRealView tcrgeo;
     std::int64_t mxgepr = 0;
     ConstIntArray mexgeo;
     std::int64_t nel = 0, nnp = 0;

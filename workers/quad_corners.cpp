@@ -10,7 +10,7 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
-Vec at(RealView p) { return {p[1], p[2], p[3]}; }
+Vec at(ConstRealView p) { return {p[1], p[2], p[3]}; }
 Vec minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 Vec cross(const Vec& a, const Vec& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -29,7 +29,7 @@ std::int64_t other_element_at_node(std::int64_t iel, std::int64_t inode, const N
     return 0;
 }
 
-int QDNORM(RealView p1, RealView p2, RealView p3, RealView p4) {
+int QDNORM(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p4) {
     const Vec a1 = at(p1), a2 = at(p2), a3 = at(p3), a4 = at(p4);
     const Vec a = cross(minus(a1, a4), minus(a2, a1));
     const Vec b = cross(minus(a2, a1), minus(a3, a2));
@@ -42,7 +42,7 @@ int QDNORM(RealView p1, RealView p2, RealView p3, RealView p4) {
 }
 
 void QDORDR(std::array<std::int64_t, 4>& nodes, RealView tcoord) {
-    const RealView p1 = node_point(tcoord, nodes[0]);
+    const ConstRealView p1 = node_point(tcoord, nodes[0]);
     std::array<std::pair<double, std::size_t>, 3> d{};
     for (std::size_t k = 1; k < 4; ++k) d[k - 1] = {DIST3D(p1, node_point(tcoord, nodes[k])), k};
     std::stable_sort(d.begin(), d.end(), [](const auto& x, const auto& y) { return x.first > y.first; });

@@ -24,7 +24,7 @@ std::int64_t other_element_at_node(std::int64_t iel, std::int64_t inode, const N
 // and t > 0, -1 when both are below 0, else -2 when r·t < 0 and -3 when
 // r·t = 0.
 // QDNORM: quad normals.
-int QDNORM(RealView p1, RealView p2, RealView p3, RealView p4);
+int QDNORM(ConstRealView p1, ConstRealView p2, ConstRealView p3, ConstRealView p4);
 
 // The four nodes NODES reordered: node 1 first, then of the other three the
 // one at the middle distance from it, the farthest and the nearest (of equal

@@ -50,7 +50,7 @@ bool selected(ConstIntArray meltyp, ConstIntArray meshpr, std::int64_t e, std::i
 
 }  // namespace
 
-void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr) {
+void mesh_quad_region(ConstRealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr) {
     auto& [points, nodelist, pointers, nelem, npoint] = mesh;
     // Room for the grid when it is within the mesher's limits; the mesher
     // reports a larger one.
@@ -221,7 +221,7 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
     }
 }
 
-void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
+void run_quad_refinement(IntArray iw, ConstRealView rw, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, kMeshQ4, ierr); };
@@ -235,9 +235,9 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (!m.ok()) return failed();
     std::int64_t chosen = 0;
     {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray meshpr = m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray();
+        const ConstIntArray melex = m.array(arr::MELEX);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray meshpr = m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray();
         if (!m.ok()) return failed();
         std::int64_t m1 = 0, m2 = 0;
         for (std::int64_t e = 1; e <= std::min(n.nel, ssize_of(meltyp)); ++e) {
@@ -252,8 +252,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     Scratch scratch(m);  // MSCRA: per element its mesh divisions, four words
     {
         const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(4 * n.nel, 1));
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray meshpr = m.array(arr::MESHPR);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
+        const ConstIntArray meshpr = m.array(arr::MESHPR);
         if (!m.ok()) return failed();
         std::fill(mscra.begin(), mscra.end(), Word{0});
         std::int64_t m1 = 0, m2 = 0;
@@ -268,8 +268,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     std::vector<SubCell> cells;  // where each sub-element lies in its parent
     {
         const GrowthArrays a = growth_arrays(m);
-        const IntArray mparnt = m.array(arr::MPARNT);
-        const IntArray mscra = m.array(arr::MSCRA);
+        const IntArray mparnt = m.writable(arr::MPARNT);
+        const ConstIntArray mscra = m.array(arr::MSCRA);
         if (!m.ok()) return failed();
         refine_quads(n, a, mparnt, mscra, iaddex, lpu, st, &cells);
         if (st != 0) return failed();
@@ -285,7 +285,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     relayout_temperatures(m, before.nel, n.nel);
     if (!m.ok()) return failed();
     if (nldcs > 0 && m.booked(arr::SURLOA) && m.booked(arr::MLOTYP)) {
-        MSHLOA(n.nel, nldcs, m.array(arr::MELTYP), m.array(arr::MPARNT), m.array(arr::SURLOA), m.array(arr::MLOTYP),
+        MSHLOA(n.nel, nldcs, m.array(arr::MELTYP), m.array(arr::MPARNT), m.writable(arr::SURLOA), m.writable(arr::MLOTYP),
                lpu, st, cells);
         if (!m.ok() || st != 0) return failed();
     }
@@ -295,8 +295,8 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (st != 0) return failed();
     // Ids of the new items that collide with ids of the model get new ones.
     const std::int64_t nnp = m.count(prm::NNP);
-    NUMOCC(m.array(arr::MNPEX), nnp, -1, lpu, st);
-    if (st == 0) NUMOCC(m.array(arr::MELEX), n.nel, -1, lpu, st);
+    NUMOCC(m.writable(arr::MNPEX), nnp, -1, lpu, st);
+    if (st == 0) NUMOCC(m.writable(arr::MELEX), n.nel, -1, lpu, st);
     if (st != 0 || !m.ok()) return failed();
 }
 

@@ -31,7 +31,7 @@ struct LocalQuadMesh {
 // NPOINT are the counts. A failure of the mesher (above all more than 5000
 // points): its lines, "*** ERROR IN MOD_0172         ***", IERR = -1.
 // POINTS, NODELIST, POINTERS, NELEM and NPOINT are those of MESH.
-void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr);
+void mesh_quad_region(ConstRealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr);
 
 // Where a sub-element lies in the grid its parent was refined into: column
 // COL (0 .. N1 - 1, along the parent's side 1-2) and row ROW (0 .. N2 - 1,
@@ -74,6 +74,6 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
 
 // The whole refinement on the work array. A failure: the lines of the
 // failing routine, "*** ERROR IN MeshQ4_00 ***", IERR = -1.
-void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr);
+void run_quad_refinement(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -10,10 +10,15 @@
 #include "datastore/status.h"
 
 namespace korvane {
-void beam_division_counts(const DivisionModel& m, IntArray ndiv, RealView tlen, int lpu, int& ierr) {
+void beam_division_counts(const DivisionModel& m, IntArray ndiv, ConstRealView tlen, int lpu, int& ierr) {
     const std::int64_t nel = m.nel, mxgepr = m.mxgepr;
-    const ConstIntArray mnpc = m.mnpc, mpmnpc = m.mpmnpc, meltyp = m.meltyp, melgeo = m.melgeo, mgetyp = m.mgetyp;
-    const RealView tcrgeo = m.tcrgeo, tcoord = m.tcoord;
+    const ConstIntArray mnpc = m.mnpc;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray meltyp = m.meltyp;
+    const ConstIntArray melgeo = m.melgeo;
+    const ConstIntArray mgetyp = m.mgetyp;
+    const ConstRealView tcrgeo = m.tcrgeo;
+    const ConstRealView tcoord = m.tcoord;
     if (nel <= 0) return;
     require_elements("MOD_0142", nel, static_cast<std::int64_t>(ndiv.size()));
     require_elements("MOD_0142", nel, tlen.size());

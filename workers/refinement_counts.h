@@ -15,9 +15,9 @@ struct DivisionModel {
     ConstIntArray meltyp{};           // the type of each element
     ConstIntArray melgeo{};           // the geometry of each element
     ConstIntArray mgetyp{};           // the type of each geometry
-    RealView tcrgeo{};                // the geometry rows, MXGEPR reals each
+    ConstRealView tcrgeo{};                // the geometry rows, MXGEPR reals each
     std::int64_t mxgepr = 0;          // the reals of a geometry row
-    RealView tcoord{};                // the node coordinates, three reals a node
+    ConstRealView tcoord{};                // the node coordinates, three reals a node
 };
 
 // For every element e = 1..NEL of type 15 (beam) with |TLEN(e)| >= 1.0E-6:
@@ -31,6 +31,6 @@ struct DivisionModel {
 // before it are already set. A count that does not fit an integer (a unit of
 // 0) fails the same way after the line "   Divisions out of range, element (int.)  : "
 // with the element.
-void beam_division_counts(const DivisionModel& m, IntArray ndiv, RealView tlen, int lpu, int& ierr);
+void beam_division_counts(const DivisionModel& m, IntArray ndiv, ConstRealView tlen, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -314,7 +314,10 @@ void shrink_table_rows(const RowTable& table, std::int64_t& n, double tol, std::
                        const RowMarks& marks, int lpu, int& ierr, std::span<const char> keep) {
     const RealView t = table.t;
     const std::int64_t mxpr = table.mxpr;
-    const IntArray ityp = table.ityp, iext = table.iext, mark = marks.mark, map = marks.map;
+    const IntArray ityp = table.ityp;
+    const IntArray iext = table.iext;
+    const IntArray mark = marks.mark;
+    const IntArray map = marks.map;
     int st = 0;
     mark_duplicate_rows(t, mxpr, n, tol, mark, lpu, st, ityp, keep);
     if (st != 0) return fail_old_spaced(lpu, "ShriPrp01", ierr);

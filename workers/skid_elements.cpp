@@ -27,7 +27,7 @@ double distance(const Point3& p, const Point3& q) {
     return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }
 
-Point3 point(RealView tcoord, std::int64_t node) {
+Point3 point(ConstRealView tcoord, std::int64_t node) {
     return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
 }
 
@@ -119,7 +119,7 @@ void skid_friction_on_model_nodes(std::int64_t a, const SkidModel& m, const Skid
                                   GeneratedData& out, int lpu, int& ierr) {
     const ConstIntArray mnpex = m.mnpex;
     const std::int64_t nnp = m.nnp;
-    const RealView tcoord = m.tcoord;
+    const ConstRealView tcoord = m.tcoord;
     const Point3 &b1 = lines.b1, &b2 = lines.b2, &s1 = lines.s1, &s2 = lines.s2;
     const double t = lines.t;
     Writer w{{out, "SKIDFR2", lpu, ierr}};

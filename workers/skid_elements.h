@@ -38,7 +38,7 @@ struct SkidModel {
     ConstIntArray mnpex;         // the external node ids
     std::int64_t nnp = 0;        // the nodes
     ConstIntArray mnpc, mpmnpc;  // the element node lists (MNPC from MPMNPC(e))
-    RealView tcoord;             // the node coordinates, three reals a node
+    ConstRealView tcoord;             // the node coordinates, three reals a node
 };
 
 // The lines of a form-2 skid record: the barge line B1-B2, the skid line

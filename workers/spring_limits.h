@@ -26,7 +26,7 @@ void CRZRIG(std::int64_t nma, double crazyrig, double crazysft, std::int64_t mxm
 
 // What SACWSB works on.
 struct WishboneArrays {
-    RealView tcoord;
+    ConstRealView tcoord;
     IntArray meltyp, mnpc, mpmnpc, melgeo, melmat, melfix, melecc;
     ConstIntArray mgetyp;
     RealView tcrgeo;

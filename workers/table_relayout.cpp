@@ -28,7 +28,7 @@ Layout layout(std::string_view routine, std::int64_t nrowold, std::int64_t nrown
 
 }  // namespace
 
-void RTBRSZ(RealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
+void RTBRSZ(ConstRealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
             std::int64_t ncol, int /*lpu*/, int& /*ierr*/) {
     const Layout l = layout("RTBRSZ", nrowold, nrownew, nblock, ncol, old.size(), now.size());
     for (std::int64_t b = 0; b < l.blocks; ++b) {
@@ -69,23 +69,24 @@ void relayout_one(const Model& m, Name name, StoreClass cls, std::int64_t width,
     if constexpr (std::is_same_v<Name, IntArrayName>) {
         scratch.book(arr::MSCRA2, oldlen);
         if (!m.ok()) return;
-        std::copy_n(m.array(name).begin(), oldlen, m.array(arr::MSCRA2).begin());
+        std::copy_n(m.writable(name).begin(), oldlen, m.writable(arr::MSCRA2).begin());
         m.release(name);
         m.book(name, std::max<std::int64_t>(newlen, 1), cls);
         if (!m.ok()) return;
-        ITBRSZ(m.array(arr::MSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
+        ITBRSZ(m.writable(arr::MSCRA2), m.writable(name), rowsold, rows, nldcs, width, m.lpu(), st);
         scratch.release();
     } else {
         scratch.book(arr::TSCRA2, oldlen);
         if (!m.ok()) return;
         {
-            const RealView from = m.array(name), to = m.array(arr::TSCRA2);
+            const RealView from = m.writable(name);
+            const RealView to = m.writable(arr::TSCRA2);
             for (std::int64_t k = 1; k <= oldlen; ++k) to.set(k, from[k]);
         }
         m.release(name);
         m.book(name, std::max<std::int64_t>(newlen, 1), cls);
         if (!m.ok()) return;
-        RTBRSZ(m.array(arr::TSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
+        RTBRSZ(m.writable(arr::TSCRA2), m.writable(name), rowsold, rows, nldcs, width, m.lpu(), st);
         scratch.release();
     }
 }

@@ -15,7 +15,7 @@ namespace korvane {
 // NROWOLD rows). Arrays shorter than their layout are a fault of the caller
 // (std::out_of_range).
 // RTBRSZ: real table resize.
-void RTBRSZ(RealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
+void RTBRSZ(ConstRealView old, RealView now, std::int64_t nrowold, std::int64_t nrownew, std::int64_t nblock,
             std::int64_t ncol, int lpu, int& ierr);
 // The same for integers.
 // ITBRSZ: integer table resize.

@@ -57,8 +57,11 @@ constexpr const char* kDofNames[] = {" ! X-Force", " ! Y-Force", " ! Z-Force",
 // exactly two nodes of the model or the axes fail.
 bool element_axes(std::int64_t iel, const HistoryModel& m, double (&tb)[12], int lpu) {
     const std::int64_t nnp = m.nnp, nel = m.nel;
-    const ConstIntArray mnpc = m.mnpc, mpmnpc = m.mpmnpc, melloc = m.melloc;
-    const RealView tcoord = m.tcoord, zloc = m.zloc;
+    const ConstIntArray mnpc = m.mnpc;
+    const ConstIntArray mpmnpc = m.mpmnpc;
+    const ConstIntArray melloc = m.melloc;
+    const ConstRealView tcoord = m.tcoord;
+    const ConstRealView zloc = m.zloc;
     if (iel > nel || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return false;
     const std::int64_t first = iw_at(mpmnpc, iel);
     if (iw_at(mpmnpc, iel + 1) - first != 2 || first < 1 || first + 1 > static_cast<std::int64_t>(mnpc.size()))
@@ -172,7 +175,8 @@ double LDHIST(double t, const std::array<double, 5>& curve, int& ierr) {
 void time_history_node_loads(const HistoryModel& m, std::vector<double>& tab, const TimeHistoryLoad& load,
                              std::vector<std::string>& out, int lpu, int& ierr, std::string* why) {
     const std::int64_t nnp = m.nnp, ncol = load.ncol, nlin = load.nlin, lc = load.lc, inp = load.inp, iel = load.iel;
-    const ConstIntArray mnpex = m.mnpex, melex = m.melex;
+    const ConstIntArray mnpex = m.mnpex;
+    const ConstIntArray melex = m.melex;
     const std::array<int, 6>& msign = load.msign;
     const auto failed = [&] { fail_message(lpu, "LOA_0153", ierr); };
     if (ncol != 4 && ncol != 7) {

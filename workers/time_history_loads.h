@@ -55,9 +55,9 @@ struct HistoryModel {
     ConstIntArray mnpex{};           // the external node ids
     ConstIntArray melex{};           // the external element ids
     ConstIntArray mnpc{}, mpmnpc{};  // the element node lists (MNPC from MPMNPC(e))
-    RealView tcoord{};               // the node coordinates, three reals a node
+    ConstRealView tcoord{};               // the node coordinates, three reals a node
     ConstIntArray melloc{};          // the local-axis reference of each element
-    RealView zloc{};                 // the local-axis vectors, three reals each
+    ConstRealView zloc{};                 // the local-axis vectors, three reals each
 };
 
 // What a time-history record asks for besides its table.

@@ -341,7 +341,7 @@ double beam_angle_at_node(std::int64_t iel, Word node, const GrowthArrays& a, co
     return angle * 57.29578;
 }
 
-void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void generate_wood_springs(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "Wood00", ierr); };
@@ -359,8 +359,8 @@ void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     std::vector<std::pair<Word, Word>> halves;
     {
         const GrowthArrays a = growth_arrays(m);
-        const IntArray melprp = m.array(arr::MELPRP);
-        const IntArray melmod = m.booked(arr::MELMOD) ? m.array(arr::MELMOD) : IntArray();
+        const IntArray melprp = m.writable(arr::MELPRP);
+        const IntArray melmod = m.booked(arr::MELMOD) ? m.writable(arr::MELMOD) : IntArray();
         if (!m.ok() || ssize_of(melprp) < n.nel) return failed();
         std::vector<std::array<Word, 2>> pairs;
         UNQPAI(n.nel, a.melgeo, a.melmat, pairs, melprp);
@@ -403,7 +403,7 @@ void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // A distributed load (q1, q2) of a cut beam: (q1, qm) on its first half,
     // (qm, q2) on its second, qm the mean.
     if (nldcs > 0 && m.booked(arr::DISLOA) && !halves.empty()) {
-        const RealView disloa = m.array(arr::DISLOA);
+        const RealView disloa = m.writable(arr::DISLOA);
         if (!m.ok() || disloa.size() < 6 * n.nel * nldcs) return failed();
         for (std::int64_t c = 0; c < nldcs; ++c) {
             for (const auto& [e, h] : halves) {

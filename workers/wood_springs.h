@@ -65,6 +65,6 @@ double beam_angle_at_node(std::int64_t iel, Word node, const GrowthArrays& a, co
 
 // The whole generation on the work array. A failure: its lines and "***
 // ERROR IN Wood00 ***"; IERR = -1.
-void generate_wood_springs(IntArray iw, RealView rw, int lpu, int& ierr);
+void generate_wood_springs(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -312,7 +312,7 @@ struct ElementPass {
     std::vector<DataField> fields;    // the data line read last
     std::string text;
     int lru = 0, lto = 0, lpu = 0;
-    RealView tcoord;                  // the node coordinates (x, y, z a node)
+    ConstRealView tcoord;                  // the node coordinates (x, y, z a node)
     ConstIntArray mnpex;              // the node labels
 
     // One element: its label, type, set, nodes and middle node.
@@ -593,9 +593,9 @@ bool oriented(const aba::FileFacts& facts, std::int64_t set) {
 // when an element has no section (listed on LTO and LPU) or after a failed
 // look-up (ST stepped).
 bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int lto, int lpu, int& st) {
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray melgeo = m.array(arr::MELGEO, nel);
-    const IntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const IntArray melgeo = m.writable(arr::MELGEO, nel);
+    const IntArray melmat = m.writable(arr::MELMAT, nel);
     if (st != 0) return false;
     bool missing = false;
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -605,7 +605,7 @@ bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, int l
     }
     if (missing) return false;
     const std::int64_t nge = m.count(prm::NGE);
-    const IntArray msetma = m.array(aba::MSETMA, nge);
+    const ConstIntArray msetma = m.array(aba::MSETMA, nge);
     if (st != 0) return false;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t set = iw_at(sets, e);
@@ -661,11 +661,11 @@ bool along_planar_n1(const std::array<double, 3>& n) { return n[0] == 0.0 && n[1
 // cannot lay the section. False after a failure (ST stepped).
 bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::int64_t nwmnpc, const AxesContext& c,
                      std::int64_t& nlc, int& st) {
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.array(arr::MNPC, nwmnpc);
-    const RealView tcoord = m.array(arr::TCOORD);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC, nwmnpc);
+    const RealView tcoord = m.writable(arr::TCOORD);
     if (st != 0) return false;
     const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
     std::vector<std::pair<std::int64_t, std::array<double, 3>>> axes;  // element, local z
@@ -719,7 +719,7 @@ bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::
 
 }  // namespace
 
-void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
+void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
                  int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -799,7 +799,7 @@ void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
     if (st != 0) return failed();
 }
 
-void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto,
+void A_ELEST(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto,
              int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -807,7 +807,7 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& f
     const std::int64_t nel = m.count(prm::NEL);
     const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
     const aba::NameIndex sections(m.array(aba::ICHSET));
-    const IntArray melspl = m.array(aba::MELSPL, nel);
+    const ConstIntArray melspl = m.array(aba::MELSPL, nel);
     if (st != 0) {
         ierr += st;
         return;
@@ -819,7 +819,7 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& f
     if (st != 0) ierr += st;
 }
 
-void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
+void A_RMNODE(IntArray iwx, ConstRealView /*rwx*/, int lto, int lpu, int& ierr) {
     int st = 0;
     // The routine's name is written right-aligned in its line.
     auto failed = [&] { fail_set(lpu, "     A_RMNODE", ierr); };
@@ -835,9 +835,9 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray skip = scratch.subspan(static_cast<std::size_t>(nnp), static_cast<std::size_t>(nnp));
     const IntArray inew = scratch.subspan(static_cast<std::size_t>(2 * nnp), static_cast<std::size_t>(nnp));
 
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray mnpc = m.writable(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray mnpex = m.writable(arr::MNPEX, nnp);
     if (st != 0) return failed();
     GTMXNP(mnpc, mpmnpc, nel, nnp, count, 0);
     std::int64_t kept = 0;
@@ -865,8 +865,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         aba::warn(lto, lpu, dashes);
 
         UPDNPC(mnpc, mpmnpc, nel, nnp, skip, inew, lpu, st);
-        const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-        const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+        const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+        const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
         if (st != 0) return failed();
         // The boundary codes of the idle nodes go with them: nothing left
         // out without a word.
@@ -886,8 +886,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
 
         // The node sets: members renumbered, removed nodes leave their sets.
         if (nnset > 0) {
-            const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
-            const IntArray mnset = m.array(arr::MNSET);
+            const IntArray mpmnset = m.writable(arr::MPMNSET, nnset + 1);
+            const IntArray mnset = m.writable(arr::MNSET);
             const std::vector<std::string> names = aba::names_by_value(m.array(arr::ICNSET), nnset);
             if (st != 0) return failed();
             std::int64_t to = 1;
@@ -934,7 +934,7 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     if (st != 0) return failed();
 }
 
-void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_ELMGRP(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
               int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -952,7 +952,7 @@ void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& 
     sets.room = ARSPAC(iwx);
     {
         const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
-        const IntArray melspl = m.array(aba::MELSPL, nel);
+        const ConstIntArray melspl = m.array(aba::MELSPL, nel);
         if (st != 0) return failed();
         const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu, scan, facts};
         if (!scan_element_sets(sets, c, st)) {

@@ -44,22 +44,22 @@ struct FileFacts;  // abaqus_support.h
 // The element pass. Nothing is done when LRU < 1. The midnode question is
 // asked on LTO and answered on LTI when LTI·LTO >= 1 (default: skip the
 // middle node).
-void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
+void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
                  int lpu, int& ierr);
 
 // Gives the elements listed under each "*ELSET" whose name is a section set
 // that set's number in ISET (one word per element, internal order).
-void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, IntArray iset, int lto,
+void A_ELEST(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, IntArray iset, int lto,
              int lpu, int& ierr);
 
 // Removes the nodes that no element uses (they are listed as skipped, and
 // their labels kept in MNPIDL for the load pass), renumbers the element nodes and the node sets, and builds the
 // elements-per-node lists MNELNP/MELNP (MXELNP the most elements at a node).
-void A_RMNODE(IntArray iwx, RealView rwx, int lto, int lpu, int& ierr);
+void A_RMNODE(IntArray iwx, ConstRealView rwx, int lto, int lpu, int& ierr);
 
 // The element groups. Nothing is done when LRU < 1. Two "*ELSET" blocks of
 // one name fail ("Set is Doubly Defined").
-void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_ELMGRP(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
               int& ierr);
 
 }  // namespace korvane

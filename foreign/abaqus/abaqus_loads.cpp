@@ -61,7 +61,7 @@ struct Loaded {
 // where they stand, so that a set of the whole model costs no list of its
 // own.
 struct LoadTargets {
-    IntArray megr, melex;
+    ConstIntArray megr, melex;
     std::int64_t first = 0, last = 0;
     std::optional<Loaded> one;  // the element of the label given
     // F(Loaded) for each in turn, until F returns false; false then.
@@ -89,17 +89,17 @@ struct LoadPass {
     std::int64_t nnp = 0, nel = 0, nnset = 0;
     IntArray mexloa;
     RealView conloa, disloa, volmlo;
-    IntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
+    ConstIntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
     aba::NameIndex node_sets;
     aba::LabelIndex nodes, elements;
     std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
-    IntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
+    ConstIntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
     std::int64_t left_out = 0;                                 // load components on idle nodes
     // The element groups, looked up at the first load on a set.
     bool groups_read = false;
     std::int64_t neset = 0;
     aba::NameIndex groups;
-    IntArray mpmegr, megr;
+    ConstIntArray mpmegr, megr;
     // The data line read last and the entries of the block kind.
     std::vector<MixedItem> items;
     std::string text;
@@ -532,7 +532,7 @@ bool look_up_targets(LoadPass& p, int& st) {
     p.melex = m.array(arr::MELEX, p.nel);
     p.mnpc = m.array(arr::MNPC);
     p.mpmnpc = m.array(arr::MPMNPC, p.nel + 1);
-    const IntArray melmid = m.array(aba::MELMID, p.nel);
+    const ConstIntArray melmid = m.array(aba::MELMID, p.nel);
     p.melspl = m.array(aba::MELSPL, p.nel);
     p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
     p.mnset = m.array(arr::MNSET);
@@ -548,7 +548,7 @@ bool look_up_targets(LoadPass& p, int& st) {
 
 }  // namespace
 
-void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto,
+void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto,
                  int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;

@@ -34,7 +34,7 @@ struct FileFacts;  // abaqus_support.h
 // left unread (answer Y to read them)" on LTO and LPU when there are any. Nothing is done when
 // LRU < 1. Failures write their lines to LPU and decrement IERR; warnings go
 // to LTO and LPU.
-void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView rwx, int decode, aba::FileFacts& facts, int lru, int lto,
+void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, int decode, aba::FileFacts& facts, int lru, int lto,
                  int lpu, int& ierr);
 
 }  // namespace korvane

@@ -145,7 +145,7 @@ bool read_material_options(AbaqusScan& scan, MaterialValues& v, aba::FileFacts& 
 
 }  // namespace
 
-void A_MAT(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_MAT(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
            int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -285,10 +285,10 @@ void warn_material_values(IntArray iwx, const aba::FileFacts& facts, int lru, in
     const Model m(iwx, lpu, st);
     const std::int64_t nma = m.count(prm::NMA);
     const std::int64_t nel = m.count(prm::NEL);
-    const RealView tmapa = m.array(arr::TMAPA, nma * kRow);
-    const IntArray melmat = m.array(arr::MELMAT, nel);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray store = m.array(aba::ICHMAT);
+    const ConstRealView tmapa = m.array(arr::TMAPA, nma * kRow);
+    const ConstIntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray store = m.array(aba::ICHMAT);
     if (st != 0) {
         --ierr;
         return;

@@ -30,7 +30,7 @@ struct FileFacts;  // abaqus_support.h
 // The material pass. Nothing is done when LRU < 1. Failures write their
 // lines and "*** ERROR IN A_MAT" to LPU and decrement IERR; a name defined
 // twice is refused on the line of its second *MATERIAL as well.
-void A_MAT(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void A_MAT(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
 
 // After the element pass: every material that elements use whose Young's
 // modulus is not above zero (an *ELASTIC missing, or giving 0 or less) or

@@ -114,11 +114,11 @@ void read_boundaries(AbaqusScan& scan, IntArray iwx, aba::FileFacts& facts, int 
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nnset = m.count(prm::nNSet);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
-    const IntArray store = m.array(arr::ICNSET);
-    const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
-    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const ConstIntArray mnpex = m.array(arr::MNPEX, nnp);
+    const ConstIntArray store = m.array(arr::ICNSET);
+    const ConstIntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
+    const ConstIntArray mnset = m.array(arr::MNSET);
     if (st != 0) return;
     // Cleared by the memory system, which leaves words never written as
     // they are (zero).
@@ -241,7 +241,7 @@ void read_boundaries(AbaqusScan& scan, IntArray iwx, aba::FileFacts& facts, int 
 
 }  // namespace
 
-void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
                  int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -341,7 +341,7 @@ void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& f
     if (st != 0) return failed();
 }
 
-void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_NSETSTG(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
                int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -353,7 +353,7 @@ void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts&
     }
     const IntArray store = m.book(arr::ICNSET, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const ConstIntArray mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) {
         --ierr;
         return;

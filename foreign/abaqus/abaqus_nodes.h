@@ -34,11 +34,11 @@ struct FileFacts;  // abaqus_support.h
 
 
 // The node pass. Nothing is done when LRU < 1.
-void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
                  int& ierr);
 
 // The node sets (called by Tolvek_NODE after it restarts the reader).
-void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+void A_NSETSTG(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
                int& ierr);
 
 }  // namespace korvane

@@ -108,7 +108,7 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     if (ierr == 0) list_lines_not_read(scan, facts, lru, lto, lpu, ierr);
 }
 
-int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     return run_foreign_frame(kAbaqus, state.frame, iwx, rwx, nwx, iw, rw, mode);
 }

@@ -32,7 +32,7 @@ struct AbaqusReaderState {
 // work space IWX/RWX of NWX words, 4 put the model counts into the main
 // MSTRU, 5 copy the model into the main work array IW/RW. 0 on success, -1
 // after the failure banner.
-int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 // The read-mode passes of the ABAQUS reader (the frame has opened the

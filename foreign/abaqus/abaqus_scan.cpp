@@ -1099,7 +1099,7 @@ void ABAGTSET(std::int64_t iset, ConstIntArray ptr, ConstIntArray memb, ConstInt
     for (std::int64_t k = 1; k <= n; ++k) iw_at(out, k) = iw_at(index, iw_at(memb, first + k - 1));
 }
 
-bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, RealView tab, IntArray ids) {
+bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, ConstRealView tab, IntArray ids) {
     bool ok = true;
     for (std::int64_t i = 1; i <= n; ++i) {
         if (iw_at(itype, i) != geo::kPipe) continue;

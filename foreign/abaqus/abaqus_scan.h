@@ -296,7 +296,7 @@ void ABAGTSET(std::int64_t iset, ConstIntArray ptr, ConstIntArray memb, ConstInt
 // IDS(i) := 1000·[a] + [b] when b >= 1, else 1000·[1000·a] + [1000·b], where a
 // and b are the row's second and third values and [x] rounds halves away from
 // zero. An id that does not fit a word leaves IDS(i) and gives false.
-bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, RealView tab, IntArray ids);
+bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, ConstRealView tab, IntArray ids);
 
 // A pointer list of N lists of one member each: PTR(1) = 1, MEMB(i) = i,
 // PTR(i+1) = i + 1.

@@ -339,7 +339,7 @@ private:
     std::int64_t number(const std::array<double, 5>& key, Made made, std::int64_t line);
 
     std::int64_t nma_ = 0;
-    RealView tmapa_;
+    ConstRealView tmapa_;
     std::vector<Made> made_;
     std::map<std::array<double, 5>, std::size_t> index_;  // (source, E, ratio, density, expansion) -> made_
 };
@@ -399,8 +399,8 @@ bool SectionMaterials::append(const Model& m, aba::FileFacts& facts, int& st) co
     std::vector<Word> mexmat(static_cast<std::size_t>(n)), matyp(static_cast<std::size_t>(n));
     std::vector<double> rows(static_cast<std::size_t>(n * kMaterialRow), 0.0);
     {
-        const IntArray numbers = m.array(arr::MEXMAT, nma_);
-        const IntArray types = m.array(arr::MATYP, nma_);
+        const ConstIntArray numbers = m.array(arr::MEXMAT, nma_);
+        const ConstIntArray types = m.array(arr::MATYP, nma_);
         if (st != 0) return false;
         std::copy(numbers.begin(), numbers.end(), mexmat.begin());
         std::copy(types.begin(), types.end(), matyp.begin());
@@ -649,7 +649,7 @@ bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) 
 
 // Gives the pipes ids made of their dimensions, each unique (a taken id
 // steps up to the next free one). False when an id does not fit a word.
-bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArray mexgeo) {
+bool unique_pipe_ids(std::int64_t nge, ConstIntArray mgetyp, ConstRealView tcrgeo, IntArray mexgeo) {
     if (!ABAGEOID(nge, kRow, mgetyp, tcrgeo, mexgeo)) return false;
     std::unordered_set<std::int64_t> taken;
     for (std::int64_t k = 1; k <= nge; ++k)
@@ -667,7 +667,7 @@ bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArra
 
 }  // namespace
 
-void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
+void A_PROP(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
             int& ierr) {
     if (lru < 1) return;
     int st = 0;
@@ -676,7 +676,7 @@ void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& fa
     const Model m(iwx, lpu, st);
     const aba::NameIndex materials(m.array(aba::ICHMAT));
     const std::int64_t nma = m.count(prm::NMA);
-    SectionMaterials general(nma, m.array(arr::TMAPA, nma * m.count(prm::MXMAPR)));
+    SectionMaterials general(nma, m.writable(arr::TMAPA, nma * m.count(prm::MXMAPR)));
     const IntArray store = m.book(aba::ICHSET, aba::kSectionStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kSectionStoreWords, 1, 1, lpu, st);
     Scratch held(m);
@@ -735,7 +735,7 @@ void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& fa
     aba::progress(lto, fmt::int_field(p.beams, 6) + " *BEAM  SECTION found");
     aba::progress(lto, fmt::int_field(p.shells, 6) + " *SHELL SECTION found");
 
-    const IntArray sections = m.array(aba::ICHSET);
+    const ConstIntArray sections = m.array(aba::ICHSET);
     if (st == 0) aba::list_names(facts, sections, aba::kSectionListUnit, "_abq_elsets.txt", lpu, st);
     if (st != 0) return failed();
 }

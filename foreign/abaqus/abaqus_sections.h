@@ -35,7 +35,7 @@ struct FileFacts;  // abaqus_support.h
 // The section pass. Nothing is done when LRU < 1. LTI and LTO are the
 // terminal (the pipe question is asked when LTI·LTO >= 1). Failures write
 // their lines with "*** ERROR IN A_PROP" to LPU and decrement IERR.
-void A_PROP(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
+void A_PROP(AbaqusScan& scan, IntArray iwx, ConstRealView rwx, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
             int& ierr);
 
 }  // namespace korvane

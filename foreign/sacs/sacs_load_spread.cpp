@@ -48,7 +48,7 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
                               ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
         m.clear(n);
     a.elements = {m.array(arr::MNPC),   m.array(arr::MPMNPC), m.array(arr::MELECC), m.array(arr::MELLOC),
-                  m.array(arr::TCOORD), m.array(arr::ECC),    m.array(arr::ZLOC),   {}};
+                  m.writable(arr::TCOORD), m.writable(arr::ECC),    m.writable(arr::ZLOC),   {}};
     return a;
 }
 

@@ -281,7 +281,7 @@ bool LoadCards::member_load(std::string_view c, std::int64_t ilc, std::int64_t n
 
 }  // namespace
 
-void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, ConstRealView rwx, int lflag, SacsInput& in, int lto, int lpu,
               int& ierr) {
     if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";

@@ -21,7 +21,7 @@ class CaseCardList;
 }  // namespace sacs
 
 // The pass; LFLAG -1 decodes loads, 0 books the load arrays empty.
-void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, ConstRealView rwx, int lflag, SacsInput& in, int lto, int lpu,
               int& ierr);
 
 // The LCOMB cards among CARDS (the file's lines from its first) listed on

@@ -696,9 +696,9 @@ bool read_members(MemberPass& p) {
 bool load_joints(MemberPass& p) {
     p.nodes.nnp = p.m.count(prm::NNP);
     p.mxnp = p.m.count(prm::MXNP);
-    const IntArray a = p.m.array(arr::MNPEX, p.nodes.nnp);
-    const IntArray b = p.m.array(arr::NBOUN, 6 * p.nodes.nnp);
-    const RealView t = p.m.array(arr::TCOORD, 3 * p.nodes.nnp);
+    const ConstIntArray a = p.m.array(arr::MNPEX, p.nodes.nnp);
+    const ConstIntArray b = p.m.array(arr::NBOUN, 6 * p.nodes.nnp);
+    const ConstRealView t = p.m.array(arr::TCOORD, 3 * p.nodes.nnp);
     if (p.st != 0) return false;
     p.nodes.mnpex.assign(a.begin(), a.end());
     p.nodes.nboun.assign(b.begin(), b.end());
@@ -792,9 +792,9 @@ bool node_element_lists(MemberPass& p) {
     }
     m.put(prm::MXELNP, mxelnp);
     const IntArray melnp = m.book(arr::MELNP, mxelnp * nnp, "STRU");
-    const IntArray mnelnp2 = m.array(arr::MNELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnelnp2 = m.writable(arr::MNELNP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (p.st == 0) MKELNP(cmnpc, cmpmnpc, nel, nnp, {mxelnp, mnelnp2, melnp}, melex, mnpex, lpx, p.st);
     m.put(prm::NEL, nel);
     m.put(prm::NNP, nnp);
@@ -831,8 +831,8 @@ bool ids_within_limit(MemberPass& p) {
 // so that as many ids held there as nodes (elements) means that none is
 // repeated: nothing for the count to find, and it is not made.
 bool unique_ids(MemberPass& p) {
-    const IntArray mnpex = p.m.array(arr::MNPEX);
-    const IntArray melex = p.m.array(arr::MELEX);
+    const IntArray mnpex = p.m.writable(arr::MNPEX);
+    const IntArray melex = p.m.writable(arr::MELEX);
     int ost = 0;
     if (static_cast<std::int64_t>(p.d.node_of_id.size()) != p.nodes.nnp) NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
     if (ost != 0) {
@@ -939,7 +939,7 @@ void RENDUP(IntArray ids, std::int64_t n, int /*lpu*/, int& /*ierr*/) {
     }
 }
 
-void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lti, int lto, int lpu, int& ierr) {
+void SAC_ELEM(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int lti, int lto, int lpu, int& ierr) {
     if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);

@@ -20,7 +20,7 @@ struct ReaderData;
 // The pass. Reads IUNIT, NNP, MXNP, ISTRUCAD from MSTRU and the groups and
 // joints of the earlier passes; books the element arrays of the private
 // model and puts NEL, NNP, NLC, NECC, NMEMB, NWMNPC, MXELNP, NELGRP, ...
-void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView rw, SacsInput& in, int lti, int lto, int lpu, int& ierr);
+void SAC_ELEM(sacs::ReaderData& d, IntArray iw, ConstRealView rw, SacsInput& in, int lti, int lto, int lpu, int& ierr);
 
 // Makes repeated ids among IDS(1..N) unique: of each id the first occurrence
 // keeps it, the others get the largest id (at least 0) + 1, + 2, ... in

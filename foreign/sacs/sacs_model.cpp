@@ -276,7 +276,7 @@ bool store_joints(IntArray iw, const JointTables& t, int iunit, int strucad, int
 
 }  // namespace
 
-void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
     if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_NODE";
     int iunit = 1;
@@ -396,7 +396,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, 
 
 // ---- Sections ----
 
-void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+void SAC_SECT(sacs::ReaderData& d, ConstIntArray /*iw*/, ConstRealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
     if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_SECT";
     const double f = sacs::length_factor(d.iunit, d.strucad);
@@ -1199,7 +1199,7 @@ void store_properties(const Model& m, const Properties& p, std::int64_t ngrup, s
 
 }  // namespace
 
-void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+void SAC_GRUP(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
     if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
@@ -1262,9 +1262,11 @@ void warn_unsound_materials(const sacs::ReaderData& d, IntArray iw, SacsInput& i
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nma = m.count(prm::NMA), nel = m.count(prm::NEL), mxmapr = m.count(prm::MXMAPR);
-    const IntArray matyp = m.array(arr::MATYP, nma), mexmat = m.array(arr::MEXMAT, nma);
-    const RealView tmapa = m.array(arr::TMAPA, mxmapr * nma);
-    const IntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
+    const ConstIntArray matyp = m.array(arr::MATYP, nma);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT, nma);
+    const ConstRealView tmapa = m.array(arr::TMAPA, mxmapr * nma);
+    const ConstIntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
     if (st != 0 || mxmapr < 4) {
         routine_line(in, lpu, "SAC_ELEM");
         --ierr;
@@ -1316,12 +1318,12 @@ void warn_unsound_materials(const sacs::ReaderData& d, IntArray iw, SacsInput& i
 
 // ---- Joint weights ----
 
-void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int /*lti*/, int lto, int lpu,
+void SAC_MASS(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int /*lti*/, int lto, int lpu,
               int& ierr) {
     if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
-    const RealView tnmass = m.array(arr::TNMASS);
+    const RealView tnmass = m.writable(arr::TNMASS);
     if (st != 0) {
         routine_line(in, lpu, "SAC_MASS");
         --ierr;

@@ -180,7 +180,7 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     reader_question("Special wide format for geo print   ? ", false, c.lti, lto);
 }
 
-int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
                                        prm::LRUSAC, sacs_passes};

@@ -18,7 +18,7 @@ struct SacsReaderState {
 };
 
 // The SACS reader on the frame (MODE 2, 4 or 5).
-int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 }  // namespace korvane

@@ -598,7 +598,7 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
     }
 }
 
-void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
+void store_case_titles(const std::vector<std::string>& titles, ConstIntArray mexloa, IntArray icloty,
                        std::int64_t ilc, SacsInput& in, int lto, int list, int lpu, int& cst) {
     std::vector<std::string> rows;
     for (std::int64_t c = 1; c <= ilc; ++c) {

@@ -365,7 +365,7 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
 // the title on LTO and on LIST (when above 0), and into ICLOTY (80
 // characters a case), then three empty lines on both. CST decremented when
 // the titles cannot be stored.
-void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
+void store_case_titles(const std::vector<std::string>& titles, ConstIntArray mexloa, IntArray icloty,
                        std::int64_t ilc, SacsInput& in, int lto, int list, int lpu, int& cst);
 
 // A pass that needs a KEY card and found none (the search read LU to its

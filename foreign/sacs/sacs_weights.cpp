@@ -176,7 +176,7 @@ bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64
         --ierr_;
         return false;
     }
-    const RealView tcoord = loads_.elements.tcoord;
+    const ConstRealView tcoord = loads_.elements.tcoord;
     double len = 0;
     for (int k = 1; k <= 3; ++k) {
         const double dx = tcoord[3 * (*pb - 1) + k] - tcoord[3 * (*pa - 1) + k];
@@ -218,7 +218,7 @@ bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64
 
 }  // namespace
 
-void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, ConstRealView rwx, int lflag, SacsInput& in, int lto, int lpu,
               int& ierr) {
     if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_WGHT";
@@ -283,7 +283,7 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsIn
     }
 }
 
-void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int lflag, SacsInput& in, int lto, int lpu,
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, ConstRealView /*rwx*/, int lflag, SacsInput& in, int lto, int lpu,
                   int& ierr) {
     if (in.unit() < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";

@@ -16,10 +16,10 @@ struct ReaderData;
 }  // namespace sacs
 
 // SAC_WGHT: the weight pass (WGHTCN cases into the load cases of the model).
-void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, ConstRealView rwx, int lflag, SacsInput& in, int lto, int lpu,
               int& ierr);
 // Sac_WghtCase: the weight-case list and the chosen combination (LOADCN, LDCOMB).
-void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, ConstRealView rwx, int lflag, SacsInput& in, int lto, int lpu,
                   int& ierr);
 
 }  // namespace korvane

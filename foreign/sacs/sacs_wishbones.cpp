@@ -95,9 +95,12 @@ bool grow(MemberPass& p, Growth& g) {
     // (the element store books it cleared).
     if (!g.any) return true;
     g.meltrans.assign(static_cast<std::size_t>(nelcap), 0);
-    const IntArray a1 = m.array(arr::MEXMAT), a2 = m.array(arr::MATYP), a3 = m.array(arr::MEXGEO),
-                   a4 = m.array(arr::MGETYP);
-    const RealView r1 = m.array(arr::TMAPA), r2 = m.array(arr::TCRGEO);
+    const ConstIntArray a1 = m.array(arr::MEXMAT);
+    const ConstIntArray a2 = m.array(arr::MATYP);
+    const ConstIntArray a3 = m.array(arr::MEXGEO);
+    const ConstIntArray a4 = m.array(arr::MGETYP);
+    const ConstRealView r1 = m.array(arr::TMAPA);
+    const ConstRealView r2 = m.array(arr::TCRGEO);
     if (p.st != 0) {
         p.fail();
         return false;

@@ -21,7 +21,7 @@ bool unit(Vec& v) {
     return true;
 }
 
-bool member_axes(RealView x1, RealView x2, int up, MemberAxes& a) {
+bool member_axes(ConstRealView x1, ConstRealView x2, int up, MemberAxes& a) {
     for (std::size_t c = 0; c < 3; ++c)
         a.x[c] = x2[static_cast<std::int64_t>(c) + 1] - x1[static_cast<std::int64_t>(c) + 1];
     if (!unit(a.x)) return false;

@@ -34,7 +34,7 @@ struct MemberAxes {
 };
 // The axes at a BETA of 0 of the member from X1 to X2 (three coordinates
 // each); false for a member of no length or whose length is no number.
-bool member_axes(RealView x1, RealView x2, int up, MemberAxes& a);
+bool member_axes(ConstRealView x1, ConstRealView x2, int up, MemberAxes& a);
 // The axes turned by BETA degrees about the member's axis (right-handed
 // about local x, as STAAD turns them).
 MemberAxes turned(const MemberAxes& a, double beta);

@@ -363,122 +363,169 @@ std::string name_text(std::string_view s) {
     return t;
 }
 
-// START GROUP DEFINITION (STAD_GROUP).
-void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
-    int st = 0;
-    stad::Groups& g = rd.groups;
-    g = {};
-    std::vector<std::string> names;
-    {
-        const Model m(iwx, lpu, st);
-        const std::int64_t nel = m.count(prm::NEL);
-        const IntArray melex = m.array(arr::MELEX, nel), meltyp = m.array(arr::MELTYP, nel);
-        const stad::IdIndex elements(melex, nel);
-        if (st != 0) {
-            ierr += st;
-            return;
+// The group lines of START GROUP DEFINITION as they are read: the groups
+// into RD's groups, their names in order into NAMES, looked up in the
+// element arrays of the model; ST below 0 after a faulty line (its lines
+// on LPU).
+struct GroupReading {
+    stad::Reading& rd;
+    std::vector<std::string>& names;
+    ConstIntArray melex, meltyp;
+    std::int64_t nel = 0;
+    const stad::IdIndex& elements;
+    int lpu = 0;
+    int& st;
+    std::vector<std::int64_t> ids{};
+    // Inside a JOINT, FLOOR or SOLID section: the kind of its groups,
+    // which are not read (a GEOMETRY group lists members and elements, as
+    // a MEMBER or ELEMENT group does), and the lines passed over so.
+    std::string skipping{};
+    std::int64_t skipped = 0;
+
+    // The failure of the line at hand: the routine's lines, then TEXT.
+    void fail(std::string_view text) {
+        stad::pass_line(rd, lpu, "STAD_GROUP");
+        stad::line(rd, lpu, text);
+        --st;
+    }
+};
+
+// Whether L is a section word of the group lines (MEMBER, ELEMENT,
+// GEOMETRY; JOINT, FLOOR, SOLID), which sets the kind of the groups after it.
+bool group_kind_word(GroupReading& r, const stad::Line& l) {
+    if (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "GEO")) {
+        r.skipping.clear();
+        return true;
+    }
+    if (l.starts(1, "JOI") || l.starts(1, "FLO") || l.starts(1, "SOL")) {
+        r.skipping = l.starts(1, "JOI") ? "joint" : (l.starts(1, "FLO") ? "floor" : "solid");
+        return true;
+    }
+    return false;
+}
+
+// ALL: every member and element; BEAM: every member; PLATE: every plate
+// (STAAD.Pro Help, TR.16.1), as the only word of the list: whether L's
+// list is one, its elements put into the group at hand.
+bool whole_kind_group(GroupReading& r, const stad::Line& l) {
+    if (l.n != 2 || !(l.starts(2, "ALL") || l.starts(2, "BEA") || l.starts(2, "PLA"))) return false;
+    const bool all = l.starts(2, "ALL"), beams = l.starts(2, "BEA");
+    stad::Groups& g = r.rd.groups;
+    for (std::int64_t e = 1; e <= r.nel; ++e) {
+        if (!all && (iw_at(r.meltyp, e) == elt::kBeam) != beams) continue;
+        g.members.back().push_back(static_cast<Word>(e));
+        g.ids.back().push_back(iw_at(r.melex, e));
+    }
+    return true;
+}
+
+// The ids of L's list (items 2 on) put into the group NAME at hand; false
+// after a faulty list or an id that is no member or element.
+bool listed_group(GroupReading& r, const stad::Line& l, const std::string& name) {
+    if (!stad::id_list(l, 2, l.n, r.ids, r.lpu, r.st)) {
+        stad::pass_line(r.rd, r.lpu, "STAD_GROUP");
+        return false;
+    }
+    if (r.ids.empty()) {
+        r.fail("  *** No element found for GroupID :  " + name);
+        return false;
+    }
+    stad::Groups& g = r.rd.groups;
+    for (const std::int64_t id : r.ids) {
+        const std::int64_t e = r.elements.find(id);
+        if (e == 0) {
+            stad::pass_line(r.rd, r.lpu, "STAD_GROUP");
+            stad::detail(r.rd, r.lpu, "  *** Illegal Member/Elem ID :", id);
+            --r.st;
+            return false;
         }
-        stad::Units u = stad::units("METER", "KN");
-        STAD_OPEN(rd, lpu, st);
-        if (st == 0 && stad::find("START", 5, "GROUP", 5, u, rd, lpu, st)) {
-            stad::take_found(rd);
-            stad::Line l(rd);
-            std::vector<std::int64_t> ids;
-            // Inside a JOINT, FLOOR or SOLID section: the kind of its groups,
-            // which are not read (a GEOMETRY group lists members and
-            // elements, as a MEMBER or ELEMENT group does).
-            std::string skipping;
-            std::int64_t skipped = 0;
-            const auto fail_group = [&](std::string_view text) {
-                stad::pass_line(rd, lpu, "STAD_GROUP");
-                stad::line(rd, lpu, text);
-                --st;
-            };
-            for (;;) {
-                if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
-                if (l.n == 0 || !l.is_text(1)) {
-                    if (l.n > 0 && !skipping.empty()) {
-                        ++skipped;
-                        stad::take(l);  // counted below
-                    }
-                    continue;
-                }
-                stad::take(l);
-                if (l.starts(1, "END")) {
-                    if (l.starts(2, "GRO")) break;
-                    continue;
-                }
-                if (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "GEO")) {
-                    skipping.clear();
-                    continue;
-                }
-                if (l.starts(1, "JOI") || l.starts(1, "FLO") || l.starts(1, "SOL")) {
-                    skipping = l.starts(1, "JOI") ? "joint" : (l.starts(1, "FLO") ? "floor" : "solid");
-                    continue;
-                }
-                if (!skipping.empty()) {
-                    ++skipped;
-                    g.not_read.emplace(l.text(1), skipping);
-                    continue;
-                }
-                const std::string name = l.text(1);
-                if (g.numbers.count(name) != 0) {
-                    fail_group("  *** Doubly defined GroupID :  " + name);
-                    break;
-                }
-                g.numbers.emplace(name, static_cast<int>(names.size()) + 1);
-                names.push_back(name);
-                g.members.emplace_back();
-                g.ids.emplace_back();
-                // ALL: every member and element; BEAM: every member; PLATE:
-                // every plate (STAAD.Pro Help, TR.16.1), as the only word of
-                // the list.
-                if (l.n == 2 && (l.starts(2, "ALL") || l.starts(2, "BEA") || l.starts(2, "PLA"))) {
-                    const bool all = l.starts(2, "ALL"), beams = l.starts(2, "BEA");
-                    for (std::int64_t e = 1; e <= nel; ++e) {
-                        if (!all && (iw_at(meltyp, e) == elt::kBeam) != beams) continue;
-                        g.members.back().push_back(static_cast<Word>(e));
-                        g.ids.back().push_back(iw_at(melex, e));
-                    }
-                    continue;
-                }
-                if (!stad::id_list(l, 2, l.n, ids, lpu, st)) {
-                    stad::pass_line(rd, lpu, "STAD_GROUP");
-                    break;
-                }
-                if (ids.empty()) {
-                    fail_group("  *** No element found for GroupID :  " + name);
-                    break;
-                }
-                for (const std::int64_t id : ids) {
-                    const std::int64_t e = elements.find(id);
-                    if (e == 0) {
-                        stad::pass_line(rd, lpu, "STAD_GROUP");
-                        stad::detail(rd, lpu, "  *** Illegal Member/Elem ID :", id);
-                        --st;
-                        break;
-                    }
-                    g.members.back().push_back(static_cast<Word>(e));
-                    g.ids.back().push_back(id);
-                }
-                if (st != 0) break;
+        g.members.back().push_back(static_cast<Word>(e));
+        g.ids.back().push_back(id);
+    }
+    return true;
+}
+
+// A group line of a members' or elements' section: the group named by
+// item 1 with its list; false after a failure.
+bool group_definition(GroupReading& r, const stad::Line& l) {
+    stad::Groups& g = r.rd.groups;
+    const std::string name = l.text(1);
+    if (g.numbers.count(name) != 0) {
+        r.fail("  *** Doubly defined GroupID :  " + name);
+        return false;
+    }
+    g.numbers.emplace(name, static_cast<int>(r.names.size()) + 1);
+    r.names.push_back(name);
+    g.members.emplace_back();
+    g.ids.emplace_back();
+    return whole_kind_group(r, l) || listed_group(r, l, name);
+}
+
+// The group lines after START GROUP DEFINITION up to END GROUP DEFINITION,
+// the end of the data or a failure.
+void group_lines(GroupReading& r) {
+    stad::Line l(r.rd);
+    for (;;) {
+        if (!stad::read_all(l, r.rd, r.lpu, r.st) || l.n < 0) return;
+        if (l.n == 0 || !l.is_text(1)) {
+            if (l.n > 0 && !r.skipping.empty()) {
+                ++r.skipped;
+                stad::take(l);  // counted in the warning of the lines passed over
             }
-            if (skipped > 0)
-                stad::warn(lto, lpu, "   " + fmt::int_field(skipped, 5) +
-                                         " lines of joint, floor or solid groups passed over");
+            continue;
         }
+        stad::take(l);
+        if (l.starts(1, "END")) {
+            if (l.starts(2, "GRO")) return;
+            continue;
+        }
+        if (group_kind_word(r, l)) continue;
+        if (!r.skipping.empty()) {
+            ++r.skipped;
+            r.rd.groups.not_read.emplace(l.text(1), r.skipping);
+            continue;
+        }
+        if (!group_definition(r, l)) return;
     }
-    if (st != 0) {
-        ierr += st;
-        return;
-    }
+}
+
+// The groups of START GROUP DEFINITION, when the file has it, read into
+// RD's groups and their names in order into NAMES; the lines of joint,
+// floor and solid groups passed over told on LTO and LPU. ST below 0
+// after a failure.
+void read_groups(IntArray iwx, stad::Reading& rd, std::vector<std::string>& names, int lto, int lpu, int& st) {
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const stad::IdIndex elements(melex, nel);
+    if (st != 0) return;
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(rd, lpu, st);
+    if (st != 0 || !stad::find("START", 5, "GROUP", 5, u, rd, lpu, st)) return;
+    stad::take_found(rd);
+    GroupReading r{.rd = rd,
+                   .names = names,
+                   .melex = melex,
+                   .meltyp = meltyp,
+                   .nel = nel,
+                   .elements = elements,
+                   .lpu = lpu,
+                   .st = st};
+    group_lines(r);
+    if (r.skipped > 0)
+        stad::warn(lto, lpu,
+                   "   " + fmt::int_field(r.skipped, 5) + " lines of joint, floor or solid groups passed over");
+}
+
+// The groups G, named NAMES in order, booked into the model: their
+// members in MEGR (MPMEGR), their names in ICGRUP and ICEGR, the member
+// groups in MMGRUP (MPMGRP), and their counts. ST below 0 when the
+// arrays cannot be booked.
+void store_groups(IntArray iwx, const stad::Groups& g, const std::vector<std::string>& names, int lpu, int& st) {
     const auto ngr = static_cast<std::int64_t>(names.size());
     std::int64_t nwords = 0;
     for (const auto& mem : g.members) nwords += static_cast<std::int64_t>(mem.size());
-    if (lto > 0) {
-        stad::line(rd, lto, "");
-        stad::line(rd, lto, "   " + fmt::int_field(ngr, 5) + " *MEMBER GROUPS* decoded.       ");
-    }
     const Model m(iwx, lpu, st);
     const IntArray megr = m.book(arr::MEGR, nwords, "STRU");
     const IntArray mpmegr = m.book(arr::MPMEGR, ngr + 1, "STRU");
@@ -486,10 +533,7 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     const IntArray icegr = m.book(arr::ICEGR, kGroupNameWords * ngr, "STRU");
     const IntArray mpmgrp = m.book(arr::MPMGRP, ngr + 1, "STRU");
     const IntArray mmgrup = m.book(arr::MMGRUP, 3 * ngr, "STRU");
-    if (st != 0) {
-        ierr += st;
-        return;
-    }
+    if (st != 0) return;
     // The private work space does not clear what it books; the member
     // groups fill one word of their three.
     std::fill(mmgrup.begin(), mmgrup.end(), Word{0});
@@ -515,6 +559,25 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     m.put(prm::NwMMGRUP, 3 * ngr);
     m.put(prm::NwMMGNOD, 0);
     m.put(prm::NwMEGR, nwords);
+}
+
+// START GROUP DEFINITION (STAD_GROUP): the groups read, their count told
+// on LTO, and the groups booked into the model.
+void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    int st = 0;
+    rd.groups = {};
+    std::vector<std::string> names;
+    read_groups(iwx, rd, names, lto, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    if (lto > 0) {
+        stad::line(rd, lto, "");
+        stad::line(rd, lto, "   " + fmt::int_field(static_cast<std::int64_t>(names.size()), 5) +
+                                " *MEMBER GROUPS* decoded.       ");
+    }
+    store_groups(iwx, rd.groups, names, lpu, st);
     ierr += st;
 }
 
@@ -552,7 +615,7 @@ void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Eleme
 
 }  // namespace
 
-void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void Stad_Elem(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     Elements s(rd, lpu);

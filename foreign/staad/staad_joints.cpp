@@ -506,8 +506,8 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const ConstIntArray mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) {
         stad::pass_line(rd, lpu, "STAD_NODE");
         --ierr;
@@ -706,7 +706,7 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
 
 }  // namespace
 
-void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void STAD_NODE(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     JointState s(rd, lpu);
     const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxJoints));

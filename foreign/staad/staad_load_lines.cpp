@@ -167,7 +167,7 @@ std::string member_values(const Line& l, int k, const std::string& type, const U
 // The unit vector of the load's direction in the file's global axes, and
 // the factor on its intensity, for member E from X1 to X2; false for a
 // member without axes (no length).
-bool load_vector(const LoadModel& m, std::int64_t e, RealView x1, RealView x2, double len, const MemberLoad& ml,
+bool load_vector(const LoadModel& m, std::int64_t e, ConstRealView x1, ConstRealView x2, double len, const MemberLoad& ml,
                  Vec& v, double& scale) {
     v = {};
     scale = 1.0;
@@ -223,7 +223,8 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
         if (!stad::member_ends(e, {.mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melecc = m.melecc, .tcoord = m.tcoord, .ecc = m.ecc},
                                ends, lpu, ierr))
             return false;
-        const RealView x1 = ends.first(), x2 = ends.second();
+        const ConstRealView x1 = ends.first();
+        const ConstRealView x2 = ends.second();
         const double len = DIST3D(x1, x2);
         if (len < 1e-6) {
             bool overflow = false;

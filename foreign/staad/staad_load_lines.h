@@ -31,7 +31,9 @@ namespace stad {
 // The load arrays of the private model and what the line routines need.
 struct LoadModel {
     std::int64_t nnp = 0, nel = 0, ncase = 0;
-    IntArray mexloa, icloty, mlotyp, melex, mnpex, mnpc, mpmnpc, meltyp, melecc;
+    IntArray mexloa, icloty, mlotyp, melex, mnpex, mnpc, mpmnpc;
+    ConstIntArray meltyp;
+    IntArray melecc;
     RealView conloa, disloa, surloa, volmlo, tcoord, ecc;  // ECC: the member end offsets
     IdIndex elements, joints;
     int up = 1;                  // the file's vertical axis (Reading::up)

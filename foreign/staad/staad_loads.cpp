@@ -629,7 +629,7 @@ void held_line(stad::Reading& rd, std::string_view label, const stad::HeldLoads&
 
 }  // namespace
 
-void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void Stad_Load(IntArray iwx, ConstRealView /*rwx*/, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
@@ -662,13 +662,13 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
             stad::warn(lto, lpu, loads_not_decoded(left));
         return;
     }
-    m.melex = model.array(arr::MELEX, m.nel);
-    m.mnpex = model.array(arr::MNPEX, m.nnp);
-    m.mnpc = model.array(arr::MNPC);
-    m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
-    m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
-    m.melecc = model.array(arr::MELECC);
-    m.ecc = model.array(arr::ECC);
+    m.melex = model.writable(arr::MELEX, m.nel);
+    m.mnpex = model.writable(arr::MNPEX, m.nnp);
+    m.mnpc = model.writable(arr::MNPC);
+    m.mpmnpc = model.writable(arr::MPMNPC, m.nel + 1);
+    m.tcoord = model.writable(arr::TCOORD, 3 * m.nnp);
+    m.melecc = model.writable(arr::MELECC);
+    m.ecc = model.writable(arr::ECC);
     if (st != 0) return failed();
     m.elements = stad::IdIndex(m.melex, m.nel);
     m.joints = stad::IdIndex(m.mnpex, m.nnp);
@@ -700,7 +700,7 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
                                  " line(s): " + stad::line_ranges(p.notes.beyond_end, 12));
 }
 
-void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
+void Stad_LComb(ConstIntArray /*iwx*/, ConstRealView /*rwx*/, int /*lflag*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     stad::Units u = stad::units("METER", "KN");

@@ -543,7 +543,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
 // materials: 355 MPa for a material of DEFINE MATERIAL (its default
 // here); for values given under CONSTANTS (or none), 355 MPa from a
 // density of 2800 kg/m3 on and 200 MPa below it.
-void announce_yields(RealView tmapa, const std::vector<std::int64_t>& assumed, const std::vector<char>& defined,
+void announce_yields(ConstRealView tmapa, const std::vector<std::int64_t>& assumed, const std::vector<char>& defined,
                      int lto, int lpu) {
     std::int64_t defined_355 = 0, heavy_355 = 0, light_200 = 0;
     for (const std::int64_t k : assumed) {
@@ -601,7 +601,7 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
     const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
     const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
     const RealView tmapa = m.book(arr::TMAPA, kMaterialValues * nma, "STRU");
-    const IntArray elmat = m.array(arr::MELMAT, nel);
+    const IntArray elmat = m.writable(arr::MELMAT, nel);
     if (st != 0) return false;
     // The private work space does not clear what it books.
     for (std::int64_t k = 1; k <= tmapa.size(); ++k) tmapa.set(k, 0.0);
@@ -630,9 +630,10 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
 void announce_unsound_materials(const Model& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd, int lto,
                                 int lpu) {
     const std::int64_t nma = m.count(prm::NMA);
-    const IntArray melmat = m.array(arr::MELMAT, nel), melex = m.array(arr::MELEX, nel);
-    const IntArray mexmat = m.array(arr::MEXMAT, nma);
-    const RealView tmapa = m.array(arr::TMAPA, kMaterialValues * nma);
+    const ConstIntArray melmat = m.array(arr::MELMAT, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray mexmat = m.array(arr::MEXMAT, nma);
+    const ConstRealView tmapa = m.array(arr::TMAPA, kMaterialValues * nma);
     if (!m.ok()) return;
     struct Unsound {
         std::vector<std::int64_t> elements, lines;
@@ -671,7 +672,7 @@ void announce_unsound_materials(const Model& m, const MaterialPass& p, std::int6
 
 }  // namespace
 
-void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void STAD_MAT(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
@@ -693,8 +694,8 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
     announce_defaults(p, rd, lto, lpu);
     stad::UnreadLines damping{"CDAMP of CONSTANTS", "material damping", {}};
     {
-        const IntArray melex = m.array(arr::MELEX, nel);
-        const IntArray meltyp = m.array(arr::MELTYP, nel);
+        const ConstIntArray melex = m.array(arr::MELEX, nel);
+        const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_constants(p, elements, meltyp, nel, damping, rd, lto, lpu, st)) return failed();
@@ -737,7 +738,7 @@ using stad::unit;
 // for a member along Z, in the model's axes (absolute tolerance 1e-10).
 // SWAPPED: the model's axes will be the file's with Y and Z exchanged
 // (model y = -file z, model z = file y).
-bool default_gives(RealView x1, RealView x2, const MemberAxes& a, const Vec& r, bool swapped) {
+bool default_gives(ConstRealView x1, ConstRealView x2, const MemberAxes& a, const Vec& r, bool swapped) {
     const double dx = x2[1] - x1[1], dy = x2[2] - x1[2], dz = x2[3] - x1[3];
     Vec d{};
     if (swapped) {
@@ -758,7 +759,7 @@ bool default_gives(RealView x1, RealView x2, const MemberAxes& a, const Vec& r, 
 // forms (REF, REFJT, REFVECTOR) are refused, naming the line. False after
 // a failure (ST stepped).
 bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad::IdIndex& elements,
-                IntArray meltyp, std::int64_t& plates, stad::Reading& rd, int lto, int lpu, int& st) {
+                ConstIntArray meltyp, std::int64_t& plates, stad::Reading& rd, int lto, int lpu, int& st) {
     stad::Units u = stad::units("METER", "KN");
     STAD_OPEN(rd, lpu, st);
     bool found = st == 0 && stad::find("CONSTANTS", 3, "", 0, u, rd, lpu, st);
@@ -808,7 +809,7 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
 // and the print file (all).
 void announce_zero_length(const Model& m, const std::vector<std::int64_t>& zero, stad::Reading& rd, int lto,
                           int lpu) {
-    const IntArray melex = m.array(arr::MELEX, m.count(prm::NEL));
+    const ConstIntArray melex = m.array(arr::MELEX, m.count(prm::NEL));
     if (!m.ok()) return;
     const auto listed = [&](std::size_t most) {
         std::string out;
@@ -841,7 +842,7 @@ bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<
     ARFREE(m.iw(), arr::MEXLOC.name, "NOCLEAN", m.lpu(), st);
     const RealView z = m.book(arr::ZLOC, 3 * nlc, "STRU");
     const IntArray mex = m.book(arr::MEXLOC, nlc, "STRU");
-    const IntArray mel = m.array(arr::MELLOC, nel);
+    const IntArray mel = m.writable(arr::MELLOC, nel);
     m.put(prm::NLC, nlc);
     if (st != 0) return false;
     for (std::int64_t k = 1; k <= 3 * nlc; ++k) z.set(k, zloc[static_cast<std::size_t>(k - 1)]);
@@ -856,7 +857,7 @@ bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<
 // program's axes into STAAD's, turned by its BETA angle; a member whose
 // orientation the program's default already gives keeps none. Local
 // system 1 is (1, 0, 0); equal systems are merged.
-void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void STAD_LOCO(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
@@ -875,13 +876,13 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     std::int64_t plates = 0;
     std::vector<std::int64_t> zero_length;  // members whose ends coincide
     {
-        const IntArray meltyp = m.array(arr::MELTYP, nel);
-        const IntArray melex = m.array(arr::MELEX, nel);
-        const IntArray mnpc = m.array(arr::MNPC);
-        const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-        const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-        const IntArray melecc = m.array(arr::MELECC);
-        const RealView ecc = m.array(arr::ECC);
+        const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+        const ConstIntArray melex = m.array(arr::MELEX, nel);
+        const ConstIntArray mnpc = m.array(arr::MNPC);
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+        const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+        const ConstIntArray melecc = m.array(arr::MELECC);
+        const RealView ecc = m.writable(arr::ECC);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_betas(beta, listed, elements, meltyp, plates, rd, lto, lpu, st)) return failed();
@@ -892,7 +893,8 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             if (!stad::member_ends(e, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
                                    ends, lpu, st))
                 return failed();
-            const RealView x1 = ends.first(), x2 = ends.second();
+            const ConstRealView x1 = ends.first();
+            const ConstRealView x2 = ends.second();
             MemberAxes a;
             if (!member_axes(x1, x2, up, a)) {
                 zero_length.push_back(e);
@@ -931,15 +933,15 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
     std::int64_t nlc = m.count(prm::NLC);
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-    const IntArray melecc = m.array(arr::MELECC);
-    const RealView ecc = m.array(arr::ECC);
-    const IntArray mel = m.array(arr::MELLOC, nel);
-    const RealView z0 = m.array(arr::ZLOC, 3 * nlc);
-    const IntArray mex0 = m.array(arr::MEXLOC, nlc);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const RealView ecc = m.writable(arr::ECC);
+    const ConstIntArray mel = m.array(arr::MELLOC, nel);
+    const ConstRealView z0 = m.array(arr::ZLOC, 3 * nlc);
+    const ConstIntArray mex0 = m.array(arr::MEXLOC, nlc);
     if (st != 0) {
         ierr += st;
         return;
@@ -957,7 +959,8 @@ void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr) {
             ierr += st;
             return;
         }
-        const RealView x1 = ends.first(), x2 = ends.second();
+        const ConstRealView x1 = ends.first();
+        const ConstRealView x2 = ends.second();
         MemberAxes a;
         if (!member_axes(x1, x2, 1, a)) continue;
         const Vec r = turned_reference(a, 0.0, 1);

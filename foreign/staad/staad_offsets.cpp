@@ -71,9 +71,11 @@ using EndOffsets = std::map<std::int64_t, Vec>;
 // the line. False after a refusal (ST decremented).
 bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, int lto, int lpu, int& st) {
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melex = m.array(arr::MELEX, nel), meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1), mnpc = m.array(arr::MNPC);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstRealView tcoord = m.array(arr::TCOORD, 3 * nnp);
     if (st != 0) return false;
     const stad::IdIndex elements(melex, nel);
     stad::MemberBlocks b("OFFSET", "MEMBER OFFSET", "stad_offsets", rd, lto, lpu, st);
@@ -112,7 +114,8 @@ bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, 
 // order of their first member end; an offset of no length is none.
 bool store_offsets(const Model& m, const EndOffsets& offsets, std::int64_t& ends, int& st) {
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1), melecc = m.array(arr::MELECC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray melecc = m.writable(arr::MELECC);
     if (st != 0) return false;
     std::map<Vec, std::int64_t> number;
     std::vector<Vec> rows;

@@ -21,26 +21,26 @@ struct Reading;
 }
 
 // STAD_NODE: the joint pass (joint coordinates and supports).
-void STAD_NODE(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_NODE(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_UPTABLE: the user table pass (the profiles of USER TABLE blocks).
-void STAD_UPTABLE(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_UPTABLE(ConstIntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // Stad_Elem: the member and element pass (incidences, groups, properties).
-void Stad_Elem(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_Elem(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_HING: the hinge pass (member releases).
-void STAD_HING(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_HING(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // After STAD_HING: the member offsets (MEMBER OFFSET) as eccentricities of
 // the member ends (staad_offsets.cpp).
 void stad_offsets(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_MAT: the material pass (constants and materials of the members).
-void STAD_MAT(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_MAT(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // STAD_LOCO: the local-coordinate pass (the local axes of the members).
-void STAD_LOCO(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_LOCO(IntArray iwx, ConstRealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // After STAD_LOCO, for a file with Y up whose axes are not swapped.
 void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr);
 // Stad_Load: the load pass (load cases and their loads).
-void Stad_Load(IntArray iwx, RealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_Load(IntArray iwx, ConstRealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
 // Stad_LComb: the load combination pass (LOAD COMBINATION blocks).
-void Stad_LComb(IntArray iwx, RealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_LComb(ConstIntArray iwx, ConstRealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
 // Once the model is read (and its axes swapped, SWAPPED): the member ends on
 // springs joined to their joints by spring elements, the joints on springs
 // to ground given them (staad_springs.cpp).

@@ -599,7 +599,7 @@ bool read_user_table_file(stad::GeometryTable& g, UserTable& t, const std::strin
 
 }  // namespace
 
-void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
+void STAD_UPTABLE(ConstIntArray /*iwx*/, ConstRealView /*rwx*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
     stad::GeometryTable& g = rd.geometries;
     g = {};
     if (rd.lu < 1) return;
@@ -834,8 +834,8 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray melgeo = m.array(arr::MELGEO, nel);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const IntArray melgeo = m.writable(arr::MELGEO, nel);
     if (st != 0) {
         ierr += st;
         return;

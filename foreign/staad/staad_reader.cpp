@@ -55,15 +55,15 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t nldcs = m.count(prm::NLDCS);
     const std::int64_t necc = m.count(prm::NECC);
     const std::int64_t nlc = m.count(prm::NLC);
-    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
-    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
-    const RealView ecc = m.array(arr::ECC, 9 * necc);
-    const RealView zloc = m.array(arr::ZLOC, 3 * nlc);
-    const RealView conloa = m.array(arr::CONLOA, 6 * nnp * nldcs);
-    const RealView disloa = m.array(arr::DISLOA, 6 * nel * nldcs);
-    const RealView surloa = m.array(arr::SURLOA, 6 * nel * nldcs);
-    const RealView volmlo = m.array(arr::VOLMLO, 3 * nldcs);
-    const IntArray mlotyp = m.array(arr::MLOTYP, nel * nldcs);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
+    const RealView tcoord = m.writable(arr::TCOORD, 3 * nnp);
+    const RealView ecc = m.writable(arr::ECC, 9 * necc);
+    const RealView zloc = m.writable(arr::ZLOC, 3 * nlc);
+    const RealView conloa = m.writable(arr::CONLOA, 6 * nnp * nldcs);
+    const RealView disloa = m.writable(arr::DISLOA, 6 * nel * nldcs);
+    const RealView surloa = m.writable(arr::SURLOA, 6 * nel * nldcs);
+    const RealView volmlo = m.writable(arr::VOLMLO, 3 * nldcs);
+    const ConstIntArray mlotyp = m.array(arr::MLOTYP, nel * nldcs);
     if (st != 0) {
         ierr += st;
         return;
@@ -109,7 +109,7 @@ bool no_includes(stad::Reading& rd, int lpu, int& ierr) {
 }
 
 // The passes over the reading RD. NAME: the file's name, for the census.
-void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, stad::Reading& rd, const std::string& name,
+void read_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, stad::Reading& rd, const std::string& name,
                  int& ierr) {
     const int lto = c.lto;
     const int lpu = c.lpu;
@@ -193,7 +193,7 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) 
 // A pass that refuses the file says why on the print file; the terminal
 // gets the file's name and those lines at the end. (A carriage return alone
 // ends a line: the unit splits the lines so.)
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
     const int lu = c.lru;
     // Every pass starts at the top of the file: it is read once and its
     // lines indexed, and the passes walk the lines from memory. A file that
@@ -207,7 +207,7 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     if (ierr != 0) stad::refusal_report(rd, c.lto);
 }
 
-int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
                                         "S T A A D     C O N V E R T I O N ", prm::LRUSTD, staad_passes};

@@ -12,7 +12,7 @@ namespace korvane {
 void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
 // The same; INDEX_LINES false has the line reader read every line (no
 // lines are held in memory), for the tests that compare the two.
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr);
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, bool index_lines, int& ierr);
 
 // The STAAD reader's state for one run of the driver, handed to each of its
 // modes: what the read mode takes from the run (units, row widths, the
@@ -22,7 +22,7 @@ struct StaadReaderState {
 };
 
 // The STAAD reader on the frame (MODE 2, 4 or 5).
-int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,
+int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 }  // namespace korvane

@@ -139,9 +139,12 @@ bool read_truss_blocks(const stad::IdIndex& elements, ConstIntArray meltyp, Trus
 bool make_trusses(IntArray iwx, std::span<const char> truss, stad::Reading& rd, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX, nel);
-    const IntArray meltyp = m.array(arr::MELTYP, nel), mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray mnpc = m.array(arr::MNPC), nboun = m.array(arr::NBOUN, 6 * nnp);
+    const IntArray melfix = m.writable(arr::MELFIX);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const IntArray nboun = m.writable(arr::NBOUN, 6 * nnp);
     if (st != 0) return false;
     const Word hinged = static_cast<Word>(stad::release_code({1, 1, 1, 0, 0, 0}, rd.up));
     std::vector<char> touched(static_cast<std::size_t>(nnp) + 1, 0), rigid(static_cast<std::size_t>(nnp) + 1, 0);
@@ -205,16 +208,16 @@ void trusses(IntArray iwx, const stad::IdIndex& elements, ConstIntArray meltyp, 
 
 // Every release line is read or the file refused, naming the line: a
 // problem in one line never drops the releases of the others.
-void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+void STAD_HING(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
     const IntArray melfix = m.book(arr::MELFIX, nwmnpc, "STRU");
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray meltyp = m.array(arr::MELTYP, nel);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const ConstIntArray melex = m.array(arr::MELEX, nel);
+    const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     if (st != 0) {
         stad::pass_line(rd, lpu, "STAD_HING");
         ierr += st;

@@ -52,7 +52,7 @@ constexpr std::int64_t kSpringWords = 36;  // a spring material: its 6 x 6 stiff
 // Array A of the private model booked again with LEN elements of its kind:
 // its first elements kept, the others 0.
 void rebook(const Model& m, IntArrayName a, std::int64_t len) {
-    const IntArray old = m.array(a);
+    const ConstIntArray old = m.array(a);
     const std::vector<Word> keep(old.begin(), old.end());
     m.release(a);
     const IntArray now = m.book(a, len, "STRU");
@@ -63,7 +63,7 @@ void rebook(const Model& m, IntArrayName a, std::int64_t len) {
 }
 
 void rebook(const Model& m, RealArrayName a, std::int64_t len) {
-    const RealView old = m.array(a);
+    const ConstRealView old = m.array(a);
     std::vector<double> keep(static_cast<std::size_t>(old.size()));
     for (std::int64_t k = 1; k <= old.size(); ++k) keep[static_cast<std::size_t>(k - 1)] = old[k];
     m.release(a);
@@ -106,7 +106,7 @@ void make_room(const Model& m, const ModelCounts& n, std::int64_t nwmnpc, std::i
 std::int64_t id_offset(const Model& m, const ModelCounts& n, const Growth& g) {
     std::int64_t largest = 0;
     const auto scan = [&](IntArrayName a, std::int64_t count) {
-        const IntArray ids = m.array(a, count);
+        const ConstIntArray ids = m.array(a, count);
         for (const Word id : ids) largest = std::max<std::int64_t>(largest, id);
     };
     scan(arr::MNPEX, n.nnp);
@@ -257,12 +257,13 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.release(arr::MELNP);
     const IntArray mnelnp = m.book(arr::MNELNP, n.nnp, "STRU");
     if (!m.ok()) return;
-    const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, n.nel, n.nnp, mnelnp, -std::max(lpu, 1));
     const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
     m.put(prm::MXELNP, mxelnp);
     if (!m.ok()) return;
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.array(arr::MNELNP), melnp},
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
            m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
 }
 

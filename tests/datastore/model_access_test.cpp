@@ -40,17 +40,17 @@ TEST(ModelAccess, ArraysRowsAndParameters) {
     EXPECT_EQ(m.count(prm::NNP), 12);
     EXPECT_EQ(m.count(prm::NEL), 0);  // not yet in the store
 
-    const IntArray melex = m.array(arr::MELEX);
+    const IntArray melex = m.writable(arr::MELEX);
     ASSERT_EQ(melex.size(), 4U);
     melex[3] = 77;
-    EXPECT_EQ(m.array(arr::MELEX, 4)[3], 77);
-    EXPECT_THROW(m.array(arr::MELEX, 5), std::out_of_range);
+    EXPECT_EQ(m.writable(arr::MELEX, 4)[3], 77);
+    EXPECT_THROW(m.writable(arr::MELEX, 5), std::out_of_range);
 
-    const RealRows tmapa = m.rows(arr::TMAPA);
+    const RealRows tmapa = m.writable_rows(arr::TMAPA);
     EXPECT_EQ(tmapa.width(), 3);
     EXPECT_EQ(tmapa.rows(), 2);
     tmapa.set(2, 1, 2.5);
-    EXPECT_EQ(m.array(arr::TMAPA)[4], 2.5);
+    EXPECT_EQ(m.writable(arr::TMAPA)[4], 2.5);
     EXPECT_EQ(tmapa.row(2)[1], 2.5);
 
     m.put_real(prm::Z_Mud, -0.25);
@@ -240,11 +240,11 @@ TEST(ModelAccess, AFailedLookUpStepsTheStatusOnceAndStopsLaterLookUps) {
     unit_capture(kPrint);
     int st = 0;
     Model m(s.iw, kPrint, st);
-    EXPECT_TRUE(m.array(arr::TCOORD).size() == 0);  // never booked
+    EXPECT_TRUE(m.writable(arr::TCOORD).size() == 0);  // never booked
     EXPECT_EQ(st, -1);
     unit_take(kPrint);
     // Later calls do nothing and write nothing.
-    EXPECT_TRUE(m.array(arr::MELEX).empty());
+    EXPECT_TRUE(m.writable(arr::MELEX).empty());
     EXPECT_EQ(m.count(prm::NNP), 0);
     m.put(prm::NNP, 3);
     EXPECT_EQ(st, -1);

@@ -66,6 +66,31 @@ TEST_F(ElementTypesRun, TransformationsAndShortBeamsBecomingSprings) {
     EXPECT_EQ(again.size(), 3u);
 }
 
+// The tolerance 7 makes beam 14 (5 m) a zero-length spring beside 12 (0 m)
+// and 13 (0.04 m); beam 11 (10 m, its axes by node 3) stays a beam. Read
+// with the default tolerance, the file would make 14 a beam again: it
+// gives a tolerance above 5 and not above 10 (each 4E-5 clear), of the
+// fewest digits: 6. Read back (and checked against the model as written,
+// as every run here is), it is the same model and written again the same
+// file. Beam 14 then joined to node 1 (CHG_ELEM, after the
+// transformations) is a spring of 11.18 m beside the beam of 10 m: no
+// tolerance parts them, none is written, and the spring that the file
+// gives back as a beam is told.
+TEST_F(ElementTypesRun, SpringsLongerThanTheDefaultToleranceReadBackAsSprings) {
+    const std::string records = "QOR\nELMTRANS 2 7\nELMTRANS 0 1 2 7\nELMTRANS 1 3 1 11\nELMTRANS 3 11 5 12";
+    ASSERT_EQ(run(records), 0) << file("run1.out");
+    const std::string written = file("run1_qor.fem");
+    EXPECT_TRUE(golden(written, "tolerance_qor.fem"));
+    dir_.write("model.fem", written);
+    ASSERT_EQ(run("QOR", "model.fem", false), 0) << file("run1.out");
+    EXPECT_EQ(file("run1_qor.fem"), written);
+
+    ASSERT_EQ(run(records + "\nCHG_ELEM 1 14 1 3"), 0) << file("run1.out");
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " ElmTrans   Tolerance"), std::vector<std::string>{});
+    EXPECT_EQ(lines_with(file("run1.out"), "   Zero-length springs and beams"),
+              std::vector<std::string>{"   Zero-length springs and beams no tolerance tells apart       :         1"});
+}
+
 // With the default tolerance (0.05 in single precision) beam 13 stays a
 // beam (12, of length 0 without a transformation, is the commented-out
 // zero-length beam); a later record clears every transformation.

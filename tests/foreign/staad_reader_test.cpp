@@ -500,6 +500,7 @@ TEST_F(StaadReader, Groups) {
     const Case cases[] = {
         {"_A 1\n_A 2\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Doubly defined GroupID :  _A              "}},
         {"_A 99\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Illegal Member/Elem ID :        99"}},
+        {"_A\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** No element found for GroupID :  _A              "}},
         {"_A MEMB\n", {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          1",
                        "   MEMB is neither an id nor TO", "   The list of ids on line 7 is not read (the reason is above)",
                        "", "  *** ERROR IN STAD_GROUP", ""}},
@@ -508,6 +509,23 @@ TEST_F(StaadReader, Groups) {
         EXPECT_NE(read(base + "START GROUP DEFINITION\nMEMBER\n" + c.groups + "END GROUP DEFINITION\nFINISH\n"), 0);
         EXPECT_EQ(print(), c.expected) << c.groups;
     }
+}
+
+// ALL, BEAM and PLATE as the whole list of a group (STAAD.Pro Help,
+// TR.16.1): every member and element, every member, every plate. Members
+// 1 to 11 come first, the plate after them (internal element 12).
+TEST_F(StaadReader, GroupsOfEveryElementOfAKind) {
+    EXPECT_EQ(read("JOINT COORDINATES\n1 0 0 0 12 11 0 0\n13 0 1 0\nMEMBER INCIDENCES\n1 1 2 11\n"
+                   "ELEMENT INCIDENCES\n12 1 2 13\nSTART GROUP DEFINITION\nMEMBER\n_ALL ALL\n_B BEAM\n"
+                   "ELEMENT\n_P PLATE\nEND GROUP DEFINITION\nMEMBER PROPERTY\n_B PRIS YD 0.3\n"
+                   "ELEMENT PROPERTY\n_P THICKNESS 0.1\nFINISH\n"),
+              0)
+        << ::testing::PrintToString(print());
+    EXPECT_EQ(count(prm::NELGRP), 3);
+    EXPECT_EQ(ints(arr::MPMEGR), (std::vector<Word>{1, 13, 24, 25}));
+    EXPECT_EQ(ints(arr::MEGR), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,  // _ALL
+                                                  1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,      // _B
+                                                  12}));                                  // _P
 }
 
 // ---- Properties ----

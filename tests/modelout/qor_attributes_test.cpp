@@ -64,6 +64,97 @@ TEST_F(QorAttributes, ElementTransformationsHeadingAtEveryChange) {
     EXPECT_EQ(out(), "");
 }
 
+// The short-beam tolerance the file gives when the default (0.05) would not
+// give back the model's types: above every zero-length spring written as a
+// BEAM and not above any beam with a transformation, each 4E-5 clear, the
+// decimal of the fewest digits, the smallest of them. Each element k runs
+// from node 2k - 1 at (0, k, 0) to node 2k at (length, k, 0); material 1
+// is elastic, 2 a friction material.
+TEST_F(QorAttributes, ShortBeamToleranceGivesBackTheTypes) {
+    struct Element {
+        Word type;
+        Word meltrans;  // 0: none; -(1000000 + k): the spring of main beam k
+        Word melloc;    // -7: axes given by node 7
+        Word mat;
+        double length;
+    };
+    constexpr Word kSpring = elt::kTwoNodeSpring, kBeam = elt::kBeam;
+    const std::string heading = "'            Type       Tolerance";
+    struct Case {
+        const char* what;
+        std::vector<Element> elements;
+        std::string expected;
+        std::int64_t apart;  // the springs and beams counted as lost
+    };
+    const Case cases[] = {
+        {"the default parts them", {{kSpring, -1, 0, 1, 0.04}, {kBeam, 3, 0, 1, 10.0}}, "", 0},
+        // [5.00004, 7.0710278]: one digit gives 6.
+        {"a spring of 5 below a beam of 5 sqrt 2",
+         {{kSpring, -1, 0, 1, 5.0}, {kBeam, 3, 0, 1, 7.0710678}},
+         text({"'", heading, " ElmTrans   Tolerance   6.000000E+00"}), 0},
+        // No beam: up to twice the lower end, [5.00004, 10.00008]: 10.
+        {"a spring alone", {{kSpring, -2, 0, 1, 5.0}}, text({"'", heading, " ElmTrans   Tolerance   1.000000E+01"}),
+         0},
+        // [0.30004, 0.30016]: 0.4, 0.31, 0.301 lie above it; 0.3001.
+        {"a narrow gap", {{kSpring, -1, 0, 1, 0.3}, {kBeam, 3, 0, 1, 0.3002}},
+         text({"'", heading, " ElmTrans   Tolerance   3.001000E-01"}), 0},
+        // No spring: no beam is below 0.
+        {"a beam below the default", {{kBeam, -1, 0, 1, 0.04}}, text({"'", heading, " ElmTrans   Tolerance   0.000000E+00"}),
+         0},
+        // A beam on a reference material stays a beam too: [0.01004,
+        // 0.01996] holds 0.011, not 0.02.
+        {"a reference beam", {{kSpring, -1, 0, 1, 0.01}, {elt::kReferenceBeam, 5, 0, 1, 0.02}},
+         text({"'", heading, " ElmTrans   Tolerance   1.100000E-02"}), 0},
+        // The spring of 0.5 reads back as a beam, the beam of 0.02 as a
+        // spring; the beam of 0.3 as itself.
+        {"no tolerance parts them",
+         {{kSpring, -1, 0, 1, 0.5}, {kBeam, 3, 0, 1, 0.3}, {kBeam, 3, 0, 1, 0.02}}, "", 2},
+        // Axes by a node, a friction material, no transformation, a main
+        // beam the file does not hold (the zero-length beam 4): none of
+        // them is looked at.
+        {"elements the pass does not take",
+         {{kSpring, -1, -7, 1, 5.0}, {kBeam, -1, 0, 2, 0.02}, {kSpring, 0, 0, 1, 5.0},
+          {elt::kZeroLengthBeam, 0, 0, 1, 0.0}, {kSpring, -1000004, 0, 1, 5.0}},
+         "", 0},
+    };
+    // Coordinates written to D decimals keep the tolerance 4 units of the
+    // last clear: a spring of 5.0003 beside a beam of 5.0102 gives 5.01 in
+    // [5.00034, 5.01016] with 5 decimals, 5.005 in [5.0043, 5.0062] (5.01
+    // lies above it) with 3.
+    const Case narrow = {"a spring of 5.0003 beside a beam of 5.0102",
+                         {{kSpring, -1, 0, 1, 5.0003}, {kBeam, 3, 0, 1, 5.0102}}, "", 0};
+    const auto tolerance_line = [&](const Case& c, int decimals) {
+        std::vector<Word> meltyp, meltrans, melloc, melmat, mpmnpc{1}, mnpc, matyp{mat::kElastic, mat::kFriction};
+        Reals tcoord(0);
+        for (const Element& e : c.elements) {
+            const double y = static_cast<double>(meltyp.size() + 1);
+            meltyp.push_back(e.type);
+            meltrans.push_back(e.meltrans);
+            melloc.push_back(e.melloc);
+            melmat.push_back(e.mat);
+            const auto first = static_cast<Word>(mnpc.size() + 1);
+            mnpc.insert(mnpc.end(), {first, static_cast<Word>(first + 1)});
+            mpmnpc.push_back(static_cast<Word>(mnpc.size() + 1));
+            tcoord.v.insert(tcoord.v.end(), {0.0, y, 0.0, e.length, y, 0.0});
+        }
+        int ierr = 0;
+        WrittenLosses losses;
+        write_short_beam_tolerance({.nel = static_cast<std::int64_t>(meltyp.size()), .nma = 2, .meltyp = meltyp,
+                                    .meltrans = meltrans, .melloc = melloc, .melmat = melmat, .matyp = matyp,
+                                    .mpmnpc = mpmnpc, .mnpc = mnpc, .tcoord = tcoord.view(), .decimals = decimals},
+                                   kOut, ierr, &losses);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(losses.count(loss::kSpringsAmongBeams), c.apart);
+        return out();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tolerance_line(c, 5), c.expected);
+    }
+    EXPECT_EQ(tolerance_line(narrow, 5), text({"'", heading, " ElmTrans   Tolerance   5.010000E+00"}));
+    EXPECT_EQ(tolerance_line(narrow, 3), text({"'", heading, " ElmTrans   Tolerance   5.005000E+00"}));
+}
+
 TEST_F(QorAttributes, HingesOfTwoNodeElements) {
     std::vector<Word> melex{31, 32, 33, 34, 35};
     std::vector<Word> mpmnpc{1, 3, 5, 8, 9, 11};

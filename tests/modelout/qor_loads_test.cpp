@@ -69,6 +69,34 @@ TEST_F(QorLoads, MassesByIdInTheirForms) {
     EXPECT_EQ(out(), "");
 }
 
+// A mass is written whenever its E15.5 field holds it (1.0E-99 on),
+// however small: node 1's 1.0E-11 in x, y, z and about x; node 2's
+// inertia of 1.0E-10 beside its mass of 5 (the six-value form keeps it);
+// added masses 1 and -1 that sum to 0 and one of 1.0E-11; an extra mass
+// of 2.0E-11. Node 3's 1.0E-100 and element 30's added mass of 1.0E-100,
+// which the field would write as 0.0, are no masses to the file.
+TEST_F(QorLoads, SmallMassesAreWrittenAsHeld) {
+    std::vector<Word> node_ids{1, 2, 3}, elem_ids{10, 20, 30};
+    Reals tnmass{1e-11, 1e-11, 1e-11, 1e-11, 0, 0, 5, 5, 5, 1e-10, 0, 0, 1e-100, 0, 0, 0, 0, 0};
+    Reals adma{1, -1, 0, 1e-11, 0, 0, 1e-100, 0, 0}, extra{0, 2e-11, 0};
+    std::vector<Word> ranks(6);
+    int ierr = 0;
+    KWRMAS({3, 3, node_ids, elem_ids, tnmass, adma, 3, extra}, ranks, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Node ID                             M A S S                ",
+        " NODEMASS          1          " "    1.00000E-11    1.00000E-11    1.00000E-11",
+        blanks(30) + "    1.00000E-11    0.00000E+00    0.00000E+00",
+        " NODEMASS          2          " "    5.00000E+00    5.00000E+00    5.00000E+00",
+        blanks(30) + "    1.00000E-10    0.00000E+00    0.00000E+00",
+        "'", "'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    ",
+        " AddmBeam     1.00000E+00   -1.00000E+00    0.00000E+00        10",
+        " AddmBeam     1.00000E-11    0.00000E+00    0.00000E+00        20",
+        "'", "'              XtraMass        ListTyp    Elem_ID    ",
+        " X_ElMass     2.00000E-11       Elem          20",
+    }));
+}
+
 // The mass of a removed node (all codes 9), which the node records leave
 // out, is left out too and counted.
 TEST_F(QorLoads, MassesOfRemovedNodesAreLeftOutAndCounted) {
@@ -156,6 +184,31 @@ TEST_F(QorLoads, LoadCasesByNumberRecordsById) {
         "'", kGravity,
         " GRAVITY           7  0.0000E+00  0.0000E+00 -9.8100E+00",
     }));
+}
+
+// A line load is written for every element written as a BEAM record (a
+// beam on a reference material, the zero-length springs), which reads it
+// back; not for a zero-length beam, written as a comment (counted), nor
+// for a spring to ground.
+TEST_F(QorLoads, LineLoadsOfEveryElementWrittenAsABeam) {
+    const std::string load = " BEAMLOAD         12         2   -2.00000E+00    0.00000E+00    0.00000E+00";
+    const struct {
+        Word type;
+        bool written;
+    } cases[] = {{elt::kBeam, true},           {elt::kReferenceBeam, true},     {elt::kTwoNodeSpring, true},
+                 {elt::kFrictionBeam, true},   {elt::kZeroLengthSpring, true},  {elt::kZeroLengthSpring496, true},
+                 {elt::kZeroLengthSpring498, true}, {elt::kZeroLengthBeam, false}, {elt::kSpringToGround, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Loads l;
+        l.types[0] = c.type;                      // element id 2
+        Loads::at(l.dis, 4, 6, 1, 1, 1) = -2.0;  // case 12, uniform
+        Loads::at(l.dis, 4, 6, 1, 1, 4) = -2.0;
+        EXPECT_EQ(l.write(), 0);
+        const std::string before = text({"'", kNodeLoads, "'", kBeamLoads});
+        const std::string after = text({"'", kSurface, "'", kGravity});
+        EXPECT_EQ(out(), c.written ? before + load + "\n" + after : before + after);
+    }
 }
 
 // Eight-node shells split into four four-node shells (the element writer

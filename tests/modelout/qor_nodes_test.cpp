@@ -19,6 +19,11 @@ using testing::text;
 
 class QorNodes : public testing::QorUnit {};
 
+// The node arrays of a test: the first N nodes of IDS, XYZ and BC.
+NodeRecordArrays node_arrays(std::int64_t n, const std::vector<Word>& ids, Reals& xyz, const std::vector<Word>& bc) {
+    return {n, ids, xyz.view(), bc};
+}
+
 constexpr std::string_view kNodeHeading =
     "'            Node ID            X              Y              Z    Boundary code";
 
@@ -31,7 +36,7 @@ TEST_F(QorNodes, NodesByIdWithBoundaryCodes) {
                          0, 4, 0, 0, 0, 1};  // 4 written as 0
     std::vector<Word> order(4);
     int ierr = 0;
-    KWRNOD(4, ids, xyz, bc, order, kOut, ierr);
+    KWRNOD(node_arrays(4, ids, xyz, bc), order, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({"'", kNodeHeading,
                            " NODE              2        0.00000        0.00000        0.00000",
@@ -52,7 +57,7 @@ TEST_F(QorNodes, CodesTheRecordCannotTakeAreWrittenInTheirNearestFormAndCounted)
     std::vector<Word> order(4);
     int ierr = 0;
     WrittenLosses losses;
-    KWRNOD(4, ids, xyz, bc, order, kOut, ierr, &losses);
+    KWRNOD(node_arrays(4, ids, xyz, bc), order, kOut, ierr, {.losses = &losses});
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({"'", kNodeHeading,
                            " NODE              1        0.00000        0.00000        0.00000   1 1 1 0 0 0",
@@ -82,7 +87,7 @@ TEST_F(QorNodes, DecimalsFollowTheLargestCoordinate) {
             xyz.v[static_cast<std::size_t>(3 + axis)] = c.big;
             std::vector<Word> bc(12, 0), order(2);
             int ierr = 0;
-            KWRNOD(2, ids, xyz, bc, order, kOut, ierr);
+            KWRNOD(node_arrays(2, ids, xyz, bc), order, kOut, ierr);
             EXPECT_EQ(ierr, 0);
             std::string second = " NODE              2";
             for (int j = 0; j < 3; ++j) second += j == axis ? c.big_text : c.zero;
@@ -98,7 +103,7 @@ TEST_F(QorNodes, NumbersThatDoNotFitFailNamingTheRecord) {
     std::vector<Word> bc(6, 0), order(1);
     Reals far{1.0e12, 0.0, 0.0};
     int ierr = 0;
-    KWRNOD(1, ids, far, bc, order, kOut, ierr);
+    KWRNOD(node_arrays(1, ids, far, bc), order, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), text({"'", kNodeHeading,
                            "   Number too wide for its field in record: NODE  Id:           7", "",
@@ -106,14 +111,14 @@ TEST_F(QorNodes, NumbersThatDoNotFitFailNamingTheRecord) {
     // A coordinate of -1.0E9 would fill its field and run into the id.
     Reals touching{-1.0e9, 0.0, 0.0};
     ierr = 0;
-    KWRNOD(1, ids, touching, bc, order, kOut, ierr);
+    KWRNOD(node_arrays(1, ids, touching, bc), order, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(out().find("Number too wide for its field in record: NODE"), std::string::npos);
     // Boundary codes beyond one digit would run together.
     std::vector<Word> bc2{1, 10, 0, 0, 0, 0};
     Reals zero(3);
     ierr = 0;
-    KWRNOD(1, ids, zero, bc2, order, kOut, ierr);
+    KWRNOD(node_arrays(1, ids, zero, bc2), order, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     out();
 }
@@ -140,12 +145,12 @@ TEST_F(QorNodes, ManyRecordsInOrderAndAFaultAfterTheRecordsBeforeIt) {
         return t;
     };
     int ierr = 0;
-    KWRNOD(n, ids, xyz, bc, order, kOut, ierr);
+    KWRNOD(node_arrays(n, ids, xyz, bc), order, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), expected(n));
 
     bc[static_cast<std::size_t>(6 * (n - 2500) + 1)] = 10;  // the node of id 2500: a code too wide
-    KWRNOD(n, ids, xyz, bc, order, kOut, ierr);
+    KWRNOD(node_arrays(n, ids, xyz, bc), order, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), expected(2499) +
                          text({"   Number too wide for its field in record: NODE  Id:        2500", "",
@@ -221,7 +226,8 @@ TEST_F(QorNodes, ElementEndsFiveDecimalsWouldJoinTakeMore) {
         }
         const ElementNodes elements{static_cast<std::int64_t>(types.size()), types, first, list, elem_ids};
         int ierr = 0;
-        KWRNOD(static_cast<std::int64_t>(ids.size()), ids, xyz, bc, order, kOut, ierr, nullptr, nullptr, &elements);
+        KWRNOD(node_arrays(static_cast<std::int64_t>(ids.size()), ids, xyz, bc), order, kOut, ierr,
+               {.elements = &elements});
         EXPECT_EQ(ierr, 0);
         std::string expected = text({"'", kNodeHeading});
         for (std::string_view l : c.lines) expected += std::string(l) + "\n";
@@ -237,7 +243,7 @@ TEST_F(QorNodes, ElementEndsNoDecimalsPartAreRefusedNamingTheElement) {
     std::vector<Word> types{elt::kBeam}, first{1, 3}, list{1, 2}, elem_ids{7};
     const ElementNodes elements{1, types, first, list, elem_ids};
     int ierr = 0;
-    KWRNOD(2, ids, xyz, bc, order, kOut, ierr, nullptr, nullptr, &elements);
+    KWRNOD(node_arrays(2, ids, xyz, bc), order, kOut, ierr, {.elements = &elements});
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(),
               text({"   Nodes 3 and 8 of element 7 cannot be written apart in the 15 columns of the NODE record", "",
@@ -250,7 +256,7 @@ TEST_F(QorNodes, NegativeOrRepeatedIdsFailTheRanking) {
     for (const std::vector<Word>& ids : {std::vector<Word>{4, -1}, std::vector<Word>{4, 4}}) {
         std::vector<Word> copy = ids;
         int ierr = 0;
-        KWRNOD(2, copy, xyz, bc, order, kOut, ierr);
+        KWRNOD(node_arrays(2, copy, xyz, bc), order, kOut, ierr);
         EXPECT_EQ(ierr, -1);
         const std::string got = out();
         EXPECT_EQ(got.substr(got.size() - 26), "  *** ERROR IN KWRNOD ***\n");

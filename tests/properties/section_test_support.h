@@ -28,6 +28,7 @@ struct Reals {
     }
     RealView view() { return RealView(std::span<double>(v)); }
     operator RealView() { return view(); }
+    operator ConstRealView() const { return ConstRealView(std::span<const double>(v)); }
     // Slot k, 1-based.
     double operator()(std::size_t k) const { return v.at(k - 1); }
 };

@@ -168,6 +168,57 @@ TEST_F(SacsSoil, AStopWordAtAFileQuestionEndsTheRun) {
     }
 }
 
+// Piped answers, one for each file question in turn: a name that does not
+// open fails the reading at once, the next answer (meant for the next
+// question) left unused; the answers ending before the raw or the curve
+// file opens fail it too, while the layer file is declined by them.
+TEST_F(SacsSoil, FileQuestionsWithPipedAnswers) {
+    const std::string raw = path("raw.txt"), curves = path("curves.fem"), nowhere = path("no/such.txt");
+    const std::string piped = "   The answers are not typed at a terminal: the question is not asked again";
+    const std::string refused = " *** " + nowhere + " cannot be opened for writing: No such file or directory";
+    const Lines not_opened = {refused, "", "   Cannot open " + nowhere + ": No such file or directory", piped, "",
+                              "  *** ERROR IN SAC_SOIL"};
+    struct Case {
+        const char* what;
+        std::string answers;
+        std::string terminal_end;  // from the question on
+        Lines print;
+        bool raw_written, curves_written;
+    };
+    const std::string raw_q = "Give output file for Raw SOIL Data:  ";
+    const std::string curve_q = "Give output file for Pelix Data   :  ";
+    const std::string layer_q = "File for soil curves, layer by layer:";
+    const std::string not_opened_terminal = refused + "\n*** ERROR Opening File:" + nowhere + "\n\n   Cannot open " +
+                                            nowhere + ": No such file or directory\n" + piped + "\n";
+    const Case cases[] = {
+        {"raw file refused", nowhere + "\n" + raw + "\n" + curves + "\n", raw_q + not_opened_terminal, not_opened,
+         false, false},
+        {"layer file refused", raw + "\n" + curves + "\n" + nowhere + "\n" + raw + "\n", layer_q + not_opened_terminal,
+         not_opened, true, true},
+        {"no answer for the curve file", raw + "\n", raw_q + curve_q + "\n",
+         {"", "  *** ERROR IN SAC_SOIL", "   No more answers: no file could be opened"}, true, false},
+    };
+    for (const Case& c : cases) {
+        int ierr = 0;
+        bool failed = false;
+        read("PSIOPT   MN\n" + kSoil, c.answers, ierr, failed);
+        EXPECT_EQ(ierr, -1) << c.what;
+        EXPECT_TRUE(failed) << c.what;
+        const std::string term = unit_take(kTerminalOut);
+        EXPECT_TRUE(term.ends_with(c.terminal_end)) << c.what << "\n" << term;
+        EXPECT_EQ(lines_of(unit_take(kPrint)), c.print) << c.what;
+        EXPECT_EQ(exists("raw.txt"), c.raw_written) << c.what;
+        EXPECT_EQ(exists("curves.fem"), c.curves_written) << c.what;
+        unit_set_terminal_input(nullptr);
+        std::fclose(answers_);
+        answers_ = nullptr;
+        unit_close_all();
+        std::filesystem::remove(raw);
+        std::filesystem::remove(curves);
+        SetUp();
+    }
+}
+
 TEST_F(SacsSoil, ThePileSoilFileOfThePileExampleReadBack) {
     // The file the pile step writes for the example of the piles in soil:
     // its P-Y curve of layer 1, read with the "MN" factors (forces x 1e5,

@@ -138,11 +138,14 @@ inline std::vector<LossExcuse> explaining_losses(const std::string& name) {
         return join(fewer, {{kCode3, 1.0, 1}, {kCode4, 1.0, 1}, {kRemovedUsed, 1.0, 1}});
     }
     if (name == "length") return join(elements, {{kEccentricitiesRounded}});
+    // A zero-length spring read back as a beam gains the beam's mass and
+    // bending inertia, a beam read back as a spring loses them.
     if (name.starts_with("inertia-"))
-        return join(elements, {{kGeometryNoCard}, {kGeometriesNoRecord}, {kSectionsRounded}, {kEccentricitiesRounded}});
+        return join(elements, {{kGeometryNoCard}, {kGeometriesNoRecord}, {kSectionsRounded}, {kEccentricitiesRounded},
+                               {kSpringsAmongBeams}});
     const Kinds element_mass = join(elements, {{kNoMaterial}, {kMaterialNoCard}, {kGeometryNoCard},
                                                {kMaterialsNoRecord}, {kGeometriesNoRecord}, {kSectionsRounded},
-                                               {kQuad8Split}});
+                                               {kQuad8Split}, {kSpringsAmongBeams}});
     const Kinds node_mass = {{kNodeMassLeftOut}, {kRemovedNodeMass}};
     const Kinds added_mass = join(elements, {{kAddedMassLeftOut}, {kUnwrittenAttributes}});
     if (name.starts_with("mass-elements")) return element_mass;

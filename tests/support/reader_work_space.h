@@ -73,14 +73,14 @@ protected:
     std::vector<Word> ints(IntArrayName a) {
         int st = 0;
         const Model m(ws_, kPrint, st);
-        const IntArray v = m.array(a);
+        const IntArray v = m.writable(a);
         EXPECT_EQ(st, 0) << a.name;
         return {v.begin(), v.end()};
     }
     std::vector<double> reals(RealArrayName a) {
         int st = 0;
         const Model m(ws_, kPrint, st);
-        const RealView v = m.array(a);
+        const RealView v = m.writable(a);
         EXPECT_EQ(st, 0) << a.name;
         std::vector<double> out;
         for (std::int64_t k = 1; k <= v.size(); ++k) out.push_back(v[k]);

@@ -20,6 +20,7 @@ struct Reals {
     explicit Reals(std::size_t n, double x = 0.0) : v(n, x) {}
     RealView view() { return RealView(std::span<double>(v)); }
     operator RealView() { return view(); }
+    operator ConstRealView() const { return ConstRealView(std::span<const double>(v)); }
 };
 
 }  // namespace korvane::testing
