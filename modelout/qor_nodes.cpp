@@ -1,6 +1,7 @@
 #include "modelout/qor_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -39,6 +40,9 @@ Word structure_file_code(Word c) {
 
 // The width of a coordinate field of the NODE record.
 constexpr int kCoordinateWidth = 15;
+// An eccentricity whose magnitudes add up to no more than this is no offset:
+// the writer drops it and the references to it (SHRECC).
+constexpr double kNoOffset = 1.0e-10;
 // Points closer than this are one point (as KWRELCHK takes a beam's ends).
 constexpr double kOnePoint = 1.0e-20;
 
@@ -60,6 +64,31 @@ bool fits_with_blank(double v, int d) {
     char field[kCoordinateWidth];
     fmt::put_fixed(field, v, kCoordinateWidth, d);
     return field[0] == ' ' && std::find(field, field + kCoordinateWidth, '*') == field + kCoordinateWidth;
+}
+
+// The three values of a NODE or ECCENT record (coordinates, an offset),
+// each written to a field of kCoordinateWidth columns.
+using Triple = std::array<double, 3>;
+
+// The most decimals (up to the width) that hold every value of V in its
+// field with a blank before it; D when none above D does.
+int most_decimals(const Triple& v, int d) {
+    for (int more = kCoordinateWidth - 2; more > d; --more)
+        if (fits_with_blank(v[0], more) && fits_with_blank(v[1], more) && fits_with_blank(v[2], more)) return more;
+    return d;
+}
+
+// The fewest decimals above D that hold every value of V (the text reads
+// back as it but for the noise of arithmetic: within 1E-14 of it), else
+// the most.
+int fewest_decimals_holding(const Triple& v, int d) {
+    const int top = most_decimals(v, d);
+    for (int more = d + 1; more < top; ++more) {
+        bool holds = true;
+        for (const double x : v) holds = holds && std::abs(as_written(x, more) - x) <= 1.0e-14 * std::abs(x);
+        if (holds) return more;
+    }
+    return top;
 }
 
 // Two nodes of an element that the NODE records write at one point.
@@ -107,26 +136,9 @@ private:
     double x(std::int64_t n, int k) const { return xyz_[3 * (n - 1) + k]; }
     void set(std::int64_t n, int d) { places_[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(d); }
 
-    // The most decimals (up to the width) that hold every coordinate of
-    // node N in its field with a blank before it; D when none above D does.
-    int most(std::int64_t n) const {
-        for (int d = kCoordinateWidth - 2; d > d_; --d)
-            if (fits_with_blank(x(n, 1), d) && fits_with_blank(x(n, 2), d) && fits_with_blank(x(n, 3), d)) return d;
-        return d_;
-    }
-    // The fewest decimals above D that hold every coordinate of node N (the
-    // text reads back as it but for the noise of arithmetic: within 1E-14
-    // of it), else the most.
-    int fewest_holding(std::int64_t n) const {
-        const int top = most(n);
-        for (int d = d_ + 1; d < top; ++d) {
-            bool holds = true;
-            for (int k = 1; k <= 3 && holds; ++k)
-                holds = std::abs(as_written(x(n, k), d) - x(n, k)) <= 1.0e-14 * std::abs(x(n, k));
-            if (holds) return d;
-        }
-        return top;
-    }
+    Triple point(std::int64_t n) const { return {x(n, 1), x(n, 2), x(n, 3)}; }
+    int most(std::int64_t n) const { return most_decimals(point(n), d_); }
+    int fewest_holding(std::int64_t n) const { return fewest_decimals_holding(point(n), d_); }
     // Whether nodes A and B lie apart but their records write them at one
     // point. Written values lie within half a unit of their last decimal,
     // so coordinates more than one unit of the coarser record apart are
@@ -262,6 +274,21 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
     }
 }
 
+int eccentricity_decimals(double ex, double ey, double ez) {
+    const Triple v{ex, ey, ez};
+    // The magnitudes of the vector as read back from D decimals (NaN where
+    // one does not fit: the record then fails as too wide).
+    const auto read_back = [&v](int d) {
+        double sum = 0.0;
+        for (const double x : v) sum += std::fabs(as_written(x, d));
+        return sum;
+    };
+    int d = qor::finer_keeps({{ex, 15}, {ey, 15}, {ez, 15}}, 3, 5) ? 5 : 3;
+    if (!(read_back(d) <= kNoOffset)) return d;
+    d = fewest_decimals_holding(v, d);
+    return read_back(d) > kNoOffset ? d : -1;
+}
+
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
@@ -278,10 +305,13 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
         if (n < 1 || n > necc) return fail_set(lunit, "KWRECC", ierr);
         const std::int64_t b = (n - 1) * nstride;
         const double ex = ecc[b + 1], ey = ecc[b + 2], ez = ecc[b + 3];
-        if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
+        if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > kNoOffset)) continue;
+        // A vector no decimals write as an offset has lost its references
+        // (SHRECC) and is left out.
+        const int d = eccentricity_decimals(ex, ey, ez);
+        if (d < 0) continue;
         const std::int64_t id = iw_at(mexecc, n);
         r.clear();
-        const int d = qor::finer_keeps({{ex, 15}, {ey, 15}, {ez, 15}}, 3, 5) ? 5 : 3;
         if (qor::rounds({ex, ey, ez}, d) && losses != nullptr) losses->add(loss::kEccentricitiesRounded, 1);
         r.text(" ECCENT   ").i(id, 10).f(ex, 15, d).f(ey, 15, d).f(ez, 15, d);
         if (!qor::put(r, lunit, "ECCENT", id, "KWRECC", ierr)) return;

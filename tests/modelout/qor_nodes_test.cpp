@@ -295,6 +295,57 @@ TEST_F(QorNodes, EccentricitiesThreeDecimalsWouldRoundTakeFive) {
     EXPECT_EQ(losses.count(loss::kEccentricitiesRounded), 1);
 }
 
+// An offset that five decimals write as 0.00000 (read back: no offset, and
+// the elements lose their reference to it) takes more in the same 15
+// columns: the fewest that hold it, else the most the fields hold with a
+// blank before each (12 for a positive value below 1, 11 for a negative
+// one). Where even those write magnitudes adding up to 1.0E-10 or less, the
+// record cannot hold the offset at all: -1.
+TEST(QorEccentricityDecimals, ThreeFiveOrAsManyAsKeepTheOffset) {
+    struct Case {
+        double ex, ey, ez;
+        int decimals;
+    } const cases[] = {
+        {0.5, 0.0, -1.25, 3},
+        {0.0127, 0.0, -0.25, 5},
+        {0.0, 1.0e-7, 2.0, 5},               // rounded, but an offset still
+        {1.0e-6, 0.0, 0.0, 6},
+        {-4.0e-7, 0.0, 0.0, 7},
+        {1.2345678e-6, 0.0, -2.0e-9, 11},    // 13 would hold x; -0.000000002000 fills the field
+        {3.4e-11, 3.4e-11, 3.4e-11, 12},     // 1.02E-10 in all
+        {-3.4e-11, -3.4e-11, -3.4e-11, -1},  // 11 decimals: 3 x 3E-11 = 9E-11
+        {1.0000001e-10, 0.0, 0.0, -1},       // 12 decimals: 1.0E-10, the limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ex << " " << c.ey << " " << c.ez);
+        EXPECT_EQ(eccentricity_decimals(c.ex, c.ey, c.ez), c.decimals);
+    }
+}
+
+// The records of such offsets: 1E-06 m in six decimals, -4E-07 m in
+// seven, 1.2345678E-06 m rounded to eleven (counted); one the fields cannot
+// hold is left out (its references are dropped before, and counted there).
+TEST_F(QorNodes, EccentricitiesFiveDecimalsWriteAsNoneTakeMore) {
+    std::vector<Word> ids{4, 2, 3, 1};
+    Reals ecc(36);
+    ecc.v[0] = 1.2345678e-6;
+    ecc.v[2] = -2.0e-9;
+    ecc.v[9] = 1.0e-6;
+    ecc.v[18] = 1.0000001e-10;
+    ecc.v[28] = -4.0e-7;
+    std::vector<Word> order(4);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRECC(4, ids, ecc, 9, order, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Ecc-ID             Ex             Ey             Ez",
+                           " ECCENT            1      0.0000000     -0.0000004      0.0000000",
+                           " ECCENT            2       0.000001       0.000000       0.000000",
+                           " ECCENT            4  0.00000123457  0.00000000000 -0.00000000200"}));
+    EXPECT_EQ(losses.count(loss::kEccentricitiesRounded), 1);
+    EXPECT_EQ(losses.count(loss::kEccentricitiesAsNone), 0);
+}
+
 TEST_F(QorNodes, UnitVectorsByIdTransformationsInStorageOrder) {
     std::vector<Word> loc_ids{4, 2};
     Reals zloc{0.0, 0.0, 1.0, 0.6, -0.8, 0.0};
