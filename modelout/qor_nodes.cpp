@@ -91,13 +91,27 @@ int fewest_decimals_holding(const Triple& v, int d) {
     return top;
 }
 
-// Two nodes of an element that the NODE records write at one point.
+// How much the NODE records may change the distance between two nodes of
+// an element, as a share of it: what the read-back holds a written value
+// to (an element 0.0685 mm wide written 0.07 mm wide has 2 % more area).
+constexpr double kDistanceHeld = 1.0e-3;
+// Each coordinate is written within half a unit of its last decimal, so
+// the records change a distance by at most sqrt(3) units of the coarser
+// record: nodes more than this many units apart along an axis keep their
+// distance within kDistanceHeld (sqrt(3) / 1E-3 = 1732).
+constexpr double kNearUnits = 2000.0;
+
+// Two nodes of an element whose distance the NODE records change by more
+// than kDistanceHeld: written apart, or (ONE_POINT) at one point.
 struct Joined {
     std::int64_t element = 0, a = 0, b = 0;
+    bool one_point = false;
 };
 
 // The decimals of each node's NODE record: D for all, more for the nodes of
-// an element that D decimals would write at one point.
+// an element whose distance D decimals would change by more than
+// kDistanceHeld (a beam of 1E-06 m written as no beam, a shell 0.0685 mm
+// wide written 0.07 mm wide).
 class NodePlaces {
 public:
     NodePlaces(std::int64_t nnp, RealView xyz, ConstIntArray nboun, int d)
@@ -107,7 +121,8 @@ public:
 
     // Gives the joined nodes more decimals: the fewest that hold their
     // coordinates, then, for those still joined, the most the field holds.
-    // False with JOINED when some stay joined.
+    // False with JOINED when some are still written at one point; those
+    // still written apart keep the most (the 15 columns hold no more).
     bool part(const ElementNodes& el, Joined& joined) {
         std::vector<bool> marked;
         walk(el, [&](const Joined& j) {
@@ -128,7 +143,7 @@ public:
         });
         return walk(el, [&](const Joined& j) {
             joined = j;
-            return false;
+            return !j.one_point;
         });
     }
 
@@ -139,26 +154,31 @@ private:
     Triple point(std::int64_t n) const { return {x(n, 1), x(n, 2), x(n, 3)}; }
     int most(std::int64_t n) const { return most_decimals(point(n), d_); }
     int fewest_holding(std::int64_t n) const { return fewest_decimals_holding(point(n), d_); }
-    // Whether nodes A and B lie apart but their records write them at one
-    // point. Written values lie within half a unit of their last decimal,
-    // so coordinates more than one unit of the coarser record apart are
-    // never written alike: only the nodes closer than that are written.
-    // Nodes closer than 1.0E-20 are one point to the model too (a beam so
-    // short is a zero-length beam to the writer).
-    bool joined(std::int64_t a, std::int64_t b) const {
+    // Whether nodes A and B lie apart but their records change the
+    // distance between them by more than kDistanceHeld (ONE_POINT: they
+    // write them at one point). Only nodes within kNearUnits units of the
+    // coarser record along every axis can be changed so much. Nodes closer
+    // than 1.0E-20 are one point to the model too (a beam so short is a
+    // zero-length beam to the writer).
+    bool joined(std::int64_t a, std::int64_t b, bool& one_point) const {
         const int da = of(a), db = of(b);
-        const double unit = std::pow(10.0, -std::min(da, db));
+        const double near = kNearUnits * std::pow(10.0, -std::min(da, db));
         double square = 0.0;
         for (int k = 1; k <= 3; ++k) {
             const double dx = x(a, k) - x(b, k);
-            if (std::abs(dx) > unit) return false;
+            if (std::abs(dx) > near) return false;
             square += dx * dx;
         }
-        if (!(std::sqrt(square) >= kOnePoint) || written_removed(nboun_, a) || written_removed(nboun_, b))
-            return false;
-        for (int k = 1; k <= 3; ++k)
-            if (!(as_written(x(a, k), da) == as_written(x(b, k), db))) return false;
-        return true;
+        const double distance = std::sqrt(square);
+        if (!(distance >= kOnePoint) || written_removed(nboun_, a) || written_removed(nboun_, b)) return false;
+        double written = 0.0;
+        for (int k = 1; k <= 3; ++k) {
+            const double dx = as_written(x(a, k), da) - as_written(x(b, k), db);
+            written += dx * dx;
+        }
+        one_point = written == 0.0;
+        // A coordinate too wide for its field (NaN) fails the record itself.
+        return std::abs(std::sqrt(written) - distance) > kDistanceHeld * distance;
     }
     // Calls SEEN for each pair of nodes of an element with a shape that
     // the records join, until it gives false; false then, true otherwise.
@@ -173,8 +193,9 @@ private:
             for (std::int64_t i = first; i <= last; ++i)
                 for (std::int64_t j = i + 1; j <= last; ++j) {
                     const std::int64_t a = iw_at(el.mnpc, i), b = iw_at(el.mnpc, j);
-                    if (a == b || a < 1 || b < 1 || a > nnp_ || b > nnp_ || !joined(a, b)) continue;
-                    if (!seen(Joined{iw_at(el.melex, e), a, b})) return false;
+                    bool one_point = false;
+                    if (a == b || a < 1 || b < 1 || a > nnp_ || b > nnp_ || !joined(a, b, one_point)) continue;
+                    if (!seen(Joined{iw_at(el.melex, e), a, b, one_point})) return false;
                 }
         }
         return true;

@@ -30,12 +30,15 @@ int node_decimals(std::int64_t nnp, ConstRealView tcoord);
 // With ELEMENTS, two nodes of one element (of a type with a shape: two
 // nodes or more, springs aside) at different points that those decimals
 // would write at one point (a beam of 1E-06 m, a corner at -2E-08 beside
-// one at 0) take more decimals in the same 15 columns: the fewest that
-// hold their coordinates, else the most the columns hold. Where even
-// these cannot part them, nothing is written: the line "   Nodes <a> and
-// <b> of element <e> cannot be written apart in the 15 columns of the NODE
-// record" goes to the unit (and the print file and the terminal), then the
-// failure line. The search walks the elements once: O(element nodes).
+// one at 0), or whose distance they would change by more than 0.1 % (a
+// shell 0.0685 mm wide written 0.07 mm wide), take more decimals in the
+// same 15 columns: the fewest that hold their coordinates, else the most
+// the columns hold (nodes these still write apart are written so). Where
+// even these write them at one point, nothing is written: the line
+// "   Nodes <a> and <b> of element <e> cannot be written apart in the 15
+// columns of the NODE record" goes to the unit (and the print file and the
+// terminal), then the failure line. The search walks the elements once:
+// O(element nodes).
 //
 // The record takes the codes 0 (free) and 1 (fixed) only, as its reader
 // does: a spring's node (5) is written free, its reader marks it again; a

@@ -153,9 +153,10 @@ TEST_F(QorNodes, ManyRecordsInOrderAndAFaultAfterTheRecordsBeforeIt) {
 }
 
 // Two nodes of one element at points five decimals would write as one (a
-// beam of 1E-06 m, a shell corner 2E-08 below another) take more decimals
-// in the same 15 columns: the fewest that hold their coordinates. The other
-// nodes keep five.
+// beam of 1E-06 m, a shell corner 2E-08 below another), or whose distance
+// they would change by more than 0.1 %, take more decimals in the same 15
+// columns: the fewest that hold their coordinates. The other nodes keep
+// five.
 TEST_F(QorNodes, ElementEndsFiveDecimalsWouldJoinTakeMore) {
     struct Node {
         Word id;
@@ -191,6 +192,29 @@ TEST_F(QorNodes, ElementEndsFiveDecimalsWouldJoinTakeMore) {
          {{3, elt::kBeam, {1, 2}}},
          {" NODE              9  123456.700000       0.000000       0.000000",
           " NODE             10 123456.7000001      0.0000000      0.0000000"}},
+        // Five decimals would write the shell 0.07 mm wide (2 % more area)
+        // and the beam 1.23 mm long (0.4 % short): their nodes take the
+        // fewest decimals that hold them. A beam of 12.3456 mm, written
+        // 0.04 % short, and the shell's long sides keep five.
+        {"a shell 0.0685 mm wide, beams of 1.2345 and 12.3456 mm",
+         {{1, 10.0, 0.0, 10.0}, {2, 10.0000685, 0.0, 10.0}, {3, 10.0000685, 2.0, 10.0}, {4, 10.0, 2.0, 10.0},
+          {5, 0.0, 0.0, 0.0}, {6, 0.0012345, 0.0, 0.0}, {7, 0.0, 1.0, 0.0}, {8, 0.0123456, 1.0, 0.0}},
+         {{1, elt::kQuadShell, {1, 2, 3, 4}}, {2, elt::kBeam, {5, 6}}, {3, elt::kBeam, {7, 8}}},
+         {" NODE              1      10.000000       0.000000      10.000000",
+          " NODE              2     10.0000685      0.0000000     10.0000000",
+          " NODE              3     10.0000685      2.0000000     10.0000000",
+          " NODE              4      10.000000       2.000000      10.000000",
+          " NODE              5       0.000000       0.000000       0.000000",
+          " NODE              6      0.0012345      0.0000000      0.0000000",
+          " NODE              7        0.00000        1.00000        0.00000",
+          " NODE              8        0.01235        1.00000        0.00000"}},
+        // At 1234 km the 15 columns hold six decimals: a beam of 0.0123 mm
+        // is written 0.012 mm long, apart still (the most they can do).
+        {"a beam of 0.0123 mm at 1234 km",
+         {{1, 1234567.0, 0.0, 0.0}, {2, 1234567.0000123, 0.0, 0.0}},
+         {{1, elt::kBeam, {1, 2}}},
+         {" NODE              1 1234567.000000       0.000000       0.000000",
+          " NODE              2 1234567.000012       0.000000       0.000000"}},
         // Ends closer than 1E-20 are one point to the writer too (it writes
         // such a beam as a zero-length beam).
         {"a beam of 1E-100 m", {{1, 0.0, 0.0, 0.0}, {2, 0.0, 0.0, 1.0e-100}}, {{1, elt::kBeam, {1, 2}}},
