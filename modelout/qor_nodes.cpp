@@ -1,6 +1,7 @@
 #include "modelout/qor_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -39,6 +40,9 @@ Word structure_file_code(Word c) {
 
 // The width of a coordinate field of the NODE record.
 constexpr int kCoordinateWidth = 15;
+// An eccentricity whose magnitudes add up to no more than this is no offset:
+// the writer drops it and the references to it (SHRECC).
+constexpr double kNoOffset = 1.0e-10;
 // Points closer than this are one point (as KWRELCHK takes a beam's ends).
 constexpr double kOnePoint = 1.0e-20;
 
@@ -62,13 +66,52 @@ bool fits_with_blank(double v, int d) {
     return field[0] == ' ' && std::find(field, field + kCoordinateWidth, '*') == field + kCoordinateWidth;
 }
 
-// Two nodes of an element that the NODE records write at one point.
+// The three values of a NODE or ECCENT record (coordinates, an offset),
+// each written to a field of kCoordinateWidth columns.
+using Triple = std::array<double, 3>;
+
+// The most decimals (up to the width) that hold every value of V in its
+// field with a blank before it; D when none above D does.
+int most_decimals(const Triple& v, int d) {
+    for (int more = kCoordinateWidth - 2; more > d; --more)
+        if (fits_with_blank(v[0], more) && fits_with_blank(v[1], more) && fits_with_blank(v[2], more)) return more;
+    return d;
+}
+
+// The fewest decimals above D that hold every value of V (the text reads
+// back as it but for the noise of arithmetic: within 1E-14 of it), else
+// the most.
+int fewest_decimals_holding(const Triple& v, int d) {
+    const int top = most_decimals(v, d);
+    for (int more = d + 1; more < top; ++more) {
+        bool holds = true;
+        for (const double x : v) holds = holds && std::abs(as_written(x, more) - x) <= 1.0e-14 * std::abs(x);
+        if (holds) return more;
+    }
+    return top;
+}
+
+// How much the NODE records may change the distance between two nodes of
+// an element, as a share of it: what the read-back holds a written value
+// to (an element 0.0685 mm wide written 0.07 mm wide has 2 % more area).
+constexpr double kDistanceHeld = 1.0e-3;
+// Each coordinate is written within half a unit of its last decimal, so
+// the records change a distance by at most sqrt(3) units of the coarser
+// record: nodes more than this many units apart along an axis keep their
+// distance within kDistanceHeld (sqrt(3) / 1E-3 = 1732).
+constexpr double kNearUnits = 2000.0;
+
+// Two nodes of an element whose distance the NODE records change by more
+// than kDistanceHeld: written apart, or (ONE_POINT) at one point.
 struct Joined {
     std::int64_t element = 0, a = 0, b = 0;
+    bool one_point = false;
 };
 
 // The decimals of each node's NODE record: D for all, more for the nodes of
-// an element that D decimals would write at one point.
+// an element whose distance D decimals would change by more than
+// kDistanceHeld (a beam of 1E-06 m written as no beam, a shell 0.0685 mm
+// wide written 0.07 mm wide).
 class NodePlaces {
 public:
     NodePlaces(std::int64_t nnp, ConstRealView xyz, ConstIntArray nboun, int d)
@@ -78,7 +121,8 @@ public:
 
     // Gives the joined nodes more decimals: the fewest that hold their
     // coordinates, then, for those still joined, the most the field holds.
-    // False with JOINED when some stay joined.
+    // False with JOINED when some are still written at one point; those
+    // still written apart keep the most (the 15 columns hold no more).
     bool part(const ElementNodes& el, Joined& joined) {
         std::vector<bool> marked;
         walk(el, [&](const Joined& j) {
@@ -99,7 +143,7 @@ public:
         });
         return walk(el, [&](const Joined& j) {
             joined = j;
-            return false;
+            return !j.one_point;
         });
     }
 
@@ -107,46 +151,34 @@ private:
     double x(std::int64_t n, int k) const { return xyz_[3 * (n - 1) + k]; }
     void set(std::int64_t n, int d) { places_[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(d); }
 
-    // The most decimals (up to the width) that hold every coordinate of
-    // node N in its field with a blank before it; D when none above D does.
-    int most(std::int64_t n) const {
-        for (int d = kCoordinateWidth - 2; d > d_; --d)
-            if (fits_with_blank(x(n, 1), d) && fits_with_blank(x(n, 2), d) && fits_with_blank(x(n, 3), d)) return d;
-        return d_;
-    }
-    // The fewest decimals above D that hold every coordinate of node N (the
-    // text reads back as it but for the noise of arithmetic: within 1E-14
-    // of it), else the most.
-    int fewest_holding(std::int64_t n) const {
-        const int top = most(n);
-        for (int d = d_ + 1; d < top; ++d) {
-            bool holds = true;
-            for (int k = 1; k <= 3 && holds; ++k)
-                holds = std::abs(as_written(x(n, k), d) - x(n, k)) <= 1.0e-14 * std::abs(x(n, k));
-            if (holds) return d;
-        }
-        return top;
-    }
-    // Whether nodes A and B lie apart but their records write them at one
-    // point. Written values lie within half a unit of their last decimal,
-    // so coordinates more than one unit of the coarser record apart are
-    // never written alike: only the nodes closer than that are written.
-    // Nodes closer than 1.0E-20 are one point to the model too (a beam so
-    // short is a zero-length beam to the writer).
-    bool joined(std::int64_t a, std::int64_t b) const {
+    Triple point(std::int64_t n) const { return {x(n, 1), x(n, 2), x(n, 3)}; }
+    int most(std::int64_t n) const { return most_decimals(point(n), d_); }
+    int fewest_holding(std::int64_t n) const { return fewest_decimals_holding(point(n), d_); }
+    // Whether nodes A and B lie apart but their records change the
+    // distance between them by more than kDistanceHeld (ONE_POINT: they
+    // write them at one point). Only nodes within kNearUnits units of the
+    // coarser record along every axis can be changed so much. Nodes closer
+    // than 1.0E-20 are one point to the model too (a beam so short is a
+    // zero-length beam to the writer).
+    bool joined(std::int64_t a, std::int64_t b, bool& one_point) const {
         const int da = of(a), db = of(b);
-        const double unit = std::pow(10.0, -std::min(da, db));
+        const double near = kNearUnits * std::pow(10.0, -std::min(da, db));
         double square = 0.0;
         for (int k = 1; k <= 3; ++k) {
             const double dx = x(a, k) - x(b, k);
-            if (std::abs(dx) > unit) return false;
+            if (std::abs(dx) > near) return false;
             square += dx * dx;
         }
-        if (!(std::sqrt(square) >= kOnePoint) || written_removed(nboun_, a) || written_removed(nboun_, b))
-            return false;
-        for (int k = 1; k <= 3; ++k)
-            if (!(as_written(x(a, k), da) == as_written(x(b, k), db))) return false;
-        return true;
+        const double distance = std::sqrt(square);
+        if (!(distance >= kOnePoint) || written_removed(nboun_, a) || written_removed(nboun_, b)) return false;
+        double written = 0.0;
+        for (int k = 1; k <= 3; ++k) {
+            const double dx = as_written(x(a, k), da) - as_written(x(b, k), db);
+            written += dx * dx;
+        }
+        one_point = written == 0.0;
+        // A coordinate too wide for its field (NaN) fails the record itself.
+        return std::abs(std::sqrt(written) - distance) > kDistanceHeld * distance;
     }
     // Calls SEEN for each pair of nodes of an element with a shape that
     // the records join, until it gives false; false then, true otherwise.
@@ -161,8 +193,9 @@ private:
             for (std::int64_t i = first; i <= last; ++i)
                 for (std::int64_t j = i + 1; j <= last; ++j) {
                     const std::int64_t a = iw_at(el.mnpc, i), b = iw_at(el.mnpc, j);
-                    if (a == b || a < 1 || b < 1 || a > nnp_ || b > nnp_ || !joined(a, b)) continue;
-                    if (!seen(Joined{iw_at(el.melex, e), a, b})) return false;
+                    bool one_point = false;
+                    if (a == b || a < 1 || b < 1 || a > nnp_ || b > nnp_ || !joined(a, b, one_point)) continue;
+                    if (!seen(Joined{iw_at(el.melex, e), a, b, one_point})) return false;
                 }
         }
         return true;
@@ -266,6 +299,21 @@ void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr,
     }
 }
 
+int eccentricity_decimals(double ex, double ey, double ez) {
+    const Triple v{ex, ey, ez};
+    // The magnitudes of the vector as read back from D decimals (NaN where
+    // one does not fit: the record then fails as too wide).
+    const auto read_back = [&v](int d) {
+        double sum = 0.0;
+        for (const double x : v) sum += std::fabs(as_written(x, d));
+        return sum;
+    };
+    int d = qor::finer_keeps({{ex, 15}, {ey, 15}, {ez, 15}}, 3, 5) ? 5 : 3;
+    if (!(read_back(d) <= kNoOffset)) return d;
+    d = fewest_decimals_holding(v, d);
+    return read_back(d) > kNoOffset ? d : -1;
+}
+
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
@@ -282,10 +330,13 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int
         if (n < 1 || n > necc) return fail_set(lunit, "KWRECC", ierr);
         const std::int64_t b = (n - 1) * nstride;
         const double ex = ecc[b + 1], ey = ecc[b + 2], ez = ecc[b + 3];
-        if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
+        if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > kNoOffset)) continue;
+        // A vector no decimals write as an offset has lost its references
+        // (SHRECC) and is left out.
+        const int d = eccentricity_decimals(ex, ey, ez);
+        if (d < 0) continue;
         const std::int64_t id = iw_at(mexecc, n);
         r.clear();
-        const int d = qor::finer_keeps({{ex, 15}, {ey, 15}, {ez, 15}}, 3, 5) ? 5 : 3;
         if (qor::rounds({ex, ey, ez}, d) && losses != nullptr) losses->add(loss::kEccentricitiesRounded, 1);
         r.text(" ECCENT   ").i(id, 10).f(ex, 15, d).f(ey, 15, d).f(ez, 15, d);
         if (!qor::put(r, lunit, "ECCENT", id, "KWRECC", ierr)) return;

@@ -49,12 +49,15 @@ int node_decimals(std::int64_t nnp, ConstRealView tcoord);
 // With ELEMENTS, two nodes of one element (of a type with a shape: two
 // nodes or more, springs aside) at different points that those decimals
 // would write at one point (a beam of 1E-06 m, a corner at -2E-08 beside
-// one at 0) take more decimals in the same 15 columns: the fewest that
-// hold their coordinates, else the most the columns hold. Where even
-// these cannot part them, nothing is written: the line "   Nodes <a> and
-// <b> of element <e> cannot be written apart in the 15 columns of the NODE
-// record" goes to the unit (and the print file and the terminal), then the
-// failure line. The search walks the elements once: O(element nodes).
+// one at 0), or whose distance they would change by more than 0.1 % (a
+// shell 0.0685 mm wide written 0.07 mm wide), take more decimals in the
+// same 15 columns: the fewest that hold their coordinates, else the most
+// the columns hold (nodes these still write apart are written so). Where
+// even these write them at one point, nothing is written: the line
+// "   Nodes <a> and <b> of element <e> cannot be written apart in the 15
+// columns of the NODE record" goes to the unit (and the print file and the
+// terminal), then the failure line. The search walks the elements once:
+// O(element nodes).
 //
 // The record takes the codes 0 (free) and 1 (fixed) only, as its reader
 // does: a spring's node (5) is written free, its reader marks it again; a
@@ -71,11 +74,21 @@ void KWRNOD(const NodeRecordArrays& nodes, IntArray order, int lunit, int& ierr,
 // Whether NODE (1-based) is left out of the NODE records as removed: its
 // six codes, as written, add up to 54 (all 9).
 bool written_removed(ConstIntArray nboun, std::int64_t node);
+// The decimals of the ECCENT record of the vector (EX, EY, EZ), whose
+// magnitudes add up to more than 1.0E-10: three; five in the same fields
+// where three would round it (an offset of 12.7 mm written 0.013) and five
+// hold it; where these write it as no offset (magnitudes adding up to
+// 1.0E-10 or less as read back: an offset of 1E-06 m written 0.00000),
+// the fewest that hold it in the same 15 columns, else the most they hold
+// (as the NODE records take for short beams). -1 where even those write it
+// as no offset (magnitudes adding up to just above 1.0E-10).
+int eccentricity_decimals(double ex, double ey, double ez);
+
 // ECCENT records in ascending order of id, for the vectors whose magnitudes
-// add up to more than 1.0E-10. NSTRIDE is the row width of ECC. A vector
-// that three decimals would round (an offset of 12.7 mm written 0.013)
-// takes five in the same fields where they hold it; one that five round
-// too is counted in LOSSES.
+// add up to more than 1.0E-10, with the decimals eccentricity_decimals
+// gives them; a vector it gives -1 is left out (its references are dropped
+// and it is counted before: SHRECC). NSTRIDE is the row width of ECC. A
+// vector its decimals round is counted in LOSSES.
 // KWRECC: keyword write of the eccentricities.
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, ConstRealView ecc, std::int64_t nstride,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);

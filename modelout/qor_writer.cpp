@@ -86,7 +86,7 @@ std::string title_line(const std::string& t) {
 }  // namespace
 
 void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
-            std::int64_t nwmnpc, int /*lpu*/, int& /*ierr*/) {
+            std::int64_t nwmnpc, int /*lpu*/, int& /*ierr*/, WrittenLosses* losses) {
     necc = std::max<std::int64_t>(necc, 0);
     nwmnpc = std::max<std::int64_t>(nwmnpc, 0);
     nstride = std::max<std::int64_t>(nstride, 3);
@@ -95,14 +95,19 @@ void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray
     require_elements("SHRECC", nwmnpc, static_cast<std::int64_t>(melecc.size()));
     std::vector<char> zero(static_cast<std::size_t>(necc + 1), 0);
     bool any = false;
+    std::int64_t unwritable = 0;
     for (std::int64_t n = 1; n <= necc; ++n) {
         const std::int64_t b = (n - 1) * nstride;
         const double s = std::fabs(ecc[b + 1]) + std::fabs(ecc[b + 2]) + std::fabs(ecc[b + 3]);
-        if (s <= 1.0e-10) {
+        const bool none = s <= 1.0e-10;
+        const bool lost = !none && losses != nullptr && eccentricity_decimals(ecc[b + 1], ecc[b + 2], ecc[b + 3]) < 0;
+        if (none || lost) {
             zero[static_cast<std::size_t>(n)] = 1;
             any = true;
+            unwritable += lost;
         }
     }
+    if (losses != nullptr) losses->add(loss::kEccentricitiesAsNone, unwritable);
     if (!any) return;
     for (std::int64_t k = 1; k <= nwmnpc; ++k) {
         const Word n = iw_at(melecc, k);
@@ -552,7 +557,7 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
         const ConstRealView ecc = m.array(arr::ECC);
         const IntArray melecc = m.writable(arr::MELECC);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
+        SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st, &run.losses);
     }
 
     // 6. Nodes; 7. zero-length beams; 8. elements; 9. geometries; 10. blade

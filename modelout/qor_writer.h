@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
@@ -35,10 +36,12 @@ void CHK_Doubly_Def(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 
 // Sets to 0 every element-node reference (MELECC(1..NWMNPC)) to an
 // eccentricity whose vector (words 1-3 of its row of NSTRIDE words in ECC)
-// has magnitudes adding up to at most 1.0E-10. Cannot fail.
+// has magnitudes adding up to at most 1.0E-10. With LOSSES (the structure
+// file), also to a vector its ECCENT record cannot write as an offset
+// (eccentricity_decimals gives -1), counted in LOSSES. Cannot fail.
 // SHRECC: shrink the eccentricities (drop zero vectors).
 void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
-            std::int64_t nwmnpc, int lpu, int& ierr);
+            std::int64_t nwmnpc, int lpu, int& ierr, WrittenLosses* losses = nullptr);
 
 // Marks beams (type 15) from a node to itself, without element
 // transformation and without a bearing material, whose end points,

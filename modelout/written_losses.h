@@ -64,6 +64,7 @@ inline constexpr std::string_view kMaterialsNoRecord = "Materials of a type with
 inline constexpr std::string_view kGeometriesNoRecord = "Geometries of a type without a record";
 inline constexpr std::string_view kSectionsRounded = "Geometries with dimensions rounded (decimals)";
 inline constexpr std::string_view kEccentricitiesRounded = "Eccentricities rounded (decimals)";
+inline constexpr std::string_view kEccentricitiesAsNone = "Eccentricities the ECCENT fields write as none (dropped)";
 inline constexpr std::string_view kQuad8Corners = "Eight-node shells written as QUADSHEL on their corners";
 inline constexpr std::string_view kQuad8NotWritten = "Eight-node shells not written (iS82Q4 not 0 or 1)";
 inline constexpr std::string_view kQuad8Split = "Eight-node shells written as four flat QUADSHEL each";

@@ -97,6 +97,34 @@ TEST_F(QorGolden, SplitShellsAndTheirLoadsReadBack) {
     }
 }
 
+// Offsets of a micrometre and less (tiny_offsets.fem), which five decimals
+// would write as 0.00000 and the file would read back as no offset: 1E-06 m
+// takes six decimals, (-1.2345678E-06, 0, -2E-09) the eleven its negative
+// values leave room for with a blank before each (rounded, and counted).
+// 1.0000001E-10 m reads back from twelve decimals as 1.0E-10, no offset:
+// beam 101 is written without it (and without the zero vector at its other
+// end, as before) and the loss is counted on the print file and the
+// terminal. The file reads back into the same records (run_korvane).
+TEST_F(QorGolden, OffsetsFiveDecimalsWriteAsNoneTakeMoreOrAreDropped) {
+    ASSERT_EQ(run("ctl_plain.fem", "tiny_offsets.fem"), 0) << file("run.out");
+    const std::string qor = file("run_qor.fem");
+    const std::string heading = "'            Ecc-ID             Ex             Ey             Ez\n";
+    const std::size_t at = qor.find(heading);
+    ASSERT_NE(at, std::string::npos) << qor;
+    EXPECT_EQ(qor.substr(at, qor.find("\n'\n", at) - at + 1),
+              heading + " ECCENT            1          0.000          0.200          0.000\n"
+                        " ECCENT            2       0.000001       0.000000       0.000000\n"
+                        " ECCENT            5 -0.00000123457  0.00000000000 -0.00000000200\n");
+    for (const char* beam : {" BEAM           100        1        2        3       11       0       1       2\n",
+                             " BEAM           101        2        3        3       11\n",
+                             " BEAM           102        3        4        3       11       0       5       0\n"})
+        EXPECT_NE(qor.find(beam), std::string::npos) << beam << qor;
+    const std::string counts = "   Eccentricities the ECCENT fields write as none (dropped)     :         1\n"
+                               "   Eccentricities rounded (decimals)                            :         1\n";
+    EXPECT_NE(file("run.out").find(counts), std::string::npos) << file("run.out");
+    EXPECT_NE(file("stdout.txt").find(counts), std::string::npos) << file("stdout.txt");
+}
+
 // Five decimals are meant for sections in metres: a profile in millimetres
 // does not fit its fields then. The run fails, naming the record on the
 // print file and the terminal, and writes no structure file.

@@ -158,9 +158,10 @@ TEST_F(QorNodes, ManyRecordsInOrderAndAFaultAfterTheRecordsBeforeIt) {
 }
 
 // Two nodes of one element at points five decimals would write as one (a
-// beam of 1E-06 m, a shell corner 2E-08 below another) take more decimals
-// in the same 15 columns: the fewest that hold their coordinates. The other
-// nodes keep five.
+// beam of 1E-06 m, a shell corner 2E-08 below another), or whose distance
+// they would change by more than 0.1 %, take more decimals in the same 15
+// columns: the fewest that hold their coordinates. The other nodes keep
+// five.
 TEST_F(QorNodes, ElementEndsFiveDecimalsWouldJoinTakeMore) {
     struct Node {
         Word id;
@@ -196,6 +197,29 @@ TEST_F(QorNodes, ElementEndsFiveDecimalsWouldJoinTakeMore) {
          {{3, elt::kBeam, {1, 2}}},
          {" NODE              9  123456.700000       0.000000       0.000000",
           " NODE             10 123456.7000001      0.0000000      0.0000000"}},
+        // Five decimals would write the shell 0.07 mm wide (2 % more area)
+        // and the beam 1.23 mm long (0.4 % short): their nodes take the
+        // fewest decimals that hold them. A beam of 12.3456 mm, written
+        // 0.04 % short, and the shell's long sides keep five.
+        {"a shell 0.0685 mm wide, beams of 1.2345 and 12.3456 mm",
+         {{1, 10.0, 0.0, 10.0}, {2, 10.0000685, 0.0, 10.0}, {3, 10.0000685, 2.0, 10.0}, {4, 10.0, 2.0, 10.0},
+          {5, 0.0, 0.0, 0.0}, {6, 0.0012345, 0.0, 0.0}, {7, 0.0, 1.0, 0.0}, {8, 0.0123456, 1.0, 0.0}},
+         {{1, elt::kQuadShell, {1, 2, 3, 4}}, {2, elt::kBeam, {5, 6}}, {3, elt::kBeam, {7, 8}}},
+         {" NODE              1      10.000000       0.000000      10.000000",
+          " NODE              2     10.0000685      0.0000000     10.0000000",
+          " NODE              3     10.0000685      2.0000000     10.0000000",
+          " NODE              4      10.000000       2.000000      10.000000",
+          " NODE              5       0.000000       0.000000       0.000000",
+          " NODE              6      0.0012345      0.0000000      0.0000000",
+          " NODE              7        0.00000        1.00000        0.00000",
+          " NODE              8        0.01235        1.00000        0.00000"}},
+        // At 1234 km the 15 columns hold six decimals: a beam of 0.0123 mm
+        // is written 0.012 mm long, apart still (the most they can do).
+        {"a beam of 0.0123 mm at 1234 km",
+         {{1, 1234567.0, 0.0, 0.0}, {2, 1234567.0000123, 0.0, 0.0}},
+         {{1, elt::kBeam, {1, 2}}},
+         {" NODE              1 1234567.000000       0.000000       0.000000",
+          " NODE              2 1234567.000012       0.000000       0.000000"}},
         // Ends closer than 1E-20 are one point to the writer too (it writes
         // such a beam as a zero-length beam).
         {"a beam of 1E-100 m", {{1, 0.0, 0.0, 0.0}, {2, 0.0, 0.0, 1.0e-100}}, {{1, elt::kBeam, {1, 2}}},
@@ -299,6 +323,57 @@ TEST_F(QorNodes, EccentricitiesThreeDecimalsWouldRoundTakeFive) {
                            " ECCENT            2        0.01270        0.00000       -0.25000",
                            " ECCENT            3        0.00000        0.00000        2.00000"}));
     EXPECT_EQ(losses.count(loss::kEccentricitiesRounded), 1);
+}
+
+// An offset that five decimals write as 0.00000 (read back: no offset, and
+// the elements lose their reference to it) takes more in the same 15
+// columns: the fewest that hold it, else the most the fields hold with a
+// blank before each (12 for a positive value below 1, 11 for a negative
+// one). Where even those write magnitudes adding up to 1.0E-10 or less, the
+// record cannot hold the offset at all: -1.
+TEST(QorEccentricityDecimals, ThreeFiveOrAsManyAsKeepTheOffset) {
+    struct Case {
+        double ex, ey, ez;
+        int decimals;
+    } const cases[] = {
+        {0.5, 0.0, -1.25, 3},
+        {0.0127, 0.0, -0.25, 5},
+        {0.0, 1.0e-7, 2.0, 5},               // rounded, but an offset still
+        {1.0e-6, 0.0, 0.0, 6},
+        {-4.0e-7, 0.0, 0.0, 7},
+        {1.2345678e-6, 0.0, -2.0e-9, 11},    // 13 would hold x; -0.000000002000 fills the field
+        {3.4e-11, 3.4e-11, 3.4e-11, 12},     // 1.02E-10 in all
+        {-3.4e-11, -3.4e-11, -3.4e-11, -1},  // 11 decimals: 3 x 3E-11 = 9E-11
+        {1.0000001e-10, 0.0, 0.0, -1},       // 12 decimals: 1.0E-10, the limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ex << " " << c.ey << " " << c.ez);
+        EXPECT_EQ(eccentricity_decimals(c.ex, c.ey, c.ez), c.decimals);
+    }
+}
+
+// The records of such offsets: 1E-06 m in six decimals, -4E-07 m in
+// seven, 1.2345678E-06 m rounded to eleven (counted); one the fields cannot
+// hold is left out (its references are dropped before, and counted there).
+TEST_F(QorNodes, EccentricitiesFiveDecimalsWriteAsNoneTakeMore) {
+    std::vector<Word> ids{4, 2, 3, 1};
+    Reals ecc(36);
+    ecc.v[0] = 1.2345678e-6;
+    ecc.v[2] = -2.0e-9;
+    ecc.v[9] = 1.0e-6;
+    ecc.v[18] = 1.0000001e-10;
+    ecc.v[28] = -4.0e-7;
+    std::vector<Word> order(4);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRECC(4, ids, ecc, 9, order, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Ecc-ID             Ex             Ey             Ez",
+                           " ECCENT            1      0.0000000     -0.0000004      0.0000000",
+                           " ECCENT            2       0.000001       0.000000       0.000000",
+                           " ECCENT            4  0.00000123457  0.00000000000 -0.00000000200"}));
+    EXPECT_EQ(losses.count(loss::kEccentricitiesRounded), 1);
+    EXPECT_EQ(losses.count(loss::kEccentricitiesAsNone), 0);
 }
 
 TEST_F(QorNodes, UnitVectorsByIdTransformationsInStorageOrder) {

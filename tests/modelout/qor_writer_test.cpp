@@ -489,5 +489,27 @@ TEST(QorShrecc, ReferencesToVectorsOfAtMostTheLimitAreCleared) {
     EXPECT_EQ(melecc, (std::vector<Word>{0, 2, 0, 0, 0, 4, 2}));
 }
 
+// For the structure file (the losses given), the references to a vector
+// its ECCENT record cannot write as an offset (1.0000001E-10 m: 1.0E-10 in
+// twelve decimals) are cleared too, and the vector counted; one of 1E-06 m,
+// which more decimals hold, and a zero vector are as before.
+TEST(QorShrecc, ReferencesToVectorsTheRecordWritesAsNoneAreClearedAndCounted) {
+    std::vector<double> ecc(27, 0.0);
+    ecc[0] = 1.0000001e-10;
+    ecc[9] = 1.0e-6;
+    std::vector<Word> melecc{1, 2, 3, 0, 1, 2};
+    int ierr = 0;
+    WrittenLosses losses;
+    SHRECC(RealView(std::span<double>(ecc)), 9, 3, melecc, 6, kPrint, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(melecc, (std::vector<Word>{0, 2, 0, 0, 0, 2}));
+    EXPECT_EQ(losses.count(loss::kEccentricitiesAsNone), 1);
+    // Without the losses (the other writers' fields are not the ECCENT
+    // record's) only the zero vector's references go.
+    melecc = {1, 2, 3};
+    SHRECC(RealView(std::span<double>(ecc)), 9, 3, melecc, 3, kPrint, ierr);
+    EXPECT_EQ(melecc, (std::vector<Word>{1, 2, 0}));
+}
+
 }  // namespace
 }  // namespace korvane

@@ -118,7 +118,8 @@ inline std::vector<LossExcuse> explaining_losses(const std::string& name) {
         if (q.starts_with('f') || q.starts_with('m'))
             return join(cases, {{kNodeLoadLeftOut}, {kUnwrittenAttributes}, {kPrescribedLeftOut}, {kRemovedUsed}});
         if (q.starts_with('l'))
-            return join(join(cases, elements), {{kLineLoadLeftOut}, {kUnwrittenAttributes}, {kEccentricitiesRounded}});
+            return join(join(cases, elements), {{kLineLoadLeftOut}, {kUnwrittenAttributes},
+                                                {kEccentricitiesRounded}, {kEccentricitiesAsNone}});
         if (q.starts_with('s'))
             return join(join(cases, elements),
                         {{kSurfaceLoadLeftOut}, {kUnwrittenAttributes}, {kQuad8Corners}, {kQuad8Split}});
@@ -137,12 +138,12 @@ inline std::vector<LossExcuse> explaining_losses(const std::string& name) {
         for (LossExcuse& e : fewer) e.way = -1;
         return join(fewer, {{kCode3, 1.0, 1}, {kCode4, 1.0, 1}, {kRemovedUsed, 1.0, 1}});
     }
-    if (name == "length") return join(elements, {{kEccentricitiesRounded}});
+    if (name == "length") return join(elements, {{kEccentricitiesRounded}, {kEccentricitiesAsNone}});
     // A zero-length spring read back as a beam gains the beam's mass and
     // bending inertia, a beam read back as a spring loses them.
     if (name.starts_with("inertia-"))
         return join(elements, {{kGeometryNoCard}, {kGeometriesNoRecord}, {kSectionsRounded}, {kEccentricitiesRounded},
-                               {kSpringsAmongBeams}});
+                               {kEccentricitiesAsNone}, {kSpringsAmongBeams}});
     const Kinds element_mass = join(elements, {{kNoMaterial}, {kMaterialNoCard}, {kGeometryNoCard},
                                                {kMaterialsNoRecord}, {kGeometriesNoRecord}, {kSectionsRounded},
                                                {kQuad8Split}, {kSpringsAmongBeams}});
