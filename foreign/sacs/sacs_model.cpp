@@ -274,6 +274,15 @@ bool store_joints(IntArray iw, const JointTables& t, int iunit, int strucad, int
     return st == 0;
 }
 
+// An angle's centroid and shear centre (words 9 to 12 of its section, after
+// the type word), which its moments of inertia are taken about, as every
+// other reader of an L-section fills them in.
+void fill_sacs_angle_centre(sacs::SectionRow& row, int lpu) {
+    const RealView words = RealView(std::span<double>(row)).from(2);
+    int unused = 0;
+    LSCPRP(words, words.from(9), lpu, unused);
+}
+
 }  // namespace
 
 void SAC_NODE(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
@@ -524,14 +533,7 @@ void SAC_SECT(sacs::ReaderData& d, ConstIntArray /*iw*/, ConstRealView /*rw*/, S
         }
         if (type != geo::kGeneralBeam)
             for (std::size_t k = 1; k < row.size(); ++k) row[k] *= f;
-        // An angle's centroid and shear centre (words 9 to 12), which its
-        // moments of inertia are taken about, as every other reader of an
-        // L-section fills them in.
-        if (type == geo::kLSection) {
-            const RealView words = RealView(std::span<double>(row)).from(2);
-            int unused = 0;
-            LSCPRP(words, words.from(9), lpu, unused);
-        }
+        if (type == geo::kLSection) fill_sacs_angle_centre(row, lpu);
         row[0] = type;
         d.sections.push_back(row);
         if (k3 == "CHL") {
