@@ -14,7 +14,7 @@ namespace korvane {
 
 static_assert(detail::parameter_names_unique(), "the store does not tell these names apart");
 
-bool Model::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const {
+bool ModelReader::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const {
     if (!ok()) return false;
     pos = ARGTIP(iw_, name, lpu_, st_);
     if (!ok()) return false;
@@ -22,48 +22,48 @@ bool Model::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) 
     return ok();
 }
 
-IntArray Model::writable(IntArrayName a) const {
+IntArray ModelReader::find(IntArrayName a) const {
     std::int64_t pos = 0, len = 0;
     if (!locate(a.name, pos, len) || len <= 0) return {};
     return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
 }
 
-RealView Model::writable(RealArrayName a) const {
+RealView ModelReader::find(RealArrayName a) const {
     std::int64_t pos = 0, len = 0;
     if (!locate(a.name, pos, len) || len <= 0) return {};
     return RealView(iw_, pos, len);
 }
 
-IntArray Model::writable(IntArrayName a, std::int64_t n) const {
-    const IntArray all = writable(a);
+IntArray ModelReader::find(IntArrayName a, std::int64_t n) const {
+    const IntArray all = find(a);
     if (!ok()) return {};
     n = std::max<std::int64_t>(n, 0);
     require_elements(a.name, n, static_cast<std::int64_t>(all.size()));
     return all.first(static_cast<std::size_t>(n));
 }
 
-RealView Model::writable(RealArrayName a, std::int64_t n) const {
-    const RealView all = writable(a);
+RealView ModelReader::find(RealArrayName a, std::int64_t n) const {
+    const RealView all = find(a);
     if (!ok()) return {};
     n = std::max<std::int64_t>(n, 0);
     require_elements(a.name, n, all.size());
     return all.first(n);
 }
 
-std::int64_t Model::width(const RowWidth& w) const {
+std::int64_t ModelReader::width(const RowWidth& w) const {
     if (w.param.empty()) return w.fixed;
     return std::max<std::int64_t>(count(w.param), 0);
 }
 
-IntRows Model::writable_rows(IntArrayName a) const {
+IntRows ModelReader::find_rows(IntArrayName a) const {
     const std::int64_t w = width(a.width);
-    const IntArray all = writable(a);
+    const IntArray all = find(a);
     return ok() ? IntRows(all, w) : IntRows{};
 }
 
-RealRows Model::writable_rows(RealArrayName a) const {
+RealRows ModelReader::find_rows(RealArrayName a) const {
     const std::int64_t w = width(a.width);
-    const RealView all = writable(a);
+    const RealView all = find(a);
     return ok() ? RealRows(all, w) : RealRows{};
 }
 
@@ -73,9 +73,9 @@ IntArray Model::words(RealArrayName a) const {
     return iw_.subspan(static_cast<std::size_t>(2 * pos - 2), static_cast<std::size_t>(2 * len));
 }
 
-std::int64_t Model::length(ArrayName a) const { return ok() ? ARSIZE(iw_, a.name, lpu_, st_) : 0; }
+std::int64_t ModelReader::length(ArrayName a) const { return ok() ? ARSIZE(iw_, a.name, lpu_, st_) : 0; }
 
-bool Model::booked(ArrayName a) const { return DMSINQ(iw_, a.name, 3) > 0; }
+bool ModelReader::booked(ArrayName a) const { return DMSINQ(iw_, a.name, 3) > 0; }
 
 IntArray Model::book_words(std::string_view name, std::int64_t len, StoreClass cls,
                            std::string_view type) const {
@@ -158,14 +158,14 @@ void Scratch::release(ArrayName a) {
     m_.release(a, how_);
 }
 
-IntArray Model::mstru() const {
-    if (mstru_.empty()) mstru_ = writable(arr::MSTRU);
+IntArray ModelReader::mstru() const {
+    if (mstru_.empty()) mstru_ = find(arr::MSTRU);
     return mstru_;
 }
 
-std::int64_t Model::count(Param p) const { return count(p.name()); }
+std::int64_t ModelReader::count(Param p) const { return count(p.name()); }
 
-std::int64_t Model::count(std::string_view name) const {
+std::int64_t ModelReader::count(std::string_view name) const {
     const IntArray store = mstru();
     if (!ok()) return 0;
     return GTSTRU(store, name, lpu_, st_);
@@ -182,7 +182,7 @@ void Model::put(Param p, std::int64_t value) const {
     PTSTRU(store, p.name(), static_cast<Word>(value), lpu_, st_);
 }
 
-double Model::real_param(Param p) const {
+double ModelReader::real_param(Param p) const {
     const IntArray store = mstru();
     if (!ok()) return 0.0;
     return GTTSTR(store, p.name(), lpu_, st_);

@@ -6,8 +6,8 @@
 // name does not compile: there is no handle for it.
 //
 // How a routine gets its arrays. It makes a Model over the work array with
-// its print unit and its status word, and asks for each array right before
-// the loop that uses it:
+// its print unit and its status word (a ModelReader, when it only reads),
+// and asks for each array right before the loop that uses it:
 //
 //     Model m(iw, lpu, st);
 //     const std::int64_t nnp = m.count(prm::NNP);
@@ -1083,46 +1083,90 @@ private:
 
 // ---- The access ----
 
-class Model {
+// The read-only face of the model: the arrays as read-only views, the
+// parameters to read, the print unit and the status. A routine that only
+// reads the model (a writer of a file, the summary, a check) takes a
+// ModelReader, so that the compiler refuses a write from it: there is no
+// writable look-up, no booking, no put and no word of the work array here.
+// A Model (below) is a ModelReader too, and binds to one. Scratch of its own
+// a reading routine books through a Scratch made from its ModelReader: a
+// scratch array is the routine's own, not the model's.
+class ModelReader {
 public:
     // The model in the work array IW; failures write to LPU and decrement ST.
-    Model(IntArray iw, int lpu, int& st) : iw_(iw), lpu_(lpu), st_(st) {}
+    ModelReader(IntArray iw, int lpu, int& st) : iw_(iw), lpu_(lpu), st_(st) {}
 
-    IntArray iw() const noexcept { return iw_; }
     int lpu() const noexcept { return lpu_; }
     int& status() const noexcept { return st_; }
     bool ok() const noexcept { return st_ == 0; }
 
     // The whole array, to read (empty when it has no elements or after a
-    // failure). Reading is the default: a routine that changes an array
-    // asks for it with writable(), so that the compiler refuses a write
-    // through a view meant for reading, and a search for writable(arr::X)
-    // lists every routine that changes X.
-    ConstIntArray array(IntArrayName a) const { return writable(a); }
-    ConstRealView array(RealArrayName a) const { return writable(a); }
+    // failure).
+    ConstIntArray array(IntArrayName a) const { return find(a); }
+    ConstRealView array(RealArrayName a) const { return find(a); }
     // Its first N elements; an array shorter than N is a fault of the
     // caller (require_elements throws).
-    ConstIntArray array(IntArrayName a, std::int64_t n) const { return writable(a, n); }
-    ConstRealView array(RealArrayName a, std::int64_t n) const { return writable(a, n); }
+    ConstIntArray array(IntArrayName a, std::int64_t n) const { return find(a, n); }
+    ConstRealView array(RealArrayName a, std::int64_t n) const { return find(a, n); }
     // The array in rows of its width (fixed, or the value of its width
     // parameter).
-    ConstIntRows rows(IntArrayName a) const { return writable_rows(a); }
-    ConstRealRows rows(RealArrayName a) const { return writable_rows(a); }
-
-    // The same, to change.
-    IntArray writable(IntArrayName a) const;
-    RealView writable(RealArrayName a) const;
-    IntArray writable(IntArrayName a, std::int64_t n) const;
-    RealView writable(RealArrayName a, std::int64_t n) const;
-    IntRows writable_rows(IntArrayName a) const;
-    RealRows writable_rows(RealArrayName a) const;
-    // The words of a real array (two an element), for a routine that lays a
-    // work array of its own into it or hands its words on.
-    IntArray words(RealArrayName a) const;
+    ConstIntRows rows(IntArrayName a) const { return find_rows(a); }
+    ConstRealRows rows(RealArrayName a) const { return find_rows(a); }
     // Length in elements (0 after a failure).
     std::int64_t length(ArrayName a) const;
     // Whether the array is booked with storage (asks silently, never fails).
     bool booked(ArrayName a) const;
+
+    // Integer parameters of MSTRU.
+    std::int64_t count(Param p) const;
+    // Single-precision real parameters of MSTRU.
+    double real_param(Param p) const;
+
+protected:
+    // The look-ups, writable: only Model hands them out.
+    IntArray find(IntArrayName a) const;
+    RealView find(RealArrayName a) const;
+    IntArray find(IntArrayName a, std::int64_t n) const;
+    RealView find(RealArrayName a, std::int64_t n) const;
+    IntRows find_rows(IntArrayName a) const;
+    RealRows find_rows(RealArrayName a) const;
+    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const;
+    std::int64_t width(const RowWidth& w) const;
+    std::int64_t count(std::string_view name) const;
+    IntArray mstru() const;
+
+    IntArray iw_;
+    int lpu_;
+    int& st_;
+    mutable IntArray mstru_;
+
+private:
+    friend class Scratch;
+};
+
+// The model to change. Reading is the default (the look-ups of
+// ModelReader): a routine that changes an array asks for it with
+// writable(), so that the compiler refuses a write through a view meant for
+// reading, and a search for writable(arr::X) lists every routine that
+// changes X.
+class Model : public ModelReader {
+public:
+    // The model in the work array IW; failures write to LPU and decrement ST.
+    Model(IntArray iw, int lpu, int& st) : ModelReader(iw, lpu, st) {}
+
+    // The work array itself, for a routine that hands it on whole.
+    IntArray iw() const noexcept { return iw_; }
+
+    // The look-ups, to change.
+    IntArray writable(IntArrayName a) const { return find(a); }
+    RealView writable(RealArrayName a) const { return find(a); }
+    IntArray writable(IntArrayName a, std::int64_t n) const { return find(a, n); }
+    RealView writable(RealArrayName a, std::int64_t n) const { return find(a, n); }
+    IntRows writable_rows(IntArrayName a) const { return find_rows(a); }
+    RealRows writable_rows(RealArrayName a) const { return find_rows(a); }
+    // The words of a real array (two an element), for a routine that lays a
+    // work array of its own into it or hands its words on.
+    IntArray words(RealArrayName a) const;
 
     // Books the array with LEN elements in store class CLS (or confirms an
     // existing booking with the same attributes: ARBOOK) and gives its view;
@@ -1135,25 +1179,15 @@ public:
     // Sets every element of the array to 0.
     void clear(ArrayName a) const;
 
-    // Integer parameters of MSTRU.
-    std::int64_t count(Param p) const;
+    // Integer parameters of MSTRU, to write (a value that does not fit a
+    // word is a failure, never a wrap).
     void put(Param p, std::int64_t value) const;
-    // Single-precision real parameters of MSTRU.
-    double real_param(Param p) const;
+    // Single-precision real parameters of MSTRU, to write.
     void put_real(Param p, double value) const;
 
 private:
     // ARBOOK of an array of one word an element ("IN", "SP"); its words.
     IntArray book_words(std::string_view name, std::int64_t len, StoreClass cls, std::string_view type) const;
-    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const;
-    std::int64_t width(const RowWidth& w) const;
-    std::int64_t count(std::string_view name) const;
-    IntArray mstru() const;
-
-    IntArray iw_;
-    int lpu_;
-    int& st_;
-    mutable IntArray mstru_;
 };
 
 // The scratch of one routine, freed on every way out of it. Arrays booked
@@ -1167,15 +1201,16 @@ private:
 //     scratch.release();                                 // or here, checked
 //     if (!m.ok()) return fail_set(lpu, "ROUTINE", ierr);
 //
-// release() frees them through the Model, so a failure steps its status as
-// Model::release does (and a Model whose status is already negative frees
-// nothing). Whatever release() has not freed, the destructor frees on a
+// release() frees them through a Model over the same work array and status,
+// so a failure steps the status as Model::release does (and a status that is
+// already negative frees nothing). Whatever release() has not freed, the destructor frees on a
 // status of its own: a failure of its own writes the manager's lines to the
 // Model's print unit and steps nothing. A booking that fails is not kept.
 class Scratch {
 public:
     // HOW: how every array is freed (Release::Clean also clears its words).
-    explicit Scratch(const Model& m, Release how = Release::NoClean) : m_(m), how_(how) {}
+    explicit Scratch(const ModelReader& m, Release how = Release::NoClean)
+        : m_(m.iw_, m.lpu_, m.st_), how_(how) {}
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch();
@@ -1197,7 +1232,7 @@ public:
     void keep() noexcept { booked_.clear(); }
 
 private:
-    const Model& m_;
+    Model m_;  // over the reader's work array and status
     Release how_;
     std::vector<ArrayName> booked_;
 };

@@ -1,8 +1,11 @@
 #include "driver/formats.h"
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "datastore/kernels.h"
+#include "datastore/model_access.h"
 #include "datastore/raf_output.h"
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
@@ -37,6 +40,20 @@ void first_title(IntArray iw, RealView rw, const TitleLines& title, int lpu, int
 template <auto F>
 void untitled(IntArray iw, RealView rw, const TitleLines&, int lpu, int& ierr) {
     F(iw, rw, lpu, ierr);
+}
+
+// The same for a writer that only reads the model: it is handed the
+// read-only face, with the title lines, the first alone, or none, as it
+// takes them.
+template <auto F>
+void reading(IntArray iw, RealView, const TitleLines& title, int lpu, int& ierr) {
+    const ModelReader m(iw, lpu, ierr);
+    if constexpr (std::is_invocable_v<decltype(F), const ModelReader&, const TitleLines&>)
+        F(m, title);
+    else if constexpr (std::is_invocable_v<decltype(F), const ModelReader&, std::string_view>)
+        F(m, title[0]);
+    else
+        F(m);
 }
 
 // A reader of the table's form from one that takes its own state.
