@@ -61,7 +61,7 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     if (st != 0) return false;
     STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
     if (st != 0) return false;
-    const Model model(iw, lpu, st);
+    const ModelReader model(iw, lpu, st);
     const ConstIntArray mstru = model.array(arr::MSTRU);
     if (st != 0) return false;
     CPSTRU(mstru, mstru2, prm::NEL, lpu, st);
@@ -77,7 +77,7 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
 
     const IntArray single = copy.book(kSingleCoordinates, 3 * nnp, "STRU");
     if (st != 0) return false;
-    const RealView coords = model.writable(arr::TCOORD);
+    const ConstRealView coords = model.array(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
     const ConstRealView tcoord = coords.first(3 * nnp);
     DTOSGL(tcoord, single, 3 * nnp);

@@ -89,7 +89,7 @@ struct ForeignInput {
     std::int64_t words = 0;
 };
 
-ForeignInput foreign_input(const Model& m) {
+ForeignInput foreign_input(const ModelReader& m) {
     for (const InputFormat& f : input_formats()) {
         const std::int64_t at = m.count(f.at);
         const std::int64_t words = m.count(f.words);

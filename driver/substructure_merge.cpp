@@ -114,7 +114,7 @@ bool append(const Model& sub, IntArray iw, const Appended& a, int lpu) {
 
 // Geometry rows, behind the rows of the sub-models before: a narrower
 // sub-model row is widened to the parent's row, the rest of the row zero.
-bool append_geometries(const Model& sub, const Model& par, int lpu) {
+bool append_geometries(const ModelReader& sub, const Model& par, int lpu) {
     const std::int64_t nge = sub.count(prm::NGE);
     const std::int64_t ws = sub.count(prm::MXGEPR);
     const std::int64_t wp = par.count(prm::MXGEPR);
