@@ -131,12 +131,20 @@ WriterRun write_deck(const OutputFormat& f, std::string_view deck) {
     }
     const TitleLines title = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     int ierr = 0;
-    // In the run's directory: the MOVIE.BYU writer writes a file of its own
-    // where it runs.
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(fuzz::ScratchDir::get().file("")).parent_path());
-    write_output(f, iw, RealView(iw), title, kWriterPrint, ierr);
-    std::filesystem::current_path(here);
+    {
+        // In the run's directory: the MOVIE.BYU writer writes a file of its
+        // own where it runs.
+        struct InRunDirectory {
+            const std::filesystem::path here = std::filesystem::current_path();
+            InRunDirectory() {
+                std::filesystem::current_path(std::filesystem::path(fuzz::ScratchDir::get().file("")).parent_path());
+            }
+            InRunDirectory(const InRunDirectory&) = delete;
+            InRunDirectory& operator=(const InRunDirectory&) = delete;
+            ~InRunDirectory() { std::filesystem::current_path(here); }
+        } in_run_directory;
+        write_output(f, iw, RealView(iw), title, kWriterPrint, ierr);
+    }
     const std::string terminal = unit_take(kTerminalOut);
     unit_close(kTerminalOut);
     for (const int u : {10, 15, 21, 22, 23, 24, 25, 71}) unit_discard(u);
