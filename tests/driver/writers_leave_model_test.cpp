@@ -1,7 +1,7 @@
 // Every writer of the output table leaves the model it writes as it was: a
 // model read in this process is written by each writer in turn, read anew
 // for each, and its summary and the words of every array it holds are the
-// same after the writer as before. The deck holds what writers used to
+// same after the writer as before. The two decks hold what writers used to
 // change in the model they wrote: node ids of five digits (the SACS joint
 // names have four), an eccentricity of no offset (the structure file and
 // PREFRAME write it as none), a beam of no length from a node to itself
@@ -17,8 +17,8 @@
 #include "datastore/main_array_names.h"
 #include "datastore/memory_system.h"
 #include "datastore/model_access.h"
-#include "datastore/raf.h"
 #include "datastore/named_arrays.h"
+#include "datastore/raf.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
 #include "driver/control_keywords.h"
