@@ -392,7 +392,7 @@ private:
 // The pages of the reals of v that were never touched (see fresh::UntouchedPages).
 class UntouchedReals {
 public:
-    explicit UntouchedReals(RealView v) noexcept : v_(v), pages_(v.place(1), 2 * v.size()) {}
+    explicit UntouchedReals(ConstRealView v) noexcept : v_(v), pages_(v.place(1), 2 * v.size()) {}
     // True when reals [i, i + n) of v (1-based) are on pages never touched:
     // they are zeros, known without reading them.
     bool untouched(std::int64_t i, std::int64_t n) const noexcept { return pages_.untouched(v_.place(i), 2 * n); }
@@ -400,7 +400,7 @@ public:
     void touch(std::int64_t i, std::int64_t n) noexcept { pages_.touch(v_.place(i), 2 * n); }
 
 private:
-    RealView v_;
+    ConstRealView v_;
     fresh::UntouchedPages pages_;
 };
 

@@ -182,6 +182,8 @@ bool lsection_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, in
         ierr = -1;
         return false;
     }
+    // The row keeps the negated principal-axis angle in word 13.
+    t.word(g, 13, prop[11]);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace korvane {
 struct PropertyRows {
     std::int64_t n = 0, width = 0;
     ConstIntArray ex{}, types{};
-    RealView rows{};
+    ConstRealView rows{};
 };
 
 }  // namespace korvane

@@ -179,23 +179,126 @@ constexpr std::array<GeoBlock, 13> kBlocks = {{
      qor::RankMode::OneAtATime},
 }};
 
-}  // namespace
+// Each writer of a record below that may write none tells whether it
+// wrote one; a kind it does not know gets a warning line instead.
 
-void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses,
-            std::vector<bool>* written) {
-    std::int64_t nge = table.n, mxgepr = table.width;
-    const ConstIntArray mexgeo = table.ex;
-    const ConstIntArray mgetyp = table.types;
-    const ConstRealView tcrgeo = table.rows;
-    nge = std::max<std::int64_t>(nge, 0);
-    mxgepr = std::max<std::int64_t>(mxgepr, 0);
-    for (ConstIntArray a : {mexgeo, mgetyp, ConstIntArray(ids), ConstIntArray(ranks)})
-        require_elements("KWRGEO", nge, ssize(a));
-    require_elements("KWRGEO", count_product("KWRGEO", nge, mxgepr), tcrgeo.size());
-    const int form = nge > 0 ? iw_at(ids, 1) : 0;
-    const Rows w{tcrgeo, mxgepr};
+bool buoyancy(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
+    const double k = std::round(w(g, 1));
+    if (k != 1.0 && k != 4.0) return false;
+    r.text(" BUOYGEO  ").i(id, 9);
+    r.text(k == 1.0 ? "     Sphere   " : "     Pontoon  ");
+    r.f(w(g, 2), 10, 3).nint(w(g, 3), 10);
+    return true;
+}
 
-    // Count the geometries of the written and known types.
+// A wing profile gets a heading of its own kind before its record.
+bool wing(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, std::int64_t mxgepr, int lunit) {
+    const double kind = std::round(w(g, 2));
+    if (kind != 1.0 && kind != 2.0) {
+        static constexpr fmt::Field kWarn[] = {fmt::Lit("# WARNING from KWRGEO: Wing profile of unknown type "
+                                                        "not written, Geom ID:"),
+                                               fmt::I(10)};
+        fmt::Record(kWarn).item(id).write(lunit);
+        return false;
+    }
+    const double kpos = std::round(w(g, 1));
+    qor::heading(lunit, kind == 1.0 ? kWingStraight : kWingShaped);
+    r.text(" WINGPROF ").i(id, 9);
+    r.text(kind == 1.0 ? " Straight " : " Shaped   ");
+    for (int k = 3; k <= (kind == 1.0 ? 7 : 9); ++k) r.f(w(g, k), 8, 3);
+    r.next().x(9);
+    if (!(kpos >= 1.0 && kpos <= static_cast<double>(mxgepr))) {
+        r.bad_reference();
+        return true;
+    }
+    const auto k0 = static_cast<std::int64_t>(kpos);
+    for (std::int64_t k = k0; k <= k0 + 9; ++k)
+        if (k != k0 + 4) r.e(w(g, k), 10, 3);
+    return true;
+}
+
+// A solid bar: kind 1 round (diameter), 2 rectangular (height along local
+// z, width along local y), as the BAR record reads them back, digits kept.
+bool bar(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int lunit) {
+    const double kind = std::round(w(g, 1));
+    if (kind != 1.0 && kind != 2.0) {
+        static constexpr fmt::Field kWarn[] = {
+            fmt::Lit("# WARNING from KWRGEO: Bar of unknown kind not written, Geom ID:"), fmt::I(10)};
+        fmt::Record(kWarn).item(id).write(lunit);
+        return false;
+    }
+    r.text(" BAR      ").i(id, 9).nint(kind, 6).e(w(g, 2), 17, 9);
+    if (kind == 2.0) r.e(w(g, 3), 17, 9);
+    return true;
+}
+
+// LSGEO takes ten words, the kind first.
+void ls_geometry(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
+    r.text(" LSGEO    ").i(id, 9);
+    for (int k = 1; k <= 10; ++k) {
+        if (k == 6) r.next().x(19);
+        r.e(w(g, k), 16, 8);
+    }
+}
+
+// GEOMETRY of its kind takes the row's words as they are, up to the last
+// that is not 0.
+void pipe_in_pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, std::int64_t mxgepr) {
+    r.text(" GEOMETRY ").i(id, 9).text("  PipeInPi");
+    std::int64_t last = mxgepr;
+    while (last >= 1 && w(g, last) == 0.0) --last;
+    for (std::int64_t k = 1; k <= last; ++k) {
+        if (k > 1 && k % 4 == 1) r.next().x(29);
+        r.e(w(g, k), 16, 8);
+    }
+}
+
+void tank(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, Word type) {
+    r.text(" GEOMETRY ").i(id, 9);
+    r.text(type == geo::kHorizontalTank ? "    TankHoriz" : "    TankVert ").nint(w(g, 1), 8);
+    if (w(g, 2) + w(g, 3) + w(g, 4) > 1.0e-6)
+        for (int k = 2; k <= 4; ++k) r.f(w(g, k), 10, 1);
+}
+
+// What the record of a geometry came to.
+struct Made {
+    bool written = true;    // false: no record (a kind of no record, told on the unit)
+    bool rounded = false;   // its layout rounds a dimension or value
+    std::string_view keyword;
+};
+
+// The record of geometry G (id ID, type TYPE) of the block of BLOCK_TYPE
+// into R.
+Made geometry_record(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, Word block_type, Word type,
+                     int form, std::int64_t mxgepr, int lunit) {
+    switch (block_type) {
+        case geo::kPipe: return {true, pipe(r, w, g, id, form), "PIPE"};
+        case geo::kIProfile: return {true, ihprofil(r, w, g, id, form), "IHPROFIL"};
+        case geo::kBox: return {true, box(r, w, g, id, form), "BOX"};
+        case geo::kGeneralBeam: return {true, genbeam(r, w, g, id), "GENBEAM"};
+        case geo::kPlate: {
+            const int d = form == 5 || qor::finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3;
+            r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, d);
+            return {true, dimensions_rounded(r, {w(g, 1)}, d), "PLTHICK"};
+        }
+        case geo::kLSection: return {true, lsection(r, w, g, id), "LSECTION"};
+        case geo::kBuoyancy: return {buoyancy(r, w, g, id), false, "BUOYGEO"};
+        case geo::kWing: return {wing(r, w, g, id, mxgepr, lunit), false, "WINGPROF"};
+        case geo::kBar: return {bar(r, w, g, id, lunit), false, "BAR"};
+        case geo::kLs: ls_geometry(r, w, g, id); return {true, false, "LSGEO"};
+        case geo::kPipeInPipe: pipe_in_pipe(r, w, g, id, mxgepr); return {true, false, "GEOMETRY"};
+        case geo::kVessel:
+            r.text(" GEOMETRY ").i(id, 9).text("    Vessel").nint(w(g, 1), 8).x(3);
+            for (int k = 2; k <= 4; ++k) r.f(w(g, k), 8, 3);
+            return {true, false, "GEOMETRY"};
+        default: tank(r, w, g, id, type); return {true, false, "GEOMETRY"};
+    }
+}
+
+// The geometries of each block (internal numbers, in storage order); the
+// unknown ones warned of on LUNIT and those of no block counted in LOSSES.
+std::array<std::vector<std::int64_t>, kBlocks.size()> block_members(ConstIntArray mgetyp, std::int64_t nge, int lunit,
+                                                                    WrittenLosses* losses) {
     std::array<std::vector<std::int64_t>, kBlocks.size()> members;
     std::int64_t known = 0;
     for (std::int64_t g = 1; g <= nge; ++g) {
@@ -215,7 +318,26 @@ void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
         for (const auto& b : members) written += static_cast<std::int64_t>(b.size());
         losses->add(loss::kGeometriesNoRecord, nge - written);
     }
+    return members;
+}
 
+}  // namespace
+
+void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses,
+            std::vector<bool>* written) {
+    std::int64_t nge = table.n, mxgepr = table.width;
+    const ConstIntArray mexgeo = table.ex;
+    const ConstIntArray mgetyp = table.types;
+    const ConstRealView tcrgeo = table.rows;
+    nge = std::max<std::int64_t>(nge, 0);
+    mxgepr = std::max<std::int64_t>(mxgepr, 0);
+    for (ConstIntArray a : {mexgeo, mgetyp, ConstIntArray(ids), ConstIntArray(ranks)})
+        require_elements("KWRGEO", nge, ssize(a));
+    require_elements("KWRGEO", count_product("KWRGEO", nge, mxgepr), tcrgeo.size());
+    const int form = nge > 0 ? iw_at(ids, 1) : 0;
+    const Rows w{tcrgeo, mxgepr};
+
+    const auto members = block_members(mgetyp, nge, lunit, losses);
     const IdPositionIndex by_id(mexgeo, nge);
     if (written != nullptr) written->assign(static_cast<std::size_t>(nge), false);
     qor::Rec r;
@@ -225,113 +347,11 @@ void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
         const auto write = [&](std::int64_t g) {
             const std::int64_t id = iw_at(mexgeo, g);
             r.clear();
-            std::string_view kw;
-            bool rounded = false;
-            switch (kBlocks[b].types[0]) {
-                case geo::kPipe: kw = "PIPE"; rounded = pipe(r, w, g, id, form); break;
-                case geo::kIProfile: kw = "IHPROFIL"; rounded = ihprofil(r, w, g, id, form); break;
-                case geo::kBox: kw = "BOX"; rounded = box(r, w, g, id, form); break;
-                case geo::kGeneralBeam: kw = "GENBEAM"; rounded = genbeam(r, w, g, id); break;
-                case geo::kPlate: {
-                    kw = "PLTHICK";
-                    const int d = form == 5 || qor::finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3;
-                    r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, d);
-                    rounded = dimensions_rounded(r, {w(g, 1)}, d);
-                    break;
-                }
-                case geo::kLSection: kw = "LSECTION"; rounded = lsection(r, w, g, id); break;
-                case geo::kBuoyancy: {
-                    kw = "BUOYGEO";
-                    const double k = std::round(w(g, 1));
-                    if (k != 1.0 && k != 4.0) return true;
-                    r.text(" BUOYGEO  ").i(id, 9);
-                    r.text(k == 1.0 ? "     Sphere   " : "     Pontoon  ");
-                    r.f(w(g, 2), 10, 3).nint(w(g, 3), 10);
-                    break;
-                }
-                case geo::kWing: {
-                    kw = "WINGPROF";
-                    const double kind = std::round(w(g, 2));
-                    if (kind != 1.0 && kind != 2.0) {
-                        static constexpr fmt::Field kWarn[] = {
-                            fmt::Lit("# WARNING from KWRGEO: Wing profile of unknown type "
-                                     "not written, Geom ID:"),
-                            fmt::I(10)};
-                        fmt::Record(kWarn).item(id).write(lunit);
-                        return true;
-                    }
-                    const double kpos = std::round(w(g, 1));
-                    qor::heading(lunit, kind == 1.0 ? kWingStraight : kWingShaped);
-                    r.text(" WINGPROF ").i(id, 9);
-                    r.text(kind == 1.0 ? " Straight " : " Shaped   ");
-                    for (int k = 3; k <= (kind == 1.0 ? 7 : 9); ++k) r.f(w(g, k), 8, 3);
-                    r.next().x(9);
-                    if (!(kpos >= 1.0 && kpos <= static_cast<double>(mxgepr))) {
-                        r.bad_reference();
-                        break;
-                    }
-                    const auto k0 = static_cast<std::int64_t>(kpos);
-                    for (std::int64_t k = k0; k <= k0 + 9; ++k)
-                        if (k != k0 + 4) r.e(w(g, k), 10, 3);
-                    break;
-                }
-                case geo::kBar: {
-                    // A solid bar: kind 1 round (diameter), 2 rectangular
-                    // (height along local z, width along local y), as the
-                    // BAR record reads them back, digits kept.
-                    kw = "BAR";
-                    const double kind = std::round(w(g, 1));
-                    if (kind != 1.0 && kind != 2.0) {
-                        static constexpr fmt::Field kWarn[] = {
-                            fmt::Lit("# WARNING from KWRGEO: Bar of unknown kind not written, Geom ID:"),
-                            fmt::I(10)};
-                        fmt::Record(kWarn).item(id).write(lunit);
-                        return true;
-                    }
-                    r.text(" BAR      ").i(id, 9).nint(kind, 6).e(w(g, 2), 17, 9);
-                    if (kind == 2.0) r.e(w(g, 3), 17, 9);
-                    break;
-                }
-                case geo::kLs:
-                    // LSGEO takes ten words, the kind first.
-                    kw = "LSGEO";
-                    r.text(" LSGEO    ").i(id, 9);
-                    for (int k = 1; k <= 10; ++k) {
-                        if (k == 6) r.next().x(19);
-                        r.e(w(g, k), 16, 8);
-                    }
-                    break;
-                case geo::kPipeInPipe: {
-                    // GEOMETRY of its kind takes the row's words as they
-                    // are, up to the last that is not 0.
-                    kw = "GEOMETRY";
-                    r.text(" GEOMETRY ").i(id, 9).text("  PipeInPi");
-                    std::int64_t last = mxgepr;
-                    while (last >= 1 && w(g, last) == 0.0) --last;
-                    for (std::int64_t k = 1; k <= last; ++k) {
-                        if (k > 1 && k % 4 == 1) r.next().x(29);
-                        r.e(w(g, k), 16, 8);
-                    }
-                    break;
-                }
-                case geo::kVessel:
-                    kw = "GEOMETRY";
-                    r.text(" GEOMETRY ").i(id, 9).text("    Vessel").nint(w(g, 1), 8).x(3);
-                    for (int k = 2; k <= 4; ++k) r.f(w(g, k), 8, 3);
-                    break;
-                default: {
-                    kw = "GEOMETRY";
-                    const Word type = iw_at(mgetyp, g);
-                    r.text(" GEOMETRY ").i(id, 9);
-                    r.text(type == geo::kHorizontalTank ? "    TankHoriz" : "    TankVert ").nint(w(g, 1), 8);
-                    if (w(g, 2) + w(g, 3) + w(g, 4) > 1.0e-6)
-                        for (int k = 2; k <= 4; ++k) r.f(w(g, k), 10, 1);
-                    break;
-                }
-            }
-            if (rounded && losses != nullptr) losses->add(loss::kSectionsRounded, 1);
+            const Made made = geometry_record(r, w, g, id, kBlocks[b].types[0], iw_at(mgetyp, g), form, mxgepr, lunit);
+            if (!made.written) return true;
+            if (made.rounded && losses != nullptr) losses->add(loss::kSectionsRounded, 1);
             if (written != nullptr) (*written)[static_cast<std::size_t>(g - 1)] = true;
-            return qor::put(r, lunit, kw, id, "KWRGEO", ierr);
+            return qor::put(r, lunit, made.keyword, id, "KWRGEO", ierr);
         };
         if (!qor::ordered_walk(members[b], {mexgeo, ids, ranks, kBlocks[b].mode}, by_id,
                                {lunit, "KWRGEO", ierr}, write))

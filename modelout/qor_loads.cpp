@@ -77,7 +77,7 @@ bool node_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
     const std::int64_t nnp = loads.nnp, nldcs = loads.nldcs;
     const ConstIntArray mnpex = loads.mnpex;
     const ConstIntArray mexloa = loads.mexloa;
-    const RealView conloa = loads.conloa;
+    const ConstRealView conloa = loads.conloa;
     if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
@@ -138,7 +138,7 @@ bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray rank
     const ConstIntArray melex = loads.melex;
     const ConstIntArray mexloa = loads.mexloa;
     const ConstIntArray meltyp = loads.meltyp;
-    const RealView disloa = loads.disloa;
+    const ConstRealView disloa = loads.disloa;
     const std::int64_t n = considered(nel, melex);
     if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ");
@@ -255,9 +255,9 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
     const ConstIntArray mnpex = masses.mnpex;
     const ConstIntArray melex = masses.melex;
     const ConstIntArray nboun = masses.nboun;
-    const RealView tnmass = masses.tnmass;
-    const RealView adma = masses.adma;
-    const RealView x_elmass = masses.x_elmass;
+    const ConstRealView tnmass = masses.tnmass;
+    const ConstRealView adma = masses.adma;
+    const ConstRealView x_elmass = masses.x_elmass;
     require_elements("KWRMAS", nnp, ssize(mnpex));
     require_elements("KWRMAS", nel, ssize(melex));
     require_elements("KWRMAS", 6 * nnp, tnmass.size());
@@ -364,7 +364,7 @@ void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, W
 }
 
 void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
-            RealView conloa, IntArray ranks, int lunit, int& ierr) {
+            ConstRealView conloa, IntArray ranks, int lunit, int& ierr) {
     nnp = std::max<std::int64_t>(nnp, 0);
     nldcs = std::max<std::int64_t>(nldcs, 0);
     require_elements("KWRNLO", nnp, ssize(mnpex));
@@ -377,7 +377,7 @@ void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntA
 }
 
 void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
-            ConstIntArray meltyp, RealView disloa, IntArray ranks, int lunit, int& ierr) {
+            ConstIntArray meltyp, ConstRealView disloa, IntArray ranks, int lunit, int& ierr) {
     nel = std::max<std::int64_t>(nel, 0);
     nldcs = std::max<std::int64_t>(nldcs, 0);
     require_elements("KWRBLO", nel, ssize(melex));
@@ -404,7 +404,7 @@ void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadS
     const ConstIntArray mlotyp = l.mlotyp;
     const ConstRealView conloa = l.conloa;
     const ConstRealView disloa = l.disloa;
-    const RealView surloa = l.surloa;
+    const ConstRealView surloa = l.surloa;
     const ConstRealView volmlo = l.volmlo;
     require_elements("KWRLOA", nnp, ssize(mnpex));
     require_elements("KWRLOA", nel, ssize(melex));

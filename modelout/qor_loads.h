@@ -19,10 +19,10 @@ struct WrittenMasses {
     std::int64_t nel = 0;     // the number of elements
     ConstIntArray mnpex{};    // the external node ids, one word a node
     ConstIntArray melex{};    // the external element ids, one word an element
-    RealView tnmass{};        // the node masses, 6 a node
-    RealView adma{};          // the added masses of the elements, MXADPR an element
+    ConstRealView tnmass{};   // the node masses, 6 a node
+    ConstRealView adma{};     // the added masses of the elements, MXADPR an element
     std::int64_t mxadpr = 0;  // the values of one ADMA row
-    RealView x_elmass{};      // the extra mass of each element
+    ConstRealView x_elmass{}; // the extra mass of each element
     ConstIntArray nboun{};    // the boundary codes, 6 a node (empty: no node removed)
     ConstIntArray meltyp{};   // the element types (empty: every element written)
 };
@@ -80,10 +80,10 @@ struct ModelLoads {
     ConstIntArray melex{};   // the external element ids, one word an element
     ConstIntArray mexloa{};  // the load case numbers, one word a case
     ConstIntArray meltyp{};  // the element types, one word an element
-    RealView conloa{};       // the node loads, 6 a node and case
-    RealView disloa{};       // the beam loads, 6 an element and case
-    RealView surloa{};       // the surface loads, 6 an element and case (the first 4 used)
-    ConstRealView volmlo{};       // the gravity, 3 a case
+    ConstRealView conloa{};  // the node loads, 6 a node and case
+    ConstRealView disloa{};  // the beam loads, 6 an element and case
+    ConstRealView surloa{};  // the surface loads, 6 an element and case (the first 4 used)
+    ConstRealView volmlo{};  // the gravity, 3 a case
     ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
 };
 
@@ -117,12 +117,12 @@ std::vector<bool> carried_motions(const PrescribedMotions& motions, std::int64_t
 // The node-load block.
 // KWRNLO: keyword write of the node loads.
 void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
-            RealView conloa, IntArray ranks, int lunit, int& ierr);
+            ConstRealView conloa, IntArray ranks, int lunit, int& ierr);
 
 // The beam-load block; leaves the element ranking (of the elements before
 // the first one with id 0) in RANKS.
 // KWRBLO: keyword write of the beam loads.
 void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
-            ConstIntArray meltyp, RealView disloa, IntArray ranks, int lunit, int& ierr);
+            ConstIntArray meltyp, ConstRealView disloa, IntArray ranks, int lunit, int& ierr);
 
 }  // namespace korvane

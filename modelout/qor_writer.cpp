@@ -37,7 +37,7 @@ struct Counts {
         mxicegpr;
 };
 
-Counts read_counts(const Model& m) {
+Counts read_counts(const ModelReader& m) {
     const auto count = [&](Param p) { return std::max<std::int64_t>(m.count(p), 0); };
     Counts c{};
     c.nnp = count(prm::NNP);
@@ -57,7 +57,7 @@ Counts read_counts(const Model& m) {
 }
 
 // The result prefix: the text of ICRPRE without trailing blanks.
-std::string result_prefix(const Model& m) {
+std::string result_prefix(const ModelReader& m) {
     const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return {};
     std::string text(256, ' ');
@@ -117,7 +117,7 @@ void SHRECC(ConstRealView ecc, std::int64_t nstride, std::int64_t necc, IntArray
     }
 }
 
-void CHK_Doubly_Def(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
+void CHK_Doubly_Def(const ModelReader& m, int& ierr) {
     struct List {
         IntArrayName ids;
         Param count;
@@ -132,19 +132,21 @@ void CHK_Doubly_Def(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
         {arr::MEXLOC, prm::NLC, "Unitvec "},
         {arr::MEXTRA, prm::NTRANS, "NodTrans"},
     }};
-    int st = 0;
-    const Model m(iw, lpu, st);
+    const int lpu = m.lpu();
     std::array<std::int64_t, kLists.size()> counts{};
     for (std::size_t k = 0; k < kLists.size(); ++k) counts[k] = m.count(kLists[k].count);
     if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
     for (std::size_t k = 0; k < kLists.size(); ++k) {
         if (counts[k] <= 0) continue;
-        const IntArray ids = m.writable(kLists[k].ids, counts[k]);
+        const ConstIntArray ids = m.array(kLists[k].ids, counts[k]);
         if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
         const auto zero = std::find(ids.begin(), ids.end(), 0);
         const auto n = static_cast<std::int64_t>(zero - ids.begin());
+        // The check of NUMOCC reads its list; its repair, not asked for
+        // here, would write it: it is given a copy.
+        std::vector<Word> listed(ids.begin(), zero);
         int nst = 0;
-        NUMOCC(ids, n, 1, lpu, nst);
+        NUMOCC(listed, n, 1, lpu, nst);
         if (nst == 0) continue;
         fail(lpu, "CHK_Doubly_Def", ierr);
         unit_write_line(lpu, "");
@@ -156,20 +158,19 @@ void CHK_Doubly_Def(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     }
 }
 
-void KWRELCHK(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
-    int st = 0;
-    const Model m(iw, lpu, st);
+void KWRELCHK(const ModelReader& m, ConstIntArray melecc, std::vector<Word>& types, int& ierr) {
+    const int lpu = m.lpu();
     const Counts c = read_counts(m);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray melmat = m.array(arr::MELMAT);
     const ConstIntArray matyp = m.array(arr::MATYP);
     const ConstIntArray mnpc = m.array(arr::MNPC);
     const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-    const ConstIntArray melecc = m.array(arr::MELECC);
-    const RealView tcoord = m.writable(arr::TCOORD, 3 * c.nnp);
-    const RealView ecc = m.writable(arr::ECC, 9 * c.necc);
-    const ConstIntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
+    const ConstRealView tcoord = m.array(arr::TCOORD, 3 * c.nnp);
+    const ConstRealView ecc = m.array(arr::ECC, 9 * c.necc);
+    const ConstIntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : ConstIntArray{};
     if (!m.ok()) return fail(lpu, "KWRELCHK", ierr);
+    types.assign(meltyp.begin(), meltyp.end());
     if (c.nel == 0) return;
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltyp.size()));
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(melmat.size()));
@@ -177,14 +178,32 @@ void KWRELCHK(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     if (!meltrans.empty())
         require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltrans.size()));
     std::array<double, 6> x{};
+    // COOELM takes the coordinates and eccentricities as writable views: it
+    // is handed copies of them, made at the first beam it is asked about.
+    std::vector<double> xyz, offsets;
+    const auto copy = [](ConstRealView from, std::vector<double>& to) {
+        to.resize(static_cast<std::size_t>(from.size()));
+        for (std::int64_t k = 1; k <= from.size(); ++k) to[static_cast<std::size_t>(k - 1)] = from[k];
+    };
+    bool copied = false;
     for (std::int64_t e = 1; e <= c.nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         if (!meltrans.empty() && iw_at(meltrans, e) != 0) continue;
         const std::int64_t mat = iw_at(melmat, e);
         if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == mat::kBearing) continue;
+        if (!copied) {
+            copy(tcoord, xyz);
+            copy(ecc, offsets);
+            copied = true;
+        }
         int est = 0;
-        COOELM(e, RealView(x), {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2,
-               lpu, est);
+        COOELM(e, RealView(x),
+               {.mnpc = mnpc,
+                .mpmnpc = mpmnpc,
+                .melecc = melecc,
+                .tcoord = RealView(std::span<double>(xyz)),
+                .ecc = RealView(std::span<double>(offsets))},
+               9, 2, lpu, est);
         if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         // Only a beam from a node to itself: one between two nodes at one
         // point joins them (the file holds it, the reader names it), and
@@ -192,7 +211,7 @@ void KWRELCHK(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t first = iw_at(mpmnpc, e);
         if (iw_at(mnpc, first) != iw_at(mnpc, first + 1)) continue;
         const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = elt::kZeroLengthBeam;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(IntArray(types), e) = elt::kZeroLengthBeam;
     }
 }
 
@@ -203,12 +222,16 @@ namespace {
 // takes its arrays, runs its record writer and returns false on failure.
 class QorRun {
 public:
-    QorRun(const Model& m, const Counts& c, int lunit, int lpu) : m_(m), c_(c), lunit_(lunit), lpu_(lpu) {}
+    QorRun(const ModelReader& m, const Counts& c, int lunit, int lpu) : m_(m), c_(c), lunit_(lunit), lpu_(lpu) {}
 
     std::int64_t is82q4 = 0, iaddex = 0, igeoform = 0;
     WrittenLosses losses;  // what the file leaves out or writes in another form
     PrescribedMotions motions;  // the motions the load cases prescribe
     bool motions_written = false;  // whether the file gets the motion records
+    // The element-node eccentricity references as the records write them
+    // (SHRECC), and the element types (KWRELCHK): all words of MELECC and
+    // MELTYP, the model's own left as they are.
+    std::vector<Word> melecc_written, meltyp_written;
 
     bool nodes();
     bool zero_length_beams();
@@ -248,7 +271,14 @@ private:
         return a.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
     }
 
-    const Model& m_;
+    // The element types as written: all of them, or the first N.
+    ConstIntArray types() const { return meltyp_written; }
+    ConstIntArray types(std::int64_t n) const {
+        require_elements("QORWRI", n, ssize(meltyp_written));
+        return types().first(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    }
+
+    const ModelReader& m_;
     const Counts& c_;
     int lunit_;
     int lpu_;
@@ -278,7 +308,7 @@ bool QorRun::nodes() {
 }
 
 bool QorRun::zero_length_beams() {
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     if (!m_.ok()) return false;
     const std::int64_t n = std::min<std::int64_t>(c_.nel, static_cast<std::int64_t>(meltyp.size()));
     losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, elt::kZeroLengthBeam));
@@ -289,10 +319,10 @@ bool QorRun::elements() {
     ElementRecordArrays a;
     a.nel = c_.nel;
     a.nnp = c_.nnp;
-    a.meltyp = m_.array(arr::MELTYP);
+    a.meltyp = types();
     a.melmat = m_.array(arr::MELMAT);
     a.melgeo = m_.array(arr::MELGEO);
-    a.melecc = m_.array(arr::MELECC);
+    a.melecc = melecc_written;
     a.melloc = m_.array(arr::MELLOC);
     a.mnpc = m_.array(arr::MNPC);
     a.mpmnpc = m_.array(arr::MPMNPC);
@@ -303,7 +333,7 @@ bool QorRun::elements() {
     a.mexloc = m_.array(arr::MEXLOC, c_.nlc);
     a.mextra = m_.array(arr::MEXTRA, c_.ntrans);
     a.mnpex = m_.array(arr::MNPEX, c_.nnp);
-    a.tcoord = m_.writable(arr::TCOORD, 3 * c_.nnp);
+    a.tcoord = m_.array(arr::TCOORD, 3 * c_.nnp);
     const ConstIntArray nboun = m_.array(arr::NBOUN, 6 * c_.nnp);
     if (!m_.ok()) return false;
     // The nodes no written element names: free nodes, the mid nodes of
@@ -324,7 +354,7 @@ bool QorRun::elements() {
 bool QorRun::geometries() {
     const ConstIntArray mexgeo = m_.array(arr::MEXGEO);
     const ConstIntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.writable(arr::TCRGEO);
+    const ConstRealView tcrgeo = m_.array(arr::TCRGEO);
     if (!m_.ok()) return false;
     std::vector<bool> written;
     return with_scratch(2 * c_.nge,
@@ -342,7 +372,7 @@ bool QorRun::geometries() {
 // each with an element on it, and the writer fails; so it does when it
 // wrote no geometry record at all (the reader refuses a file of none).
 bool QorRun::geometries_read_back(const std::vector<bool>& written) {
-    const ConstIntArray meltyp = m_.array(arr::MELTYP, c_.nel);
+    const ConstIntArray meltyp = types(c_.nel);
     const ConstIntArray melgeo = m_.array(arr::MELGEO, c_.nel);
     const ConstIntArray melex = m_.array(arr::MELEX, c_.nel);
     const ConstIntArray mexgeo = m_.array(arr::MEXGEO, c_.nge);
@@ -379,10 +409,10 @@ bool QorRun::geometries_read_back(const std::vector<bool>& written) {
 
 bool QorRun::blades() {
     const ConstIntArray melex = m_.array(arr::MELEX);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const ConstIntArray melgeo = m_.array(arr::MELGEO);
     const ConstIntArray mgetyp = m_.array(arr::MGETYP);
-    const RealView tcrgeo = m_.writable(arr::TCRGEO);
+    const ConstRealView tcrgeo = m_.array(arr::TCRGEO);
     if (!m_.ok()) return false;
     int wst = 0;
     kwrbladelm(c_.nel, melex, meltyp, melgeo, {.n = c_.nge, .width = c_.mxgepr, .types = mgetyp, .rows = tcrgeo},
@@ -396,7 +426,7 @@ bool QorRun::transformations() {
     const ConstRealView zloc = m_.array(arr::ZLOC);
     const ConstIntArray mextra = m_.array(arr::MEXTRA);
     const ConstRealView rntran = m_.array(arr::RNTRAN);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP, c_.nel);
+    const ConstIntArray meltyp = types(c_.nel);
     const ConstIntArray melloc = m_.array(arr::MELLOC, c_.nel);
     if (!m_.ok()) return false;
     // The unit vectors the elements name (a spring to ground names a node
@@ -426,8 +456,8 @@ bool QorRun::eccentricities() {
 bool QorRun::materials() {
     const ConstIntArray mexmat = m_.array(arr::MEXMAT);
     const ConstIntArray matyp = m_.array(arr::MATYP);
-    const RealView tmapa = m_.writable(arr::TMAPA);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP, c_.nel);
+    const ConstRealView tmapa = m_.array(arr::TMAPA);
+    const ConstIntArray meltyp = types(c_.nel);
     const ConstIntArray melmat = m_.array(arr::MELMAT, c_.nel);
     if (!m_.ok()) return false;
     std::vector<bool> named(static_cast<std::size_t>(c_.nma), false);
@@ -442,13 +472,13 @@ bool QorRun::materials() {
 }
 
 bool QorRun::masses() {
-    const RealView tnmass = m_.writable(arr::TNMASS);
-    const RealView adma = m_.writable(arr::ADMA);
-    const RealView x_elmass = m_.writable(arr::X_ELMASS);
+    const ConstRealView tnmass = m_.array(arr::TNMASS);
+    const ConstRealView adma = m_.array(arr::ADMA);
+    const ConstRealView x_elmass = m_.array(arr::X_ELMASS);
     const ConstIntArray mnpex = m_.array(arr::MNPEX);
     const ConstIntArray melex = m_.array(arr::MELEX);
     const ConstIntArray nboun = m_.array(arr::NBOUN);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     if (!m_.ok()) return false;
     return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
         KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun, meltyp}, scr, lunit_, wst,
@@ -458,7 +488,7 @@ bool QorRun::masses() {
 
 bool QorRun::element_transformations() {
     const ConstIntArray melex = m_.array(arr::MELEX);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const ConstIntArray meltrans = m_.array(arr::MELTRANS);
     const ConstIntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
     const ConstIntArray melloc = m_.array(arr::MELLOC);
@@ -482,7 +512,7 @@ bool QorRun::element_transformations() {
 bool QorRun::hinges_and_flooding() {
     const ConstIntArray melfix = m_.array(arr::MELFIX);
     const ConstIntArray melfld = m_.array(arr::MELFLD);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const ConstIntArray mpmnpc = m_.array(arr::MPMNPC);
     const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
@@ -499,23 +529,24 @@ bool QorRun::hinges_and_flooding() {
 // everywhere.
 bool QorRun::loads() {
     const ConstIntArray mexloa = m_.array(arr::MEXLOA);
-    const RealView conloa = m_.writable(arr::CONLOA);
-    const RealView disloa = m_.writable(arr::DISLOA);
-    const RealView surloa = m_.writable(arr::SURLOA);
-    const RealView volmlo = m_.writable(arr::VOLMLO);
+    const ConstRealView conloa = m_.array(arr::CONLOA);
+    const ConstRealView disloa = m_.array(arr::DISLOA);
+    const ConstRealView surloa = m_.array(arr::SURLOA);
+    const ConstRealView volmlo = m_.array(arr::VOLMLO);
     const ConstIntArray mnpex = m_.array(arr::MNPEX);
     const ConstIntArray melex = m_.array(arr::MELEX);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const bool has_mlotyp = m_.booked(arr::MLOTYP);
-    const IntArray mlotyp = has_mlotyp ? m_.writable(arr::MLOTYP) : IntArray{};
+    const ConstIntArray mlotyp = has_mlotyp ? m_.array(arr::MLOTYP) : ConstIntArray{};
     if (!m_.ok()) return false;
     const std::int64_t nrank = std::max(c_.nel, c_.nnp);
     const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c_.nel, c_.nldcs);
     return with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
-        IntArray kinds = mlotyp;
+        ConstIntArray kinds = mlotyp;
         if (!has_mlotyp) {
-            kinds = part(scr, nrank, nkind);
-            std::fill(kinds.begin(), kinds.end(), 1);
+            const IntArray own = part(scr, nrank, nkind);
+            std::fill(own.begin(), own.end(), 1);
+            kinds = own;
         }
         KWRLOA({c_.nnp, c_.nel, c_.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa, volmlo, kinds},
                part(scr, 0, nrank), lunit_, wst, QuadSplit{is82q4, iaddex}, &losses);
@@ -529,7 +560,7 @@ bool QorRun::groups(std::int64_t nelgrp) {
     const ConstIntArray mpmegr = m_.array(arr::MPMEGR);
     const ConstIntArray megr = m_.array(arr::MEGR);
     const ConstIntArray icegr = m_.array(arr::ICEGR);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     // A group may list an element more than once: room for its whole list.
@@ -555,7 +586,7 @@ bool QorRun::parts(std::int64_t nusrpart) {
     const ConstIntArray melpart = m_.array(arr::MELPART);
     const ConstIntArray icpartid = m_.array(arr::ICPARTID);
     const ConstIntArray mpartinf = m_.array(arr::MPARTINF);
-    const ConstIntArray meltyp = m_.array(arr::MELTYP);
+    const ConstIntArray meltyp = types();
     const ConstIntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
@@ -565,16 +596,23 @@ bool QorRun::parts(std::int64_t nusrpart) {
 
 }  // namespace
 
-void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+void QORWRI(const ModelReader& m, std::span<const std::string, 3> title) {
+    const int lpu = m.lpu();
+    // The writer's status steps once on a failure, whatever its look-ups
+    // stepped on the way.
+    int& ierr = m.status();
+    const int entry = ierr;
+    const auto failed = [&] {
+        ierr = entry;
+        fail_old_spaced(lpu, "QORWRI", ierr);
+    };
     int st = 0;
 
     // 1. Ids defined twice end the writer before any file is opened.
-    CHK_Doubly_Def(iw, rw, lpu, st);
-    if (st != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
+    CHK_Doubly_Def(m, st);
+    if (st != 0 || !m.ok()) return failed();
 
     // 2. Unit and options.
-    int mst = 0;
-    const Model m(iw, lpu, mst);
     const int lunit = static_cast<int>(m.count(prm::LPUQOR));
     const std::int64_t ixact = m.count(prm::iXact);
     const std::int64_t iopen = m.count(prm::iOpenQOR);
@@ -596,7 +634,7 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
     // The motion records go with the loads, which a model only file and a
     // model for the program of code 11 leave out.
     run.motions_written = idprog != 11 && iskiploa != 1;
-    if (!m.ok() || !read_motions(m, c.nldcs, c.nnp, run.motions)) return fail_old_spaced(lpu, "QORWRI", ierr);
+    if (!m.ok() || !read_motions(m, c.nldcs, c.nnp, run.motions)) return failed();
 
     // 3. The file, unless the caller has opened the unit. A model without
     // a node, element, material or geometry (what a pile-soil input hands
@@ -610,7 +648,7 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
     if (ixact != 1 && iopen != -1) {
         prefix = result_prefix(m);
         if (!m.ok() || !open_output(prefix + "_qor.fem", lunit, lpu))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
+            return failed();
     }
 
     // 4. The heading lines.
@@ -620,22 +658,23 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
         unit_write_line(lunit, std::string(10, ' ') + title_line(title[2]));
     }
 
-    // 5. References to zero eccentricities are cleared.
+    // 5. References to zero eccentricities are written as none.
     {
         const ConstRealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.writable(arr::MELECC);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st, &run.losses);
+        const ConstIntArray melecc = m.array(arr::MELECC);
+        if (!m.ok()) return failed();
+        run.melecc_written.assign(melecc.begin(), melecc.end());
+        SHRECC(ecc, 9, c.necc, run.melecc_written, c.nwmnpc, lpu, st, &run.losses);
     }
 
     // 6. Nodes; 7. zero-length beams; 8. elements; 9. geometries; 10. blade
     // elements; 11. unit vectors and node transformations; 12.
     // eccentricities; 13. materials.
-    if (!run.nodes()) return fail_old_spaced(lpu, "QORWRI", ierr);
-    KWRELCHK(iw, rw, lpu, st);
+    if (!run.nodes()) return failed();
+    KWRELCHK(m, run.melecc_written, run.meltyp_written, st);
     if (st != 0 || !run.zero_length_beams() || !run.elements() || !run.geometries() ||
         !run.blades() || !run.transformations() || !run.eccentricities() || !run.materials())
-        return fail_old_spaced(lpu, "QORWRI", ierr);
+        return failed();
 
     // 14. A model for the program of code 11 ends here.
     if (idprog == 11) return run.done();
@@ -644,7 +683,7 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
     // members for the program of code 10.
     if (!run.masses() || (m.booked(arr::MELTRANS) && !run.element_transformations()) ||
         (idprog == 10 && !run.hinges_and_flooding()))
-        return fail_old_spaced(lpu, "QORWRI", ierr);
+        return failed();
 
     // 19. Model only.
     if (iskiploa == 1) return run.done();
@@ -654,13 +693,13 @@ void QORWRI(IntArray iw, ConstRealView rw, std::span<const std::string, 3> title
         unit_close(lunit);
         if (prefix.empty()) prefix = result_prefix(m);
         if (!m.ok() || !open_output(prefix + "_qor_load.fem", lunit, lpu))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
+            return failed();
     }
 
     // 21. Loads; 22. groups; 23. node sets; 24. parts.
     if (!run.loads() || (nelgrp >= 1 && !run.groups(nelgrp)) || (nnset >= 1 && !run.node_sets(nnset)) ||
         (nusrpart >= 1 && iversion >= 503 && !run.parts(nusrpart)))
-        return fail_old_spaced(lpu, "QORWRI", ierr);
+        return failed();
     run.done();
 }
 

@@ -91,64 +91,62 @@ std::int32_t connected_code(std::int32_t c) {
     return out;
 }
 
-Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
-    const std::int64_t nnp = std::max<std::int64_t>(m.nnp, 0);
-    const std::int64_t nel = std::max<std::int64_t>(m.nel, 0);
-    const std::int64_t nma = std::max<std::int64_t>(m.nma, 0);
-    const std::int64_t nge = std::max<std::int64_t>(m.nge, 0);
-    require_elements(kName, count_product(kName, 6, nnp), ssize(m.nboun));
-    if (nel > 0) {
-        require_elements(kName, nel, ssize(m.meltyp));
-        require_elements(kName, nel, ssize(m.melmat));
-        require_elements(kName, nel, ssize(m.melgeo));
-        require_elements(kName, nel + 1, ssize(m.mpmnpc));
-    }
-    require_elements(kName, nma, ssize(m.matyp));
-    require_elements(kName, nge, ssize(m.mgetyp));
+namespace {
 
-    // Materials and geometries that can get a card (a bearing gets one when
-    // a written spring to ground uses it).
-    std::vector<bool> material_card(static_cast<std::size_t>(nma), false);
-    std::vector<bool> section_card(static_cast<std::size_t>(nge), false);
+// What the file leaves out or writes otherwise, counted on the way through
+// the model, for the losses.
+struct Tally {
+    std::map<std::int32_t, std::int64_t> unknown_types;
     std::int64_t no_section_card = 0, unread = 0, beyond = 0;
-    // A material whose id the reader refuses (0 or below: the pile
-    // generator's layer curves) gets no card.
+    std::int64_t wrong_count = 0, no_material = 0, material_left = 0, geometry_left = 0;
+    std::int64_t no_material_card = 0, bearings = 0;
+    std::int64_t removed_used = 0, joined_supports = 0, transformed = 0;
+};
+
+// The materials and geometries of M (NMA, NGE of them) that can get a card
+// (a bearing gets one when a written spring to ground uses it).
+struct PropertyCards {
+    std::vector<bool> material, section;
+};
+
+// A material whose id the reader refuses (0 or below: the pile generator's
+// layer curves) gets no card.
+bool material_id_read(const SesamModel& m, std::int64_t k) { return iw_at(m.mexmat, k) > 0; }
+
+PropertyCards property_cards(const SesamModel& m, std::int64_t nma, std::int64_t nge, Tally& t) {
+    PropertyCards cards{std::vector<bool>(static_cast<std::size_t>(nma), false),
+                        std::vector<bool>(static_cast<std::size_t>(nge), false)};
     require_elements(kName, nma, ssize(m.mexmat));
-    const auto id_read = [&](std::int64_t k) { return iw_at(m.mexmat, k) > 0; };
     for (std::int64_t k = 1; k <= nma; ++k)
-        material_card[static_cast<std::size_t>(k - 1)] =
-            (has_material_card(iw_at(m.matyp, k)) || linear_bearing(m, k)) && id_read(k);
+        cards.material[static_cast<std::size_t>(k - 1)] =
+            (has_material_card(iw_at(m.matyp, k)) || linear_bearing(m, k)) && material_id_read(m, k);
     const std::int64_t width = std::max<std::int64_t>(m.mxgepr, 0);
     if (nge > 0) require_elements(kName, count_product(kName, nge, width), m.tcrgeo.size());
     for (std::int64_t k = 1; k <= nge; ++k) {
         const std::int32_t type = iw_at(m.mgetyp, k);
         const std::int64_t carried = carried_words(type);
-        section_card[static_cast<std::size_t>(k - 1)] = carried > 0;
+        cards.section[static_cast<std::size_t>(k - 1)] = carried > 0;
         if (!has_section_card(type)) {
-            ++no_section_card;
+            ++t.no_section_card;
         } else if (carried == 0) {
-            ++unread;
+            ++t.unread;
         } else {
             for (std::int64_t w = carried + 1; w <= width; ++w) {
                 if (m.tcrgeo[(k - 1) * width + w] == 0.0) continue;
-                ++beyond;
+                ++t.beyond;
                 break;
             }
         }
     }
+    return cards;
+}
 
-    // The hinge springs the file leaves out, their nodes joined.
-    Contents c;
-    c.read_section_cards = std::count(section_card.begin(), section_card.end(), true);
-    c.joins = HingeJoins({.nnp = nnp, .nel = nel, .nma = nma, .mxmapr = m.mxmapr, .meltyp = m.meltyp,
-                          .mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melmat = m.melmat, .matyp = m.matyp,
-                          .meltrans = m.meltrans, .tcoord = m.tcoord, .tmapa = m.tmapa});
-
-    // The elements the file holds.
+// The elements the file holds (NEL of them, by internal number from 0):
+// not removed, not a hinge spring the file leaves out, of a type the file
+// has with its number of nodes, on a material and a geometry with a card.
+std::vector<bool> kept_elements(const SesamModel& m, const Contents& c, const PropertyCards& cards, std::int64_t nel,
+                                std::int64_t nma, std::int64_t nge, Tally& t) {
     std::vector<bool> keep(static_cast<std::size_t>(nel), false);
-    std::map<std::int32_t, std::int64_t> unknown_types;
-    std::int64_t wrong_count = 0, no_material = 0, material_left = 0, geometry_left = 0;
-    const std::int64_t members = std::min(ssize(m.mnpc), m.melfix.empty() ? ssize(m.mnpc) : ssize(m.melfix));
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(m.meltyp, e) == elt::kRemoved || c.joins.spring(e) || c.joins.apart(e)) continue;
         const NodeRange r = element_nodes(kName, m.mpmnpc, e, ssize(m.mnpc));
@@ -157,27 +155,33 @@ Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
         const std::int64_t mat = iw_at(m.melmat, e);
         const std::int64_t geo = iw_at(m.melgeo, e);
         if (sesam_type_nodes(type, 1) == 0) {
-            ++unknown_types[type];
+            ++t.unknown_types[type];
         } else if (nodes != r.count || r.count == 0) {
-            ++wrong_count;
+            ++t.wrong_count;
         } else if (mat <= 0) {
-            ++no_material;
-        } else if (mat > nma || !material_card[static_cast<std::size_t>(mat - 1)] ||
+            ++t.no_material;
+        } else if (mat > nma || !cards.material[static_cast<std::size_t>(mat - 1)] ||
                    (linear_bearing(m, mat) && type != elt::kSpringToGround)) {
-            ++material_left;
-        } else if (geo > nge || (geo > 0 && !section_card[static_cast<std::size_t>(geo - 1)])) {
-            ++geometry_left;
+            ++t.material_left;
+        } else if (geo > nge || (geo > 0 && !cards.section[static_cast<std::size_t>(geo - 1)])) {
+            ++t.geometry_left;
         } else {
             keep[static_cast<std::size_t>(e - 1)] = true;
         }
     }
+    return keep;
+}
 
-    // The nodes: all but the removed ones that no written element uses and
-    // those joined to another; the materials with a card.
+// What the written elements KEEP name: their materials, unit vectors and
+// node transformations, into C; their nodes (after joining), flagged by
+// internal number from 0 (NNP of them) in the result.
+std::vector<bool> named_by_written_elements(const SesamModel& m, const std::vector<bool>& keep, std::int64_t nnp,
+                                            std::int64_t nma, Contents& c) {
+    const std::int64_t nel = ssize(keep);
     std::vector<bool> used(static_cast<std::size_t>(nnp), false);
     c.material_cards.assign(static_cast<std::size_t>(nma), false);
     for (std::int64_t k = 1; k <= nma; ++k)
-        c.material_cards[static_cast<std::size_t>(k - 1)] = has_material_card(iw_at(m.matyp, k)) && id_read(k);
+        c.material_cards[static_cast<std::size_t>(k - 1)] = has_material_card(iw_at(m.matyp, k)) && material_id_read(m, k);
     const std::int64_t nlc = std::max<std::int64_t>(m.nlc, 0);
     const std::int64_t ntrans = std::max<std::int64_t>(m.ntrans, 0);
     c.named_axes.assign(static_cast<std::size_t>(nlc), false);
@@ -196,87 +200,133 @@ Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
             if (i >= 1 && i <= nnp) used[static_cast<std::size_t>(i - 1)] = true;
         }
     }
-    // The materials of the springs joined are told with the springs.
+    return used;
+}
+
+// The materials without a card, but those of the springs joined (told
+// with the springs), and the bearings with one (written as springs).
+void count_material_cards(const SesamModel& m, const Contents& c, std::int64_t nel, std::int64_t nma, Tally& t) {
     std::vector<bool> told(static_cast<std::size_t>(nma), false);
     for (std::int64_t e = 1; e <= nel; ++e)
         if (const std::int64_t mat = iw_at(m.melmat, e); c.joins.spring(e) && mat >= 1 && mat <= nma)
             told[static_cast<std::size_t>(mat - 1)] = true;
-    std::int64_t no_material_card = 0, bearings = 0;
     for (std::int64_t k = 1; k <= nma; ++k) {
         if (!c.material_cards[static_cast<std::size_t>(k - 1)] && !told[static_cast<std::size_t>(k - 1)])
-            ++no_material_card;
-        if (c.material_cards[static_cast<std::size_t>(k - 1)] && iw_at(m.matyp, k) == mat::kBearing) ++bearings;
+            ++t.no_material_card;
+        if (c.material_cards[static_cast<std::size_t>(k - 1)] && iw_at(m.matyp, k) == mat::kBearing) ++t.bearings;
     }
+}
+
+// The nodes the file holds, by internal number from 0: all but the removed
+// ones that no written element uses (USED) and those joined to another.
+std::vector<bool> kept_nodes(const SesamModel& m, const Contents& c, const std::vector<bool>& used, Tally& t) {
+    const std::int64_t nnp = ssize(used);
     std::vector<bool> node_kept(static_cast<std::size_t>(nnp), true);
-    std::int64_t removed_used = 0, joined_supports = 0;
     for (std::int64_t i = 1; i <= nnp; ++i) {
         if (c.joins.joined_away(i)) {
             node_kept[static_cast<std::size_t>(i - 1)] = false;
             for (int d = 1; d <= 6; ++d) {
                 const Word code = iw_at(m.nboun, 6 * (i - 1) + d);
                 if (code == 0 || code == 5 || code == 9) continue;
-                ++joined_supports;
+                ++t.joined_supports;
                 break;
             }
             continue;
         }
         if (!removed_node(m.nboun, i)) continue;
         if (used[static_cast<std::size_t>(i - 1)]) {
-            ++removed_used;
+            ++t.removed_used;
         } else {
             node_kept[static_cast<std::size_t>(i - 1)] = false;
         }
     }
+    return node_kept;
+}
 
+// The distinct end-fixation codes of the written elements KEEP, into C;
+// the elements with an end fixed through a transformation counted.
+void written_fixations(const SesamModel& m, const std::vector<bool>& keep, Contents& c, Tally& t) {
+    if (m.melfix.empty() && c.joins.released_springs() == 0) return;
+    const std::int64_t members = std::min(ssize(m.mnpc), m.melfix.empty() ? ssize(m.mnpc) : ssize(m.melfix));
+    for (std::int64_t e = 1; e <= ssize(keep); ++e) {
+        if (!keep[static_cast<std::size_t>(e - 1)]) continue;
+        const NodeRange r = element_nodes(kName, m.mpmnpc, e, members);
+        bool through = false;
+        for (std::int64_t k = 0; k < r.count; ++k) {
+            const std::int32_t code = c.end_code(m.melfix, r.first + k);
+            const std::int32_t connected = connected_code(code);
+            if (connected != code) through = true;
+            if (connected == fix::kConnected || c.fixation_of.contains(connected)) continue;
+            c.fixations.push_back(connected);
+            c.fixation_of.emplace(connected, static_cast<std::int64_t>(c.fixations.size()));
+        }
+        if (through) ++t.transformed;
+    }
+}
+
+void count_losses(const SesamModel& m, const Contents& c, const Tally& t, std::int64_t nnp, WrittenLosses& losses) {
+    for (const auto& [type, n] : t.unknown_types) losses.add(loss::element_type(type), n);
+    losses.add(words::capitalised(loss::kBearingSpringsApart) + " (no SESAM element)", c.joins.springs_apart());
+    c.joins.count(losses, true);
+    losses.add(loss::kJoinedNodeSupports, t.joined_supports);
+    losses.add(loss::kBearingsAsSprings, t.bearings);
+    losses.add(loss::kElementCount, t.wrong_count);
+    losses.add(loss::kNoMaterial, t.no_material);
+    losses.add(loss::kMaterialNoCard, t.material_left);
+    losses.add(loss::kGeometryNoCard, t.geometry_left);
+    losses.add(loss::kMaterials, t.no_material_card);
+    losses.add(loss::kGeometries, t.no_section_card);
+    losses.add(loss::kGeometriesUnread, t.unread);
+    losses.add(loss::kGeometryValues, t.beyond);
+    losses.add(loss::kRemovedUsed, t.removed_used);
+    losses.add(loss::kFixationTransformed, t.transformed);
+    if (!c.unused_nodes.empty()) {
+        require_elements(kName, nnp, ssize(m.mnpex));
+        std::vector<std::int64_t> ids;
+        ids.reserve(c.unused_nodes.size());
+        for (const std::int64_t i : c.unused_nodes) ids.push_back(iw_at(m.mnpex, i));
+        losses.add_listed(loss::kUnusedNodes, std::move(ids));
+    }
+}
+
+}  // namespace
+
+Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
+    const std::int64_t nnp = std::max<std::int64_t>(m.nnp, 0);
+    const std::int64_t nel = std::max<std::int64_t>(m.nel, 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.nma, 0);
+    const std::int64_t nge = std::max<std::int64_t>(m.nge, 0);
+    require_elements(kName, count_product(kName, 6, nnp), ssize(m.nboun));
+    if (nel > 0) {
+        require_elements(kName, nel, ssize(m.meltyp));
+        require_elements(kName, nel, ssize(m.melmat));
+        require_elements(kName, nel, ssize(m.melgeo));
+        require_elements(kName, nel + 1, ssize(m.mpmnpc));
+    }
+    require_elements(kName, nma, ssize(m.matyp));
+    require_elements(kName, nge, ssize(m.mgetyp));
+
+    Tally t;
+    const PropertyCards cards = property_cards(m, nma, nge, t);
+
+    // The hinge springs the file leaves out, their nodes joined.
+    Contents c;
+    c.read_section_cards = std::count(cards.section.begin(), cards.section.end(), true);
+    c.joins = HingeJoins({.nnp = nnp, .nel = nel, .nma = nma, .mxmapr = m.mxmapr, .meltyp = m.meltyp,
+                          .mnpc = m.mnpc, .mpmnpc = m.mpmnpc, .melmat = m.melmat, .matyp = m.matyp,
+                          .meltrans = m.meltrans, .tcoord = m.tcoord, .tmapa = m.tmapa});
+
+    const std::vector<bool> keep = kept_elements(m, c, cards, nel, nma, nge, t);
+    const std::vector<bool> used = named_by_written_elements(m, keep, nnp, nma, c);
+    count_material_cards(m, c, nel, nma, t);
+    const std::vector<bool> node_kept = kept_nodes(m, c, used, t);
     c.nodes = Numbering::of(node_kept);
     c.elements = Numbering::of(keep);
     for (std::int64_t i = 1; i <= nnp; ++i)
         if (node_kept[static_cast<std::size_t>(i - 1)] && !used[static_cast<std::size_t>(i - 1)])
             c.unused_nodes.push_back(i);
-
-    // The fixations of the written elements.
-    std::int64_t transformed = 0;
-    if (!m.melfix.empty() || c.joins.released_springs() > 0) {
-        for (std::int64_t e = 1; e <= nel; ++e) {
-            if (!keep[static_cast<std::size_t>(e - 1)]) continue;
-            const NodeRange r = element_nodes(kName, m.mpmnpc, e, members);
-            bool through = false;
-            for (std::int64_t k = 0; k < r.count; ++k) {
-                const std::int32_t code = c.end_code(m.melfix, r.first + k);
-                const std::int32_t connected = connected_code(code);
-                if (connected != code) through = true;
-                if (connected == fix::kConnected || c.fixation_of.contains(connected)) continue;
-                c.fixations.push_back(connected);
-                c.fixation_of.emplace(connected, static_cast<std::int64_t>(c.fixations.size()));
-            }
-            if (through) ++transformed;
-        }
-    }
-
-    if (losses != nullptr) {
-        for (const auto& [type, n] : unknown_types) losses->add(loss::element_type(type), n);
-        losses->add(words::capitalised(loss::kBearingSpringsApart) + " (no SESAM element)", c.joins.springs_apart());
-        c.joins.count(*losses, true);
-        losses->add(loss::kJoinedNodeSupports, joined_supports);
-        losses->add(loss::kBearingsAsSprings, bearings);
-        losses->add(loss::kElementCount, wrong_count);
-        losses->add(loss::kNoMaterial, no_material);
-        losses->add(loss::kMaterialNoCard, material_left);
-        losses->add(loss::kGeometryNoCard, geometry_left);
-        losses->add(loss::kMaterials, no_material_card);
-        losses->add(loss::kGeometries, no_section_card);
-        losses->add(loss::kGeometriesUnread, unread);
-        losses->add(loss::kGeometryValues, beyond);
-        losses->add(loss::kRemovedUsed, removed_used);
-        losses->add(loss::kFixationTransformed, transformed);
-        if (!c.unused_nodes.empty()) {
-            require_elements(kName, nnp, ssize(m.mnpex));
-            std::vector<std::int64_t> ids;
-            ids.reserve(c.unused_nodes.size());
-            for (const std::int64_t i : c.unused_nodes) ids.push_back(iw_at(m.mnpex, i));
-            losses->add_listed(loss::kUnusedNodes, std::move(ids));
-        }
-    }
+    written_fixations(m, keep, c, t);
+    if (losses != nullptr) count_losses(m, c, t, nnp, *losses);
     return c;
 }
 

@@ -54,13 +54,13 @@ struct SesamModel {
     std::int64_t mxgepr = 0;  // reals per geometry row of TCRGEO
     // Nodes: external numbers, boundary codes (6 per node), coordinates.
     ConstIntArray mnpex, nboun;
-    RealView tcoord;
+    ConstRealView tcoord;
     // Elements: external numbers, types, node lists and references.
     ConstIntArray melex, meltyp, mnpc, mpmnpc, melmat, melgeo, melecc, melloc;
     // Materials, geometries, eccentricities, unit vectors and node
     // transformations: external ids, types and values.
     ConstIntArray mexmat, matyp, mexgeo, mgetyp, mexecc, mexloc, mextra;
-    RealView tmapa, tcrgeo, ecc, zloc;
+    ConstRealView tmapa, tcrgeo, ecc, zloc;
     // End-fixation codes per element node, parallel to MNPC; empty: every
     // end connected.
     ConstIntArray melfix;

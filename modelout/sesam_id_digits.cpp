@@ -44,16 +44,14 @@ std::vector<std::string> wide_id_lines(const std::vector<WrittenIds>& kinds, boo
     return lines;
 }
 
-bool tell_wide_ids(IntArray iw, int lpu) {
-    int look = 0;
-    const Model here(iw, lpu, look);
+bool tell_wide_ids(const ModelReader& here) {
+    const int lpu = here.lpu();
     std::vector<WrittenIds> kinds;
     const auto kind = [&](std::string_view what, std::string_view command, IntArrayName a, Param count) {
         if (!here.booked(a)) return;
         const std::int64_t n = here.count(count);
         const ConstIntArray ids = here.array(a);
-        if (look == 0) kinds.push_back({what, command, ids, n});
-        look = 0;
+        if (here.ok()) kinds.push_back({what, command, ids, n});
     };
     kind("node", "INT_NPNO", arr::MNPEX, prm::NNP);
     kind("element", "INT_ELNO", arr::MELEX, prm::NEL);
@@ -64,7 +62,7 @@ bool tell_wide_ids(IntArray iw, int lpu) {
     kind("node transformation", "", arr::MEXTRA, prm::NTRANS);
     kind("load case", "", arr::MEXLOA, prm::NLDCS);
     const bool sacs = here.count(prm::LRUSAC) > 0;
-    const std::vector<std::string> lines = wide_id_lines(kinds, sacs && look == 0);
+    const std::vector<std::string> lines = wide_id_lines(kinds, sacs && here.ok());
     for (const std::string& line : lines) {
         if (lpu > 0) unit_write_line(lpu, line);
         if (lpu != kTerminalOut) unit_write_line(kTerminalOut, line);

@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+class ModelReader;
+
 // The ids of one kind of the model, the command that numbers them anew
 // (empty: none) and the name the message gives them.
 struct WrittenIds {
@@ -30,10 +32,10 @@ struct WrittenIds {
 // input (the reader's question then renumbers every id).
 std::vector<std::string> wide_id_lines(const std::vector<WrittenIds>& kinds, bool sacs);
 
-// The lines of wide_id_lines for the model in the work array IW (its
-// nodes, elements, materials, geometries, eccentricities, local axes, node
-// transformations and load cases), on the print file LPU and the terminal.
-// True when there were any.
-bool tell_wide_ids(IntArray iw, int lpu);
+// The lines of wide_id_lines for the model M (its nodes, elements,
+// materials, geometries, eccentricities, local axes, node transformations
+// and load cases), on M's print file and the terminal. True when there were
+// any. A model whose look-ups have failed gives none.
+bool tell_wide_ids(const ModelReader& m);
 
 }  // namespace korvane

@@ -127,16 +127,39 @@ namespace {
 // The length a BEMASS1 card of element E gives its positions: the beam's
 // between its eccentric ends (the reader's divisor), or 1 (the card in
 // fractions of the element) for another element, one of no length or
-// without the model's places.
-double mass_card_length(const SesamModel* m, std::int64_t e, int lpu) {
-    if (m == nullptr || m->melecc.empty() || e > ssize(m->meltyp) || iw_at(m->meltyp, e) != elt::kBeam) return 1.0;
-    double length = 0.0;
-    int st = 0;
-    BEMLEN(e, length, {.nel = m->nel, .mnpc = m->mnpc, .mpmnpc = m->mpmnpc, .melecc = m->melecc,
-                       .tcoord = m->tcoord, .ecc = m->ecc},
-           m->meltyp, 9, lpu, st);
-    return st == 0 && length > 0.0 && std::isfinite(length) ? length : 1.0;
-}
+// without the model's places. BEMLEN takes the coordinates and the
+// eccentricities as writable views: it is handed copies of them, made at
+// the first beam asked about.
+class MassCardLengths {
+public:
+    explicit MassCardLengths(const SesamModel* m) : m_(m) {}
+
+    double operator()(std::int64_t e, int lpu) {
+        const SesamModel* m = m_;
+        if (m == nullptr || m->melecc.empty() || e > ssize(m->meltyp) || iw_at(m->meltyp, e) != elt::kBeam) return 1.0;
+        if (!copied_) {
+            copy(m->tcoord, xyz_);
+            copy(m->ecc, offsets_);
+            copied_ = true;
+        }
+        double length = 0.0;
+        int st = 0;
+        BEMLEN(e, length, {.nel = m->nel, .mnpc = m->mnpc, .mpmnpc = m->mpmnpc, .melecc = m->melecc,
+                           .tcoord = RealView(std::span<double>(xyz_)), .ecc = RealView(std::span<double>(offsets_))},
+               m->meltyp, 9, lpu, st);
+        return st == 0 && length > 0.0 && std::isfinite(length) ? length : 1.0;
+    }
+
+private:
+    static void copy(ConstRealView from, std::vector<double>& to) {
+        to.resize(static_cast<std::size_t>(from.size()));
+        for (std::int64_t k = 1; k <= from.size(); ++k) to[static_cast<std::size_t>(k - 1)] = from[k];
+    }
+
+    const SesamModel* m_;
+    std::vector<double> xyz_, offsets_;
+    bool copied_ = false;
+};
 
 }  // namespace
 
@@ -146,6 +169,7 @@ void SWBEMA(std::int64_t nel, ConstRealView adma, std::int64_t mxadpr, int lunit
     require_elements("SWBEMA", count_product("SWBEMA", mxadpr, nel), adma.size());
     Card card;
     std::int64_t left_out = 0, small = 0;
+    MassCardLengths mass_card_length(model);
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t b = mxadpr * (e - 1);
         double am[3] = {0.0, 0.0, 0.0};
@@ -162,7 +186,7 @@ void SWBEMA(std::int64_t nel, ConstRealView adma, std::int64_t mxadpr, int lunit
         }
         // Two points, at end 1 and end 2, of the same mass per length: the
         // reader integrates between them and divides by the length.
-        const double length = mass_card_length(model, e, lpu);
+        const double length = mass_card_length(e, lpu);
         card.start("BEMASS1");
         card.zeros(1);
         card.id(n);

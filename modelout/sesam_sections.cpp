@@ -23,7 +23,7 @@ using sesam::Card;
 // Row i of a table of rows of width w: word k, 0.0 beyond the width.
 class Row {
 public:
-    Row(RealView table, std::int64_t width, std::int64_t i)
+    Row(ConstRealView table, std::int64_t width, std::int64_t i)
         : table_(table), width_(width), base_(width * (i - 1)) {}
     double operator()(std::int64_t k) const { return k <= width_ ? table_[base_ + k] : 0.0; }
     std::int64_t width() const { return width_; }
@@ -77,7 +77,7 @@ void warn_no_section_card(Word type, Word id, int lpu) {
 
 bool sesam::has_section_card(std::int32_t type) { return !section_card(type).empty(); }
 
-void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
+void SWGSEC(ConstIntArray mexgeo, ConstRealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
             ConstIntArray mgetyp, int lunit, int lpu, int& ierr) {
     if (nge <= 0) return;
     require_items("SWGSEC", nge, mexgeo, mgetyp);
@@ -142,7 +142,7 @@ bool carded(const std::vector<bool>* cards, std::int64_t m) {
 
 }  // namespace
 
-void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMSEL(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, const std::vector<bool>* cards) {
     if (nma <= 0) return;
     require_items("SWMSEL", nma, mexmat, matyp);
@@ -169,7 +169,7 @@ void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
     }
 }
 
-void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMSPR(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, WrittenLosses* losses,
             const std::vector<bool>* cards) {
     if (nma <= 0) return;
@@ -210,7 +210,7 @@ void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
     if (losses != nullptr) losses->add(loss::kSprings, unsymmetric);
 }
 
-void SWMISO(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMISO(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, const std::vector<bool>* cards) {
     if (nma <= 0) return;
     constexpr std::string_view kIdent = "MISOPL  ";

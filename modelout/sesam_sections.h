@@ -27,14 +27,14 @@ bool has_section_card(std::int32_t type);
 // LS, bar, composite, vessel and tank geometries, ...) has no card: it is
 // left out with a warning on LPU.
 // SWGSEC: SESAM write: section cards.
-void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
+void SWGSEC(ConstIntArray mexgeo, ConstRealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
             ConstIntArray mgetyp, int lunit, int lpu, int& ierr);
 
 // MISOSEL for the materials of types 1 and 10. CARDS, when given (per
 // material, whether it gets a card), leaves out the others: the model
 // writer leaves out a material whose id the reader refuses (0 or below).
 // SWMSEL: SESAM write: MISOSEL cards.
-void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMSEL(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, const std::vector<bool>* cards = nullptr);
 // MGSPRNG for the materials of type 5: the lower triangle of the 6 x 6
 // spring stiffness matrix of words 1-36, column by column. The reader takes
@@ -43,7 +43,7 @@ void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
 // (type 18) among them: their six stiffnesses, words 2 to 7, on the
 // diagonal; and only the materials CARDS marks.
 // SWMSPR: SESAM write: MGSPRNG cards.
-void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMSPR(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, WrittenLosses* losses = nullptr,
             const std::vector<bool>* cards = nullptr);
 // MISOPL for the materials of type 2: Young's modulus, then the point count
@@ -51,7 +51,7 @@ void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
 // count below 0, or more points than the row holds, fails naming the card.
 // CARDS as for SWMSEL.
 // SWMISO: SESAM write: MISOPL cards.
-void SWMISO(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+void SWMISO(ConstIntArray mexmat, ConstRealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr, const std::vector<bool>* cards = nullptr);
 
 }  // namespace korvane

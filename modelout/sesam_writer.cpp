@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kSesam = "SESAM ";
 
 // The result prefix: the text of ICRPRE up to its last non-blank character.
-bool result_prefix(const Model& m, int lpu, std::string& prefix) {
+bool result_prefix(const ModelReader& m, int lpu, std::string& prefix) {
     const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return false;
     prefix.assign(icrpre.size(), ' ');
@@ -43,7 +43,7 @@ constexpr std::string_view kLossesCaption = "Model data the SESAM files leave ou
 // curves of elastic-plastic materials, flooded members, groups, node sets,
 // parts and element transformations (but those of the hinge springs the
 // joins of C stand for).
-void count_without_cards(const Model& model, const SesamModel& s, const sesam::Contents& c, WrittenLosses& losses) {
+void count_without_cards(const ModelReader& model, const SesamModel& s, const sesam::Contents& c, WrittenLosses& losses) {
     const auto count_if = [&](auto array, auto test) {
         std::int64_t n = 0;
         const std::int64_t k = std::min<std::int64_t>(s.nel, static_cast<std::int64_t>(array.size()));
@@ -183,14 +183,18 @@ void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses
     SWIEND(lunit);
 }
 
-void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& /*title*/, int lpu,
-           int& ierr) {
+void SESAM(const ModelReader& model) {
+    const int lpu = model.lpu();
+    // The writer's status steps once on a failure, whatever its look-ups
+    // stepped on the way.
+    int& ierr = model.status();
+    const int entry = ierr;
     // 1. Counts and arrays.
-    int found = 0;
-    const Model model(iw, lpu, found);
     // A card refused for an id too wide for its field: what to do about it.
     const auto failed = [&] {
-        tell_wide_ids(iw, lpu);
+        ierr = entry;
+        tell_wide_ids(model);
+        ierr = entry;
         fail_old_spaced(lpu, kSesam, ierr);
     };
     SesamModel s;
@@ -209,7 +213,7 @@ void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& 
     if (!model.ok()) return failed();
 
     s.mnpex = model.array(arr::MNPEX);
-    s.tcoord = model.writable(arr::TCOORD);
+    s.tcoord = model.array(arr::TCOORD);
     s.nboun = model.array(arr::NBOUN);
     const ConstRealView tnmass = model.array(arr::TNMASS);
     s.melex = model.array(arr::MELEX);
@@ -223,14 +227,14 @@ void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& 
     const ConstRealView adma = model.array(arr::ADMA);
     s.mgetyp = model.array(arr::MGETYP);
     s.mexgeo = model.array(arr::MEXGEO);
-    s.tcrgeo = model.writable(arr::TCRGEO);
+    s.tcrgeo = model.array(arr::TCRGEO);
     s.matyp = model.array(arr::MATYP);
     s.mexmat = model.array(arr::MEXMAT);
-    s.tmapa = model.writable(arr::TMAPA);
+    s.tmapa = model.array(arr::TMAPA);
     s.mexecc = model.array(arr::MEXECC);
-    s.ecc = model.writable(arr::ECC);
+    s.ecc = model.array(arr::ECC);
     s.mexloc = model.array(arr::MEXLOC);
-    s.zloc = model.writable(arr::ZLOC);
+    s.zloc = model.array(arr::ZLOC);
     s.mextra = model.array(arr::MEXTRA);
     const ConstRealView rntran = model.array(arr::RNTRAN);
     if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
@@ -288,38 +292,36 @@ void SESAM(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& 
     // 8. Each load family over all load cases; the count and the arrays are
     // taken again for each.
     auto load_family = [&](auto write) {
-        int again = 0;
-        const Model loads(iw, lpu, again);
-        const std::int64_t nldcs = loads.count(prm::NLDCS);
-        if (!loads.ok()) return false;
-        write(nldcs, loads);
-        return loads.ok() && status == 0;
+        const std::int64_t nldcs = model.count(prm::NLDCS);
+        if (!model.ok()) return false;
+        write(nldcs, model);
+        return model.ok() && status == 0;
     };
     const bool written =
-        load_family([&](std::int64_t nldcs, const Model& a) {
+        load_family([&](std::int64_t nldcs, const ModelReader& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const ConstRealView conloa = a.array(arr::CONLOA);
             if (a.ok()) SWBNLO(conloa, mexloa, s.nnp, nldcs, lunit, lpu, status, &contents.nodes, &losses);
         }) &&
-        load_family([&](std::int64_t nldcs, const Model& a) {
+        load_family([&](std::int64_t nldcs, const ModelReader& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const ConstRealView disloa = a.array(arr::DISLOA);
             if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements, &losses);
         }) &&
-        load_family([&](std::int64_t nldcs, const Model& a) {
+        load_family([&](std::int64_t nldcs, const ModelReader& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
-            const RealView surloa = a.writable(arr::SURLOA);
+            const ConstRealView surloa = a.array(arr::SURLOA);
             const ConstIntArray mlotyp = a.array(arr::MLOTYP);
             if (a.ok())
                 SWBEUS({surloa, mlotyp, mexloa, s.nel, nldcs, s.meltyp, s.mpmnpc}, lunit, lpu, status,
                        &contents.elements, &losses);
         }) &&
-        load_family([&](std::int64_t nldcs, const Model& a) {
+        load_family([&](std::int64_t nldcs, const ModelReader& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const ConstRealView volmlo = a.array(arr::VOLMLO);
             if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status, &losses);
         }) &&
-        load_family([&](std::int64_t nldcs, const Model& a) {
+        load_family([&](std::int64_t nldcs, const ModelReader& a) {
             PrescribedMotions motions;
             if (!read_motions(a, nldcs, s.nnp, motions)) {
                 status = -1;

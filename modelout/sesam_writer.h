@@ -30,13 +30,14 @@
 
 namespace korvane {
 
-// Writes the model of the work array as a SESAM interface file and its load
-// file. TITLE (three 72-character lines) is not used. Every count is read
-// from MSTRU and every array found by name. On any failure (a look-up, an
-// open, a card that cannot be written) writes two empty lines and
-// " * ERROR   IN ROUTINE SESAM  *" to LPU and decrements IERR; what was
-// written stays.
-void SESAM(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+class ModelReader;
+
+// Writes the model M as a SESAM interface file and its load file. Every
+// count is read from MSTRU and every array found by name. On any failure (a
+// look-up, an open, a card that cannot be written) writes two empty lines
+// and " * ERROR   IN ROUTINE SESAM  *" to M's print unit and decrements M's
+// status; what was written stays.
+void SESAM(const ModelReader& m);
 
 // Writes IDENT, the nodes (GNODE, GCOORD), the elements (GELMNT1, GELREF1),
 // the end fixations (BELFIX), the sections, the unit vectors, the

@@ -121,7 +121,7 @@ void crousi_failure(const SectionFault& f, int lpu, int& ierr) {
 
 }  // namespace
 
-void CROUSI(RealView geo, RealView prop, int lpu, int& ierr) {
+void CROUSI(ConstRealView geo, RealView prop, int lpu, int& ierr) {
     require_elements("CROUSI", 13, geo.size());
     require_elements("CROUSI", 17, prop.size());
     if (const auto f = l_section_fault(geo)) return crousi_failure(*f, lpu, ierr);
@@ -145,7 +145,6 @@ void CROUSI(RealView geo, RealView prop, int lpu, int& ierr) {
     } else {
         theta = std::atan2(2.0 * iyz, iy - iz) * 0.5;
     }
-    geo.set(13, -theta);
 
     // Horizontal plastic neutral axis: the depth j with half the area above.
     const double half = area * 0.5;

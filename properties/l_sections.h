@@ -11,7 +11,9 @@
 //   5 H   total height        6 TT upper flange thickness
 //   7 TY  web thickness       8 TB lower flange thickness
 //   9, 10  centroid y, z      11, 12 shear centre y, z (from LSCPRP)
-//   13     the negated principal-axis angle (written by CROUSI)
+//   13     the negated principal-axis angle (slot 12 of CROUSI's vector,
+//          put there by the routines that store it: the structure-file
+//          reader and GEO2CR)
 #pragma once
 
 #include "datastore/work_array.h"
@@ -38,7 +40,7 @@ bool lsection_flange_on_second_side(double w1, double w2, double web);
 // areas, 8 web area, 9 = 0.0, 10 y of the vertical plastic neutral axis,
 // 11 depth of the horizontal one, 12 the negated principal-axis angle,
 // 13, 14 Iy, Iz about the centroid, 16 Iyz, 17 outer perimeter (15 and 18-20
-// are not written). Word 13 of GEO receives the negated angle too. A section
+// are not written). GEO is only read. A section
 // its check refuses (l_section_fault, section_faults.h) is refused: a real
 // lower flange ("Illegal Cross section", "Only L_section available"),
 // principal moments that need the root of a negative number ("Attempt to
@@ -46,7 +48,7 @@ bool lsection_flange_on_second_side(double w1, double w2, double web);
 // "Illegal Cross section" and the fault in words; its lines on LPU,
 // IERR = -1.
 // CROUSI: cross-section of an L with unequal sides.
-void CROUSI(RealView geo, RealView prop, int lpu, int& ierr);
+void CROUSI(ConstRealView geo, RealView prop, int lpu, int& ierr);
 
 // The second moments of an L-section row about the centroid stored in its
 // words 9 and 10 (IY, IZ, IYZ), and the discriminant DISC of its principal

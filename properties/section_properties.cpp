@@ -359,7 +359,11 @@ void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr) {
     }
 
     switch (itype) {
-        case geo::kLSection: CROUSI(geo, prop, lpu, status); break;
+        case geo::kLSection:
+            // The row keeps the negated principal-axis angle in word 13.
+            CROUSI(geo, prop, lpu, status);
+            if (status == 0) geo.set(13, prop[12]);
+            break;
         case geo::kWing: GEOCPY(geo, prop, lpu, status); break;
         case geo::kArbitraryOpen: ARBPRP(geo, prop, lpu, status); break;
         case geo::kBar: SECPRP(geo, prop, lpu, status); break;

@@ -49,7 +49,9 @@ namespace korvane {
 // 9 arbitrary open section, 13 bar, 14 composite, 21 pipe in pipe; any other
 // type, the general beam 4 included, leaves PROP as it is). A failing
 // section routine: "*** ERROR IN GEO2CR ***" after an empty line, IERR
-// decremented; PROP is then partly written.
+// decremented; PROP is then partly written. An L-section's row gets the
+// negated principal-axis angle (slot 12) in word 13; no other word of GEO
+// is written.
 // GEO2CR: geometry to cross-section properties.
 void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "properties/arbitrary_sections.h"
@@ -97,6 +98,12 @@ TEST_F(QorGeometriesTest, GeometryRowsWordByWord) {
     LSCPRP(g.row_view(5), RealView(std::span<double>(centre)), kPrint, st);
     EXPECT_EQ(g.row(5, 12)[8], centre[0]);
     EXPECT_EQ(g.row(5, 12)[11], centre[3]);
+    // Word 13: the negated principal-axis angle of the section (slot 12 of
+    // its property vector), 45 degrees for equal legs.
+    std::array<double, 20> prop{};
+    CROUSI(g.row_view(5), RealView(std::span<double>(prop)), kPrint, st);
+    EXPECT_EQ(g.row(5, 13)[12], prop[11]);
+    EXPECT_NEAR(std::fabs(prop[11]), 0.7854, 1e-4);
     EXPECT_EQ(g.row(6, 12), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
     EXPECT_EQ(g.row(7, 12), (std::vector<double>{1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 0, 0}));
     EXPECT_EQ(g.row(8, 2), (std::vector<double>{0.01, 0}));

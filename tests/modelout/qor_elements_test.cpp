@@ -23,13 +23,13 @@ constexpr std::string_view kShellCaption =
 // A small model: nodes 1..n with ids 100 + i, two materials (11, 12), two
 // geometries (31, 32), one unit vector (41), two eccentricities (51, 52)
 // and one node transformation (61). Elements are added one by one.
-struct Model {
+struct ElementModel {
     std::vector<Word> meltyp, melmat, melgeo, melloc, melex, mnpc, melecc, mpmnpc{1};
     std::vector<Word> mnpex, mexgeo{31, 32}, mexmat{11, 12}, mexecc{51, 52}, mexloc{41},
         mextra{61};
     Reals tcoord{0.0};
 
-    explicit Model(int nnodes) {
+    explicit ElementModel(int nnodes) {
         for (int i = 1; i <= nnodes; ++i) mnpex.push_back(100 + i);
         tcoord = Reals(static_cast<std::size_t>(3 * nnodes));
     }
@@ -60,7 +60,7 @@ struct Model {
 class QorElements : public testing::QorUnit {};
 
 TEST_F(QorElements, BlocksInTheirOrderRecordsById) {
-    Model m(10);
+    ElementModel m(10);
     m.add(15, 20, {1, 2}, 1, 1);                // five fields
     m.add(15, 10, {3, 4}, 2, 2, 1);             // with a local system: six
     m.add(491, 15, {2, 3}, 1, 1, 0, {1, 0});    // with an eccentricity: eight
@@ -110,7 +110,7 @@ TEST_F(QorElements, BlocksInTheirOrderRecordsById) {
 }
 
 TEST_F(QorElements, OneLargeIdSwitchesToTheWideLayouts) {
-    Model m(4);
+    ElementModel m(4);
     m.mnpex[1] = 100000000;
     m.add(15, 20, {1, 2}, 1, 1, 1);
     m.add(25, 21, {1, 2, 3}, 1, 1, 0, {0, 0, 2});
@@ -130,7 +130,7 @@ TEST_F(QorElements, OneLargeIdSwitchesToTheWideLayouts) {
               std::string::npos)
         << got;
     // Material ids from 1,000,000 on switch as well; solids keep their layout.
-    Model n(8);
+    ElementModel n(8);
     n.mexmat[0] = 1000000;
     n.add(18, 5, {1}, 1, 0);
     n.add(21, 6, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 0);
@@ -151,7 +151,7 @@ TEST_F(QorElements, OneLargeIdSwitchesToTheWideLayouts) {
 TEST_F(QorElements, SixNodeTrianglesKeepEveryNode) {
     static constexpr std::string_view kTri6 =
         "'            Elem ID    np1      np2      np3      np4      np5      np6    mater     geom ";
-    Model m(8);
+    ElementModel m(8);
     m.add(26, 12, {1, 2, 3, 4, 5, 6}, 1, 1);
     m.add(25, 11, {1, 2, 3, 4, 5, 6}, 2, 2, 0, {1, 0, 0, 0, 0, 2});
     m.add(25, 13, {1, 3, 7}, 1, 1);
@@ -176,7 +176,7 @@ TEST_F(QorElements, SixNodeTrianglesKeepEveryNode) {
 // mid-side node, split it names them all; a zero-length beam (a comment)
 // and an element of no block name none.
 TEST_F(QorElements, NodesTheRecordsName) {
-    Model m(12);
+    ElementModel m(12);
     m.add(28, 1, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1);
     m.add(-15, 2, {9, 10}, 1, 1);
     m.add(112, 3, {11}, 1, 1);
@@ -197,8 +197,8 @@ TEST_F(QorElements, NodesTheRecordsName) {
 
 // Two eight-node quadrilaterals in the xy plane, mid-side nodes 2 and 6
 // lifted: centre (1, 1, 0.4).
-Model eight_node_pair() {
-    Model m(50);
+ElementModel eight_node_pair() {
+    ElementModel m(50);
     for (int i = 0; i < 50; ++i) m.mnpex[static_cast<std::size_t>(i)] = i + 1;
     const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0.5}, {2, 0, 0}, {2, 1, 0},
                               {2, 2, 0}, {1, 2, 0.3}, {0, 2, 0}, {0, 1, 0}};
@@ -210,7 +210,7 @@ Model eight_node_pair() {
 }
 
 TEST_F(QorElements, EightNodeShellsWholeOrSplit) {
-    Model m = eight_node_pair();
+    ElementModel m = eight_node_pair();
     EXPECT_EQ(m.write(0), 0);
     EXPECT_EQ(out(), text({
         "'", kShellCaption,
@@ -246,7 +246,7 @@ TEST_F(QorElements, EightNodeShellsWholeOrSplit) {
 }
 
 TEST_F(QorElements, SplitIdsMustBeFree) {
-    Model m = eight_node_pair();
+    ElementModel m = eight_node_pair();
     // Sub-elements 1..8 would take the ids of the two elements.
     EXPECT_EQ(m.write(1, 0), -1);
     EXPECT_EQ(out(), text({"   Generated element id already used by an element    :           1",
@@ -261,7 +261,7 @@ TEST_F(QorElements, SplitIdsMustBeFree) {
 }
 
 TEST_F(QorElements, SplitOfAFlatCornerSetFails) {
-    Model m = eight_node_pair();
+    ElementModel m = eight_node_pair();
     for (double& c : m.tcoord.v) c = 0.0;  // no axes from coincident corners
     EXPECT_EQ(m.write(1, 100), -1);
     const std::string got = out();
@@ -271,13 +271,13 @@ TEST_F(QorElements, SplitOfAFlatCornerSetFails) {
 }
 
 TEST_F(QorElements, BadReferencesAndRepeatedIdsFail) {
-    Model m(3);
+    ElementModel m(3);
     m.add(15, 7, {1, 9}, 1, 1);  // node 9 is not in the model
     EXPECT_EQ(m.write(), -1);
     EXPECT_EQ(out(), text({"'", kBeamCaption,
                            "   Reference outside the model in record: BEAM  Id:           7", "",
                            "  *** ERROR IN KWRELM ***"}));
-    Model r(3);
+    ElementModel r(3);
     r.add(15, 7, {1, 2}, 1, 1);
     r.add(15, 7, {2, 3}, 1, 1);  // equal ids leave a rank empty
     EXPECT_EQ(r.write(), -1);

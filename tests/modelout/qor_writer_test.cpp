@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datastore/memory_system.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
@@ -176,7 +177,7 @@ protected:
     // Runs the writer and closes its unit; the status.
     int write(Work& w) {
         int ierr = 0;
-        QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
+        QORWRI(ModelReader(w.iw(), kPrint, ierr), kTitle);
         unit_close(kQor);
         return ierr;
     }
@@ -308,11 +309,11 @@ TEST_F(QorWriter, WholeStructureFile) {
                              "         5"}));
     EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
                                    joined(model_lines()) + joined(load_lines())));
-    // The two changes that outlast the writer: the reference to the zero
-    // eccentricity is cleared and the short beam is marked.
-    EXPECT_EQ(w.in("MELECC")[1], 0);
+    // The file writes the reference to the zero eccentricity as none and
+    // the short beam as a comment; the model keeps both as they were.
+    EXPECT_EQ(w.in("MELECC")[1], 1);
     EXPECT_EQ(w.in("MELECC")[2], 2);
-    EXPECT_EQ(w.in("MELTYP")[2], -15);
+    EXPECT_EQ(w.in("MELTYP")[2], 15);
     // No scratch list is left booked.
     EXPECT_EQ(DMSINQ(w.iw(), "MSCRA", 3), 0);
 }
@@ -364,7 +365,7 @@ TEST_F(QorWriter, IdsDefinedTwiceStopBeforeAnyFile) {
     w.set("MNPEX", {1, 2, 0, 4, 4});
     w.set("MEXECC", {501, 502});
     int ierr = 0;
-    CHK_Doubly_Def(w.iw(), RealView(w.iw()), kPrint, ierr);
+    CHK_Doubly_Def(ModelReader(w.iw(), kPrint, ierr), ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(print(), "");
 }
@@ -413,22 +414,36 @@ TEST_F(QorWriter, ShortBeamsWithTransformationOrBearingStay) {
     w.set("MELTRANS", {0, 0, 3, 0});
     w.put("iSkipLOA", 1);
     int ierr = 0;
-    KWRELCHK(w.iw(), RealView(w.iw()), kPrint, ierr);
+    const ModelReader m(w.iw(), kPrint, ierr);
+    const std::vector<Word> model_types(w.in("MELTYP").begin(), w.in("MELTYP").end());
+    std::vector<Word> types;
+    KWRELCHK(m, m.array(arr::MELECC), types, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(w.in("MELTYP")[0], -15);
-    EXPECT_EQ(w.in("MELTYP")[1], 15);  // bearing
-    EXPECT_EQ(w.in("MELTYP")[2], 15);  // element transformation
+    ASSERT_EQ(types.size(), model_types.size());
+    EXPECT_EQ(types[0], -15);
+    EXPECT_EQ(types[1], 15);  // bearing
+    EXPECT_EQ(types[2], 15);  // element transformation
+    EXPECT_EQ(std::vector<Word>(types.begin() + 3, types.end()),
+              std::vector<Word>(model_types.begin() + 3, model_types.end()));
+    // The model keeps its types: the file writes the zero-length beam.
+    EXPECT_EQ(std::vector<Word>(w.in("MELTYP").begin(), w.in("MELTYP").end()), model_types);
     // An eccentricity that separates the ends keeps a beam.
-    w.set("MELTYP", {15});
     w.set("MELECC", {0, 2});
-    KWRELCHK(w.iw(), RealView(w.iw()), kPrint, ierr);
-    EXPECT_EQ(w.in("MELTYP")[0], 15);
+    KWRELCHK(m, m.array(arr::MELECC), types, ierr);
+    EXPECT_EQ(types[0], 15);
+    // The references as written count, not the model's: with the second
+    // end's eccentricity written as none, the beam is of zero length.
+    std::vector<Word> written(m.array(arr::MELECC).begin(), m.array(arr::MELECC).end());
+    written[1] = 0;
+    KWRELCHK(m, written, types, ierr);
+    EXPECT_EQ(types[0], -15);
     // So does a beam of no length between two nodes at one point (1 and 5,
     // both at the origin): left out, it would leave them apart.
     w.set("MNPC", {1, 5});
     w.set("MELECC", {0, 0});
-    KWRELCHK(w.iw(), RealView(w.iw()), kPrint, ierr);
-    EXPECT_EQ(w.in("MELTYP")[0], 15);
+    KWRELCHK(m, m.array(arr::MELECC), types, ierr);
+    EXPECT_EQ(types[0], 15);
+    EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(QorWriter, FailingRecordWriterEndsTheWriter) {
@@ -457,7 +472,7 @@ TEST_F(QorWriter, CallerOpenedUnit) {
         w.put("iSkipLOA", 1);
         unit_capture(kQor);
         int ierr = 0;
-        QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
+        QORWRI(ModelReader(w.iw(), kPrint, ierr), kTitle);
         EXPECT_EQ(ierr, 0);
         std::vector<std::string> lines = model_lines();
         if (option == "iOpenQOR") lines.erase(lines.begin(), lines.begin() + 3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "sesam_fixture.h"
@@ -15,9 +16,6 @@ namespace korvane::testing {
 namespace {
 
 constexpr std::string_view ALL = "0.12345600E+06";
-
-const std::array<std::string, 3> kTitle = {std::string(72, ' '), std::string(72, ' '),
-                                           std::string(72, ' ')};
 
 class SesamWriterTest : public PrintCaptured {
 protected:
@@ -29,7 +27,7 @@ protected:
     // Runs SESAM on the model with the files in the temporary directory.
     void write(SesamArray& main) {
         main.prefix(dir.file("model"));
-        SESAM(main.iw, RealView(main.iw), kTitle, kPrint, ierr);
+        SESAM(ModelReader(main.iw, kPrint, ierr));
         unit_close(kSesamUnit);
     }
     Lines model_file() const { return split_lines(TempDir::read(dir.file("model_sesam.fem"))); }
@@ -219,7 +217,7 @@ TEST_F(SesamWriterTest, AMissingArrayOrAFileThatCannotBeOpenedFails) {
         const std::string prefix = dir.file("no_such_folder/model");
         main.prefix(prefix);
         ierr = 0;
-        SESAM(main.iw, RealView(main.iw), kTitle, kPrint, ierr);
+        SESAM(ModelReader(main.iw, kPrint, ierr));
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint),
                   (Lines{" *** " + prefix + "_sesam.fem cannot be opened for writing: No such file or directory",

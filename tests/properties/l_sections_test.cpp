@@ -106,8 +106,10 @@ TEST_F(LSections, UnequalLegAngle) {
     expect_rel(geo(10), 0.050652173913043476, 1e-12, "zc");
     Reals prop(20, {});
     int ierr = 0;
+    const std::vector<double> row = geo.v;
     CROUSI(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(geo.v, row);  // the row is only read: the angle is slot 12
     expect_rel(prop(1), 0.0023, 1e-12, "area");
     expect_rel(prop(13), 5.375688405797101e-06, 1e-9, "Iy");
     expect_rel(prop(14), 1.4956884057971013e-06, 1e-9, "Iz");
