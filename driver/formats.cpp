@@ -71,19 +71,19 @@ constexpr InputFormat kInputs[] = {
 
 // clang-format off
 constexpr OutputFormat kOutputs[] = {
-    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  writer<TIMBA>},
-    {2,  "DERAP ", {"DERAP"},         "DERAP",  writer<DERAP>},
+    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  reading<TIMBA>},
+    {2,  "DERAP ", {"DERAP"},         "DERAP",  reading<DERAP>},
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
     {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
     {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", untitled<MOVBYU>},
-    {7,  "PATRAN", {"PATRAN"},        "PATRAN", writer<PATRAN>},
+    {7,  "PATRAN", {"PATRAN"},        "PATRAN", reading<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
-    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
+    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", reading<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
-    {12, "PREFRA", {"PREFRAME"},      "PREFRA", writer<PREFRA>},
-    {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
+    {12, "PREFRA", {"PREFRAME"},      "PREFRA", reading<PREFRA>},
+    {13, "SACS  ", {"SACS"},          "SACS",   reading<SACS>},
     {14, "VTF   ", {"VTF"},           "VTF",    first_title<VTF>},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };

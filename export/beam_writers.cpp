@@ -53,47 +53,33 @@ struct Tables {
     RealView coordi, eccdat, emadat, cropar, adstif, admass, addamp;
 };
 
-template <class Name>
-auto book(const Model& m, Name a, std::int64_t n) {
-    if (m.booked(a)) m.release(a);
-    return m.book(a, std::max<std::int64_t>(n, 1), "STRU");
-}
-
-// Books the tables (after which the model is found again in V).
-bool book_tables(const Model& m, ModelView& v, Tables& t) {
+// Books the tables, class "STRU", and leaves them booked when the writer
+// ends, as the files' tables always were (after which the model is found
+// again in V). They are the writer's own: a table booked before (by a writer
+// run before on the same work array) is confirmed with its length, or the
+// booking fails.
+bool book_tables(const ModelReader& m, ModelView& v, Tables& t) {
     const std::int64_t nn = v.nnp + t.nb;
-    book(m, arr::KRESTR, 50);
-    book(m, arr::NODUSE, nn);
-    book(m, arr::MSC, 6 * nn);
-    book(m, arr::IELCOR, v.nel);
-    book(m, arr::IELDAT, 3 * v.nel);
-    book(m, arr::MNPC3, 3 * v.nel);
-    book(m, arr::MPNPC3, v.nel + 1);
-    book(m, arr::MPAR, 50);
-    book(m, arr::COORDI, 3 * nn);
-    book(m, arr::ECCDAT, 6 * v.nel);
-    book(m, arr::EMADAT, 7 * t.nmat);
-    book(m, arr::CROPAR, 11 * t.nsec);
-    book(m, arr::ADSTIF, 6 * v.nnp);
-    book(m, arr::ADMASS, 6 * v.nnp);
-    book(m, arr::ADDAMP, 6 * v.nnp);
+    Scratch tables(m);
+    const auto at_least_1 = [](std::int64_t n) { return std::max<std::int64_t>(n, 1); };
+    t.krestr = tables.book(arr::KRESTR, 50, "STRU");
+    t.noduse = tables.book(arr::NODUSE, at_least_1(nn), "STRU");
+    t.msc = tables.book(arr::MSC, at_least_1(6 * nn), "STRU");
+    t.ielcor = tables.book(arr::IELCOR, at_least_1(v.nel), "STRU");
+    t.ieldat = tables.book(arr::IELDAT, at_least_1(3 * v.nel), "STRU");
+    t.mnpc3 = tables.book(arr::MNPC3, at_least_1(3 * v.nel), "STRU");
+    t.mpnpc3 = tables.book(arr::MPNPC3, at_least_1(v.nel + 1), "STRU");
+    t.mpar = tables.book(arr::MPAR, 50, "STRU");
+    t.coordi = tables.book(arr::COORDI, at_least_1(3 * nn), "STRU");
+    t.eccdat = tables.book(arr::ECCDAT, at_least_1(6 * v.nel), "STRU");
+    t.emadat = tables.book(arr::EMADAT, at_least_1(7 * t.nmat), "STRU");
+    t.cropar = tables.book(arr::CROPAR, at_least_1(11 * t.nsec), "STRU");
+    t.adstif = tables.book(arr::ADSTIF, at_least_1(6 * v.nnp), "STRU");
+    t.admass = tables.book(arr::ADMASS, at_least_1(6 * v.nnp), "STRU");
+    t.addamp = tables.book(arr::ADDAMP, at_least_1(6 * v.nnp), "STRU");
     if (!m.ok() || !xport::read_model(m, v)) return false;
-    t.krestr = m.writable(arr::KRESTR);
-    t.noduse = m.writable(arr::NODUSE);
-    t.msc = m.writable(arr::MSC);
-    t.ielcor = m.writable(arr::IELCOR);
-    t.ieldat = m.writable(arr::IELDAT);
-    t.mnpc3 = m.writable(arr::MNPC3);
-    t.mpnpc3 = m.writable(arr::MPNPC3);
-    t.mpar = m.writable(arr::MPAR);
-    t.coordi = m.writable(arr::COORDI);
-    t.eccdat = m.writable(arr::ECCDAT);
-    t.emadat = m.writable(arr::EMADAT);
-    t.cropar = m.writable(arr::CROPAR);
-    t.adstif = m.writable(arr::ADSTIF);
-    t.admass = m.writable(arr::ADMASS);
-    t.addamp = m.writable(arr::ADDAMP);
-    return m.ok();
+    tables.keep();
+    return true;
 }
 
 // The material row of each material: 1, 2, ... over the materials of types
@@ -249,7 +235,7 @@ bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& row
 
 // The conversion of the model into the tables: HESTORA's degree-of-freedom
 // codes with hestora, TIMBA's otherwise.
-void convert(const Model& model, const ModelView& v, const std::vector<std::int64_t>& rows,
+void convert(const ModelReader& model, const ModelView& v, const std::vector<std::int64_t>& rows,
              const Sections& sections, Tables& t, bool hestora) {
     std::int64_t j = 0;
     for (std::int64_t n = 1; n <= v.nnp; ++n)
@@ -691,18 +677,13 @@ void tell_hanging(const xport::ModelView& v, const HingeJoins& joins, bool groun
     xport::tell_hanging(v, written, holder, &joins, lpu, losses);
 }
 
-void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    static constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
+constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
+
+void write_program(Program p, const ModelReader& model, const std::array<std::string, 3>& title) {
     static constexpr std::string_view kFiles[] = {"timba.inp", "derap.inp", "hestora.inp"};
     const auto idx = static_cast<std::size_t>(p);
-    const auto failed = [&] { fail_old_spaced(lpu, kNames[idx], ierr); };
-    if (p == Program::Hestora) {
-        int st = 0;
-        SUBOPT(iw, rw, lpu, st);
-        if (st != 0) return failed();
-    }
-    int st = 0;
-    const Model model(iw, lpu, st);
+    const int lpu = model.lpu();
+    const auto failed = [&] { fail_old_spaced(lpu, kNames[idx], model.status()); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();
@@ -788,16 +769,19 @@ void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<st
 
 }  // namespace
 
-void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Timba, iw, rw, title, lpu, ierr);
+void TIMBA(const ModelReader& model, const std::array<std::string, 3>& title) {
+    write_program(Program::Timba, model, title);
 }
 
-void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Derap, iw, rw, title, lpu, ierr);
+void DERAP(const ModelReader& model, const std::array<std::string, 3>& title) {
+    write_program(Program::Derap, model, title);
 }
 
 void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Hestora, iw, rw, title, lpu, ierr);
+    int st = 0;
+    SUBOPT(iw, rw, lpu, st);
+    if (st != 0) return fail_old_spaced(lpu, kNames[static_cast<std::size_t>(Program::Hestora)], ierr);
+    write_program(Program::Hestora, ModelReader(iw, lpu, ierr), title);
 }
 
 }  // namespace korvane

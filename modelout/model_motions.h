@@ -12,6 +12,6 @@ namespace korvane {
 // Reads MOTIONS from MPMPPD, MPPRDI and PREDIS of the model M (a model
 // without them has none). False after a failed look-up (the manager's
 // lines) or on arrays that do not hold together (PrescribedMotions::read).
-bool read_motions(const Model& m, std::int64_t nldcs, std::int64_t nnp, PrescribedMotions& motions);
+bool read_motions(const ModelReader& m, std::int64_t nldcs, std::int64_t nnp, PrescribedMotions& motions);
 
 }  // namespace korvane

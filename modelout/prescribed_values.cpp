@@ -94,7 +94,7 @@ std::int64_t PrescribedMotions::not_displacements() const {
     return n;
 }
 
-bool read_motions(const Model& m, std::int64_t nldcs, std::int64_t nnp, PrescribedMotions& motions) {
+bool read_motions(const ModelReader& m, std::int64_t nldcs, std::int64_t nnp, PrescribedMotions& motions) {
     const bool booked = m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS);
     const ConstIntArray mpmppd = booked ? m.array(arr::MPMPPD) : ConstIntArray{};
     const ConstIntArray mpprdi = booked ? m.array(arr::MPPRDI) : ConstIntArray{};
