@@ -76,7 +76,7 @@ constexpr OutputFormat kOutputs[] = {
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
     {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
-    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", untitled<MOVBYU>},
+    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", reading<MOVBYU>},
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", reading<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
@@ -84,7 +84,7 @@ constexpr OutputFormat kOutputs[] = {
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
     {12, "PREFRA", {"PREFRAME"},      "PREFRA", reading<PREFRA>},
     {13, "SACS  ", {"SACS"},          "SACS",   reading<SACS>},
-    {14, "VTF   ", {"VTF"},           "VTF",    first_title<VTF>},
+    {14, "VTF   ", {"VTF"},           "VTF",    reading<VTF>},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };
 // clang-format on
