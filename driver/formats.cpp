@@ -75,7 +75,7 @@ constexpr OutputFormat kOutputs[] = {
     {2,  "DERAP ", {"DERAP"},         "DERAP",  reading<DERAP>},
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
-    {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
+    {5,  "HESTOR", {"HESTORA"},       "HESTOR", reading<HESTOR>},
     {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", reading<MOVBYU>},
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", reading<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},

@@ -33,15 +33,16 @@ namespace korvane {
 
 // Each writes its file on unit LUNOUT from the model; the tables are the
 // writer's own. On failure two empty lines and " * ERROR   IN ROUTINE
-// <name> *" on the print unit and the model's status (IERR) decremented;
-// the run then writes no output. TIMBA and DERAP leave the model as it was.
+// <name> *" on the print unit and the model's status decremented; the run
+// then writes no output. The model is left as it was.
 // TIMBA: TIMBA (the writer of output format TIMBA).
 void TIMBA(const ModelReader& model, const std::array<std::string, 3>& title);
 // DERAP: DERAP (the writer of output format DERAP).
 void DERAP(const ModelReader& model, const std::array<std::string, 3>& title);
-// HESTORA first renumbers the nodes of the model for a small profile
-// (SUBOPT): the file numbers nodes by their internal order.
+// HESTORA numbers the nodes by their internal order, first made one of a
+// small profile as SUBOPT makes it, in the writer's own copies of the node
+// rows: the model keeps its order.
 // HESTOR: HESTOR (the writer of output format HESTOR).
-void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void HESTOR(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

@@ -255,6 +255,18 @@ bool read_model(const ModelReader& m, ModelView& v) {
         v.conloa = m.array(arr::CONLOA);
         if (m.booked(arr::DISLOA)) v.disloa = m.array(arr::DISLOA);
     }
+    v.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : ConstRealView();
+    if (v.reordered) {
+        const ModelView::NodeOrder& o = *v.reordered;
+        if (v.nnp > 0) {
+            v.mnpex = o.mnpex;
+            v.nboun = o.nboun;
+            v.tcoord = std::span<const double>(o.tcoord);
+        }
+        if (v.nel > 0) v.mnpc = o.mnpc;
+        if (v.nldcs > 0) v.conloa = std::span<const double>(o.conloa);
+        v.tnmass = std::span<const double>(o.tnmass);
+    }
     return m.ok();
 }
 
@@ -408,11 +420,11 @@ void count_joins(const ModelReader& m, const ModelView& v, const HingeJoins& joi
     count_joined_nodes(m, v, joins, written, losses);
 }
 
-void count_joined_nodes(const ModelReader& m, const ModelView& v, const HingeJoins& joins, NodeData written,
+void count_joined_nodes(const ModelReader& /*m*/, const ModelView& v, const HingeJoins& joins, NodeData written,
                         WrittenLosses& losses) {
     if (!joins.any()) return;
     std::int64_t supports = 0, loads = 0, masses = 0;
-    const ConstRealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const ConstRealView tnmass = v.tnmass;
     const auto any = [](ConstRealView a, std::int64_t row) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (row - 1) + k]) > 1.0e-20) return true;
@@ -445,7 +457,7 @@ void count_loads_left_out(const ModelReader& m, const ModelView& v, LoadKinds ki
 }
 
 void count_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses) {
-    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.array(arr::TNMASS), v.nnp, 6));
+    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(v.tnmass, v.nnp, 6));
 }
 
 void count_element_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses) {

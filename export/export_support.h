@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -140,6 +141,7 @@ struct ModelView {
     ConstIntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;
     ConstIntArray mgetyp, mexgeo, matyp, mexmat, mexloa;
     ConstRealView tcoord, tcrgeo, tmapa, zloc, ecc, conloa, disloa;
+    ConstRealView tnmass;  // node masses, when booked
 
     // What a writer changes for its file it changes in a copy of its own,
     // never in the model: the node ids (own_node_ids: the SACS joints
@@ -150,6 +152,15 @@ struct ModelView {
     // them so.
     std::vector<Word> node_ids, eccentricities, properties;
     bool own_ids = false, own_eccentricities = false;
+    // A node order of the writer's own (HESTORA's, for a small profile): the
+    // element node lists and the node rows of the node ids, boundary codes,
+    // coordinates, node masses and node loads, in the new order. Once set,
+    // read_model gives these in place of the model's.
+    struct NodeOrder {
+        std::vector<Word> mnpc, mnpex, nboun;
+        std::vector<double> tcoord, tnmass, conloa;
+    };
+    std::optional<NodeOrder> reordered;
 
     // Where the elements lie, for COOELM. ElementPlacement holds writable
     // views of the coordinates and the offsets, which a writer does not
