@@ -131,6 +131,9 @@ Point as_written(const Point& p) {
 }
 double norm(const Point& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 Point minus(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Point cross(const Point& a, const Point& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 
 // The local z vector of a beam from A to B: its local axis, or for a beam
 // without one global Z (global Y when the beam is vertical: its ends differ
@@ -163,7 +166,7 @@ public:
     Word number(const ModelView& v, const Point& a, const Point& b, Word loc, const std::string& elem) {
         const Point x = minus(b, a);
         const Point z = local_z(v, loc, a, b);
-        Point y{z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+        Point y = cross(z, x);
         const double ny = norm(y);
         if (!(ny > 1.0e-6 * norm(x) * norm(z))) {
             xport::report("   Local z axis of a beam zero or along the beam, " + elem);
@@ -249,7 +252,7 @@ Word section_axis(const ModelView& v, SectionAxes& axes, Word g, const Point& a,
     const double len = norm(x);
     for (double& c : x) c /= len;
     const Point& n1 = axes.n1(y);
-    Point z{x[1] * n1[2] - x[2] * n1[1], x[2] * n1[0] - x[0] * n1[2], x[0] * n1[1] - x[1] * n1[0]};
+    Point z = cross(x, n1);
     const double nz = norm(z);
     for (double& c : z) c /= nz;
     return axes.direction(z);
@@ -309,10 +312,6 @@ private:
 void Relocations::start(const ModelView& v) {
     for (std::int64_t n = 1; n <= v.nnp; ++n) next_node_ = std::max<std::int64_t>(next_node_, iw_at(v.mnpex, n));
     for (std::int64_t e = 1; e <= v.nel; ++e) next_element_ = std::max<std::int64_t>(next_element_, iw_at(v.melex, e));
-}
-
-Point cross(const Point& a, const Point& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 Word Relocations::link_axis(SectionAxes& axes, const Point& d, const Point& y, const Point& z) {
@@ -646,7 +645,7 @@ std::int64_t Springs::axes_of(const ModelView& v, std::int64_t b, int lpu) {
     if (!(len > 0.0)) return 0;
     for (double& q : ex) q /= len;
     const Point z = local_z(v, iw_at(v.melloc, b), a, c);
-    Point y{z[1] * ex[2] - z[2] * ex[1], z[2] * ex[0] - z[0] * ex[2], z[0] * ex[1] - z[1] * ex[0]};
+    Point y = cross(z, ex);
     const double ny = norm(y);
     if (!(ny > 1.0e-6 * norm(z))) return 0;
     for (double& q : y) q /= ny;
