@@ -30,18 +30,6 @@ void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
     F(iw, rw, title, lpu, ierr);
 }
 
-// The same for a writer that takes the first title line alone.
-template <auto F>
-void first_title(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
-    F(iw, rw, title[0], lpu, ierr);
-}
-
-// The same for a writer that takes no title.
-template <auto F>
-void untitled(IntArray iw, RealView rw, const TitleLines&, int lpu, int& ierr) {
-    F(iw, rw, lpu, ierr);
-}
-
 // The same for a writer that only reads the model: it is handed the
 // read-only face, with the title lines, the first alone, or none, as it
 // takes them.
