@@ -134,6 +134,11 @@ std::string title72(const Title& title, std::size_t k) {
 // The arrays of the model the writers read, found once: counts of 0 or
 // less leave their arrays empty (not looked up).
 struct ModelView {
+    // Its views may point into its own copies: it is not copied.
+    ModelView() = default;
+    ModelView(const ModelView&) = delete;
+    ModelView& operator=(const ModelView&) = delete;
+
     std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, nlc = 0, necc = 0, nldcs = 0;
     std::int64_t ntrans = 0;  // node transformations: what a spring to ground's MELLOC points at
     std::int64_t mxgepr = 0, mxmapr = 0;
