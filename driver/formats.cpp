@@ -30,18 +30,6 @@ void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
     F(iw, rw, title, lpu, ierr);
 }
 
-// The same for a writer that takes the first title line alone.
-template <auto F>
-void first_title(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
-    F(iw, rw, title[0], lpu, ierr);
-}
-
-// The same for a writer that takes no title.
-template <auto F>
-void untitled(IntArray iw, RealView rw, const TitleLines&, int lpu, int& ierr) {
-    F(iw, rw, lpu, ierr);
-}
-
 // The same for a writer that only reads the model: it is handed the
 // read-only face, with the title lines, the first alone, or none, as it
 // takes them.
@@ -71,20 +59,20 @@ constexpr InputFormat kInputs[] = {
 
 // clang-format off
 constexpr OutputFormat kOutputs[] = {
-    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  writer<TIMBA>},
-    {2,  "DERAP ", {"DERAP"},         "DERAP",  writer<DERAP>},
+    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  reading<TIMBA>},
+    {2,  "DERAP ", {"DERAP"},         "DERAP",  reading<DERAP>},
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
-    {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
-    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", untitled<MOVBYU>},
-    {7,  "PATRAN", {"PATRAN"},        "PATRAN", writer<PATRAN>},
+    {5,  "HESTOR", {"HESTORA"},       "HESTOR", reading<HESTOR>},
+    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", reading<MOVBYU>},
+    {7,  "PATRAN", {"PATRAN"},        "PATRAN", reading<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  reading<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", reading<QORWRI>},
-    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
+    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", reading<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
-    {12, "PREFRA", {"PREFRAME"},      "PREFRA", writer<PREFRA>},
-    {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
-    {14, "VTF   ", {"VTF"},           "VTF",    first_title<VTF>},
+    {12, "PREFRA", {"PREFRAME"},      "PREFRA", reading<PREFRA>},
+    {13, "SACS  ", {"SACS"},          "SACS",   reading<SACS>},
+    {14, "VTF   ", {"VTF"},           "VTF",    reading<VTF>},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };
 // clang-format on

@@ -131,6 +131,9 @@ Point as_written(const Point& p) {
 }
 double norm(const Point& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 Point minus(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Point cross(const Point& a, const Point& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 
 // The local z vector of a beam from A to B: its local axis, or for a beam
 // without one global Z (global Y when the beam is vertical: its ends differ
@@ -163,7 +166,7 @@ public:
     Word number(const ModelView& v, const Point& a, const Point& b, Word loc, const std::string& elem) {
         const Point x = minus(b, a);
         const Point z = local_z(v, loc, a, b);
-        Point y{z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+        Point y = cross(z, x);
         const double ny = norm(y);
         if (!(ny > 1.0e-6 * norm(x) * norm(z))) {
             xport::report("   Local z axis of a beam zero or along the beam, " + elem);
@@ -249,7 +252,7 @@ Word section_axis(const ModelView& v, SectionAxes& axes, Word g, const Point& a,
     const double len = norm(x);
     for (double& c : x) c /= len;
     const Point& n1 = axes.n1(y);
-    Point z{x[1] * n1[2] - x[2] * n1[1], x[2] * n1[0] - x[0] * n1[2], x[0] * n1[1] - x[1] * n1[0]};
+    Point z = cross(x, n1);
     const double nz = norm(z);
     for (double& c : z) c /= nz;
     return axes.direction(z);
@@ -311,10 +314,6 @@ void Relocations::start(const ModelView& v) {
     for (std::int64_t e = 1; e <= v.nel; ++e) next_element_ = std::max<std::int64_t>(next_element_, iw_at(v.melex, e));
 }
 
-Point cross(const Point& a, const Point& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 Word Relocations::link_axis(SectionAxes& axes, const Point& d, const Point& y, const Point& z) {
     const Point& n1 = norm(cross(y, d)) > 1.0e-6 * norm(d) ? y : z;
     return axes.direction(n1);
@@ -333,7 +332,7 @@ Relocations::Plan Relocations::plan(const ModelView& v, std::int64_t e, SectionA
         std::array<double, 6> x{};
         int st = 0;
         COOELM(e, RealView(std::span<double>(x)),
-               {.mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melecc = v.melecc, .tcoord = v.tcoord, .ecc = v.ecc}, 9, 2, lpu,
+               v.placement(), 9, 2, lpu,
                st);
         if (st != 0) return Plan::Refused;
         r.end = {Point{x[0], x[1], x[2]}, Point{x[3], x[4], x[5]}};
@@ -638,7 +637,7 @@ std::int64_t Springs::axes_of(const ModelView& v, std::int64_t b, int lpu) {
     std::array<double, 6> x{};
     int st = 0;
     COOELM(b, RealView(std::span<double>(x)),
-           {.mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melecc = v.melecc, .tcoord = v.tcoord, .ecc = v.ecc}, 9, 2, lpu, st);
+           v.placement(), 9, 2, lpu, st);
     if (st != 0) return 0;
     const Point a{x[0], x[1], x[2]}, c{x[3], x[4], x[5]};
     Point ex = minus(c, a);
@@ -646,7 +645,7 @@ std::int64_t Springs::axes_of(const ModelView& v, std::int64_t b, int lpu) {
     if (!(len > 0.0)) return 0;
     for (double& q : ex) q /= len;
     const Point z = local_z(v, iw_at(v.melloc, b), a, c);
-    Point y{z[1] * ex[2] - z[2] * ex[1], z[2] * ex[0] - z[0] * ex[2], z[0] * ex[1] - z[1] * ex[0]};
+    Point y = cross(z, ex);
     const double ny = norm(y);
     if (!(ny > 1.0e-6 * norm(z))) return 0;
     for (double& q : y) q /= ny;
@@ -760,7 +759,7 @@ public:
     // Plans the masses of the nodes that USED marks (by internal number);
     // the ids of their elements follow NEXT_ELEMENT. False after a failed
     // look-up.
-    bool plan(const Model& model, const ModelView& v, const std::vector<char>& used, std::int64_t& next_element);
+    bool plan(const ModelReader& model, const ModelView& v, const std::vector<char>& used, std::int64_t& next_element);
     // The mass elements and their *MASS blocks.
     bool write(int lunout) const;
     // The names of the mass element sets, for gravity.
@@ -779,7 +778,7 @@ private:
 
 std::string mass_set(std::size_t k) { return "MASS" + std::to_string(k + 1); }
 
-bool NodeMasses::plan(const Model& model, const ModelView& v, const std::vector<char>& used,
+bool NodeMasses::plan(const ModelReader& model, const ModelView& v, const std::vector<char>& used,
                       std::int64_t& next_element) {
     if (!model.booked(arr::TNMASS)) return true;
     const ConstRealView tnmass = model.array(arr::TNMASS);
@@ -1222,7 +1221,7 @@ bool ABAPRP(const ModelView& v, const PropertySets& sets, const SectionAxes& axe
 // no degrees of freedom and drops its load without a word.
 class Steps {
 public:
-    Steps(const Model& model, const ModelView& v, const Written& w, const PrescribedMotions& motions,
+    Steps(const ModelReader& model, const ModelView& v, const Written& w, const PrescribedMotions& motions,
           std::vector<std::string> sets, int lunout)
         : model_(model), v_(v), w_(w), motions_(motions), sets_(std::move(sets)), lu_(lunout) {}
 
@@ -1236,7 +1235,7 @@ private:
     // when a step before had loads of its kind, which OP=NEW removes.
     void block(std::string_view keyword, const std::vector<std::string>& out, bool& before);
 
-    const Model& model_;
+    const ModelReader& model_;
     const ModelView& v_;
     const Written& w_;
     const PrescribedMotions& motions_;
@@ -1423,7 +1422,7 @@ std::int64_t rows_holding(ConstRealView a, std::int64_t rows, std::int64_t width
 // The masses the file leaves out besides the node masses: the added masses
 // of beams (ADMA, words 1 to 3 of MXADPR) and the extra element masses
 // (X_ELMASS), which the model weighs.
-void count_element_masses(const Model& model, const ModelView& v, WrittenLosses& losses) {
+void count_element_masses(const ModelReader& model, const ModelView& v, WrittenLosses& losses) {
     if (model.booked(arr::ADMA))
         losses.add("Added masses of beams (not written)",
                    rows_holding(model.array(arr::ADMA), v.nel, model.count(prm::MXADPR), 3));
@@ -1436,15 +1435,15 @@ void count_element_masses(const Model& model, const ModelView& v, WrittenLosses&
 // which the file holds. The command is refused beside ABAQUS, SACS and
 // STAAD input, whose reader books the model's room: there the model is
 // written as a structure file first, and HING2ELM given with that file.
-bool foreign_input(const Model& model) {
+bool foreign_input(const ModelReader& model) {
     return model.count(prm::IW_ABA) >= 1 || model.count(prm::IW_SAC) >= 1 || model.count(prm::IW_STD) >= 1;
 }
-std::string_view hinged_ends_kind(const Model& model) {
+std::string_view hinged_ends_kind(const ModelReader& model) {
     return foreign_input(model) ? "Beam ends with a hinge (written fixed; QOR, then HING2ELM)"
                                 : "Beam ends with a hinge (written fixed; give HING2ELM)";
 }
 // The remedy of hinged ends, told after the counts.
-void tell_hinge_remedy(const Model& model, const WrittenLosses& losses) {
+void tell_hinge_remedy(const ModelReader& model, const WrittenLosses& losses) {
     if (losses.count(hinged_ends_kind(model)) == 0) return;
     xport::report(foreign_input(model)
                       ? "   To keep the hinges: write the model as a structure file (QOR), then run again on that "
@@ -1463,7 +1462,7 @@ bool offset_end(const ModelView& v, std::int64_t k) {
 // those of springs to ground the springs' count), end hinges of beams,
 // flooding, masses other than node masses, the product of inertia, shear
 // areas and shear centre of general sections.
-void count_losses(const Model& model, const ModelView& v, const Relocations& moved, const Written& w,
+void count_losses(const ModelReader& model, const ModelView& v, const Relocations& moved, const Written& w,
                   WrittenLosses& losses) {
     std::int64_t shells = 0, other = 0;
     for (std::int64_t e = 1; e <= v.nel && !v.melecc.empty(); ++e) {
@@ -1498,10 +1497,10 @@ void count_losses(const Model& model, const ModelView& v, const Relocations& mov
 
 }  // namespace
 
-void ABAQUS(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    int st = 0;
-    const Model model(iw, lpu, st);
-    const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
+void ABAQUS(const ModelReader& model, const std::array<std::string, 3>& title) {
+    const int lpu = model.lpu();
+    int& st = model.status();
+    const auto failed = [&] { fail_old_spaced(lpu, kRoutine, st); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();

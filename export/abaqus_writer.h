@@ -44,15 +44,16 @@
 #include <array>
 #include <string>
 
-#include "datastore/work_array.h"
+#include "datastore/model_access.h"
 
 namespace korvane {
 
-// Writes "ABAQUS.inp" on unit LUNOUT from the model of the work array;
-// TITLE's first line is the heading. MELPRP (each element's property
-// number) stays booked. What the file leaves out is listed on LPU and the
-// terminal. On any failure " * ERROR   IN ROUTINE ABAQUS *" after two empty
-// lines on LPU and IERR decremented.
-void ABAQUS(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+// Writes "ABAQUS.inp" on unit LUNOUT from MODEL, which it leaves as it
+// was; TITLE's first line is the heading. MELPRP (each element's property
+// number, the writer's own) stays booked. What the file leaves out is
+// listed on the model's print unit and the terminal. On any failure
+// " * ERROR   IN ROUTINE ABAQUS *" after two empty lines on the print unit
+// and the model's status decremented.
+void ABAQUS(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,47 +54,33 @@ struct Tables {
     RealView coordi, eccdat, emadat, cropar, adstif, admass, addamp;
 };
 
-template <class Name>
-auto book(const Model& m, Name a, std::int64_t n) {
-    if (m.booked(a)) m.release(a);
-    return m.book(a, std::max<std::int64_t>(n, 1), "STRU");
-}
-
-// Books the tables (after which the model is found again in V).
-bool book_tables(const Model& m, ModelView& v, Tables& t) {
+// Books the tables, class "STRU", and leaves them booked when the writer
+// ends, as the files' tables always were (after which the model is found
+// again in V). They are the writer's own: a table booked before (by a writer
+// run before on the same work array) is confirmed with its length, or the
+// booking fails.
+bool book_tables(const ModelReader& m, ModelView& v, Tables& t) {
     const std::int64_t nn = v.nnp + t.nb;
-    book(m, arr::KRESTR, 50);
-    book(m, arr::NODUSE, nn);
-    book(m, arr::MSC, 6 * nn);
-    book(m, arr::IELCOR, v.nel);
-    book(m, arr::IELDAT, 3 * v.nel);
-    book(m, arr::MNPC3, 3 * v.nel);
-    book(m, arr::MPNPC3, v.nel + 1);
-    book(m, arr::MPAR, 50);
-    book(m, arr::COORDI, 3 * nn);
-    book(m, arr::ECCDAT, 6 * v.nel);
-    book(m, arr::EMADAT, 7 * t.nmat);
-    book(m, arr::CROPAR, 11 * t.nsec);
-    book(m, arr::ADSTIF, 6 * v.nnp);
-    book(m, arr::ADMASS, 6 * v.nnp);
-    book(m, arr::ADDAMP, 6 * v.nnp);
+    Scratch tables(m);
+    const auto at_least_1 = [](std::int64_t n) { return std::max<std::int64_t>(n, 1); };
+    t.krestr = tables.book(arr::KRESTR, 50, "STRU");
+    t.noduse = tables.book(arr::NODUSE, at_least_1(nn), "STRU");
+    t.msc = tables.book(arr::MSC, at_least_1(6 * nn), "STRU");
+    t.ielcor = tables.book(arr::IELCOR, at_least_1(v.nel), "STRU");
+    t.ieldat = tables.book(arr::IELDAT, at_least_1(3 * v.nel), "STRU");
+    t.mnpc3 = tables.book(arr::MNPC3, at_least_1(3 * v.nel), "STRU");
+    t.mpnpc3 = tables.book(arr::MPNPC3, at_least_1(v.nel + 1), "STRU");
+    t.mpar = tables.book(arr::MPAR, 50, "STRU");
+    t.coordi = tables.book(arr::COORDI, at_least_1(3 * nn), "STRU");
+    t.eccdat = tables.book(arr::ECCDAT, at_least_1(6 * v.nel), "STRU");
+    t.emadat = tables.book(arr::EMADAT, at_least_1(7 * t.nmat), "STRU");
+    t.cropar = tables.book(arr::CROPAR, at_least_1(11 * t.nsec), "STRU");
+    t.adstif = tables.book(arr::ADSTIF, at_least_1(6 * v.nnp), "STRU");
+    t.admass = tables.book(arr::ADMASS, at_least_1(6 * v.nnp), "STRU");
+    t.addamp = tables.book(arr::ADDAMP, at_least_1(6 * v.nnp), "STRU");
     if (!m.ok() || !xport::read_model(m, v)) return false;
-    t.krestr = m.writable(arr::KRESTR);
-    t.noduse = m.writable(arr::NODUSE);
-    t.msc = m.writable(arr::MSC);
-    t.ielcor = m.writable(arr::IELCOR);
-    t.ieldat = m.writable(arr::IELDAT);
-    t.mnpc3 = m.writable(arr::MNPC3);
-    t.mpnpc3 = m.writable(arr::MPNPC3);
-    t.mpar = m.writable(arr::MPAR);
-    t.coordi = m.writable(arr::COORDI);
-    t.eccdat = m.writable(arr::ECCDAT);
-    t.emadat = m.writable(arr::EMADAT);
-    t.cropar = m.writable(arr::CROPAR);
-    t.adstif = m.writable(arr::ADSTIF);
-    t.admass = m.writable(arr::ADMASS);
-    t.addamp = m.writable(arr::ADDAMP);
-    return m.ok();
+    tables.keep();
+    return true;
 }
 
 // The material row of each material: 1, 2, ... over the materials of types
@@ -249,7 +236,7 @@ bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& row
 
 // The conversion of the model into the tables: HESTORA's degree-of-freedom
 // codes with hestora, TIMBA's otherwise.
-void convert(const Model& model, const ModelView& v, const std::vector<std::int64_t>& rows,
+void convert(const ModelReader& model, const ModelView& v, const std::vector<std::int64_t>& rows,
              const Sections& sections, Tables& t, bool hestora) {
     std::int64_t j = 0;
     for (std::int64_t n = 1; n <= v.nnp; ++n)
@@ -323,7 +310,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
         for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
     }
     if (model.booked(arr::TNMASS)) {
-        const ConstRealView mass = model.array(arr::TNMASS);
+        const ConstRealView mass = v.tnmass;
         for (std::int64_t k = 1; k <= std::min(6 * v.nnp, mass.size()); ++k)
             if (!t.joins.joined_away((k - 1) / 6 + 1)) t.admass.set(k, mass[k]);
     }
@@ -691,19 +678,116 @@ void tell_hanging(const xport::ModelView& v, const HingeJoins& joins, bool groun
     xport::tell_hanging(v, written, holder, &joins, lpu, losses);
 }
 
-void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    static constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
+constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
+
+// The rows of NCOL words of the first NNP nodes of A (NSET sets of them one
+// after the other) moved to the new index each node has in NODOPT; the
+// words beyond them stay.
+template <class T>
+void move_node_rows(std::vector<T>& a, std::int64_t ncol, std::int64_t nnp, std::int64_t nset, ConstIntArray nodopt) {
+    std::vector<T> old;
+    for (std::int64_t s = 0; s < nset; ++s) {
+        const auto base = static_cast<std::size_t>(s * ncol * nnp);
+        old.assign(a.begin() + static_cast<std::ptrdiff_t>(base),
+                   a.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(ncol * nnp)));
+        for (std::int64_t i = 1; i <= nnp; ++i) {
+            const std::int64_t to = iw_at(nodopt, i);
+            for (std::int64_t c = 0; c < ncol; ++c)
+                a[base + static_cast<std::size_t>((to - 1) * ncol + c)] = old[static_cast<std::size_t>((i - 1) * ncol + c)];
+        }
+    }
+}
+
+template <class T, class View>
+std::vector<T> copy_of(View a) {
+    std::vector<T> c(static_cast<std::size_t>(a.size()));
+    if constexpr (std::is_same_v<T, double>) {
+        for (std::int64_t k = 1; k <= a.size(); ++k) c[static_cast<std::size_t>(k - 1)] = a[k];
+    } else {
+        std::copy(a.begin(), a.end(), c.begin());
+    }
+    return c;
+}
+
+// HESTORA numbers the nodes by their internal order: the order is first
+// made one of a small profile (SWSNUM), taken only when the profile gets
+// smaller, in the writer's own copies of the node rows (V.REORDERED); the
+// model keeps its order. The same checks and scratch space as the model's
+// renumbering (SUBOPT), and on failure its lines.
+bool order_for_profile(const ModelReader& m, ModelView& v, int lpu) {
+    int& status = m.status();
+    const auto failed = [&] {
+        fail_set(lpu, "SUBOPT", status);
+        return false;
+    };
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    if (status != 0) return failed();
+    if (nnp < 1) return true;
+    const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
+    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
+    {
+        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1)) return failed();
+        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
+        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
+            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
+            !have(m.array(arr::TNMASS).size(), 6 * nnp) || !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) ||
+            status != 0)
+            return failed();
+    }
+    Scratch scratch(m, Release::Clean);
+    const IntArray mscra = scratch.book(arr::MSCRA, 100 * nnp);
+    if (status != 0) return failed();
+    scratch.book(arr::TSCRA, 6 * nnp);
+    if (status != 0) return failed();
+    const IntArray nodopt = scratch.book(arr::NODOPT, nnp);
+    if (status != 0) return failed();
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    if (status != 0) return failed();
+    const std::int64_t lwork = 92 * nnp - 2;
+    std::int64_t icode = 100;
+    int st = 0;
+    SWSNUM({mpmnpc, mnpc, nnp, std::max<std::int64_t>(nel, 0)}, nodopt,
+           mscra.subspan(static_cast<std::size_t>(8 * nnp + 1), static_cast<std::size_t>(lwork)), lwork, icode, lpu,
+           st);
+    if (st != 0) {
+        fail_set(lpu, "OPTMAN", st);
+        return failed();
+    }
+    if (icode < 100) {
+        ModelView::NodeOrder o;
+        o.mnpc = copy_of<Word>(mnpc);
+        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
+        const IntArray lists(o.mnpc);
+        for (std::int64_t k = 1; k <= nw; ++k) iw_at(lists, k) = iw_at(nodopt, iw_at(lists, k));
+        o.mnpex = copy_of<Word>(m.array(arr::MNPEX));
+        o.nboun = copy_of<Word>(m.array(arr::NBOUN));
+        o.tcoord = copy_of<double>(m.array(arr::TCOORD));
+        o.tnmass = copy_of<double>(m.array(arr::TNMASS));
+        o.conloa = copy_of<double>(m.array(arr::CONLOA));
+        if (status != 0) return failed();
+        move_node_rows(o.mnpex, 1, nnp, 1, nodopt);
+        move_node_rows(o.nboun, 6, nnp, 1, nodopt);
+        move_node_rows(o.tcoord, 3, nnp, 1, nodopt);
+        move_node_rows(o.tnmass, 6, nnp, 1, nodopt);
+        move_node_rows(o.conloa, 6, nnp, nldcs, nodopt);
+        v.reordered = std::move(o);
+    }
+    scratch.release();
+    if (status != 0) return failed();
+    return true;
+}
+
+void write_program(Program p, const ModelReader& model, const std::array<std::string, 3>& title) {
     static constexpr std::string_view kFiles[] = {"timba.inp", "derap.inp", "hestora.inp"};
     const auto idx = static_cast<std::size_t>(p);
-    const auto failed = [&] { fail_old_spaced(lpu, kNames[idx], ierr); };
-    if (p == Program::Hestora) {
-        int st = 0;
-        SUBOPT(iw, rw, lpu, st);
-        if (st != 0) return failed();
-    }
-    int st = 0;
-    const Model model(iw, lpu, st);
+    const int lpu = model.lpu();
+    const auto failed = [&] { fail_old_spaced(lpu, kNames[idx], model.status()); };
     ModelView v;
+    if (p == Program::Hestora && !order_for_profile(model, v, lpu)) return failed();
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();
     Tables t;
@@ -788,16 +872,16 @@ void write_program(Program p, IntArray iw, ConstRealView rw, const std::array<st
 
 }  // namespace
 
-void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Timba, iw, rw, title, lpu, ierr);
+void TIMBA(const ModelReader& model, const std::array<std::string, 3>& title) {
+    write_program(Program::Timba, model, title);
 }
 
-void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Derap, iw, rw, title, lpu, ierr);
+void DERAP(const ModelReader& model, const std::array<std::string, 3>& title) {
+    write_program(Program::Derap, model, title);
 }
 
-void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    write_program(Program::Hestora, iw, rw, title, lpu, ierr);
+void HESTOR(const ModelReader& model, const std::array<std::string, 3>& title) {
+    write_program(Program::Hestora, model, title);
 }
 
 }  // namespace korvane

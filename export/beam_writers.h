@@ -26,20 +26,23 @@
 #include <array>
 #include <string>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
 
-// Each writes its file on unit LUNOUT from the model of the work array.
-// On failure two empty lines and " * ERROR   IN ROUTINE <name> *" on LPU
-// and IERR decremented; the run then writes no output.
+// Each writes its file on unit LUNOUT from the model; the tables are the
+// writer's own. On failure two empty lines and " * ERROR   IN ROUTINE
+// <name> *" on the print unit and the model's status decremented; the run
+// then writes no output. The model is left as it was.
 // TIMBA: TIMBA (the writer of output format TIMBA).
-void TIMBA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void TIMBA(const ModelReader& model, const std::array<std::string, 3>& title);
 // DERAP: DERAP (the writer of output format DERAP).
-void DERAP(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
-// HESTORA first renumbers the nodes for a small profile (SUBOPT): the file
-// numbers nodes by their internal order.
+void DERAP(const ModelReader& model, const std::array<std::string, 3>& title);
+// HESTORA numbers the nodes by their internal order, first made one of a
+// small profile as SUBOPT makes it, in the writer's own copies of the node
+// rows: the model keeps its order.
 // HESTOR: HESTOR (the writer of output format HESTOR).
-void HESTOR(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void HESTOR(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

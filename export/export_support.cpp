@@ -205,7 +205,7 @@ std::string heading_time() {
     return t.substr(11, 8);
 }
 
-bool read_model(const Model& m, ModelView& v) {
+bool read_model(const ModelReader& m, ModelView& v) {
     const auto count = [&](Param p) { return std::max<std::int64_t>(m.count(p), 0); };
     v.nnp = count(prm::NNP);
     v.nel = count(prm::NEL);
@@ -220,48 +220,105 @@ bool read_model(const Model& m, ModelView& v) {
     v.lunout = static_cast<int>(m.count(prm::LUNOUT));
     if (!m.ok()) return false;
     if (v.nnp > 0) {
-        v.mnpex = m.writable(arr::MNPEX);
-        v.nboun = m.writable(arr::NBOUN);
-        v.tcoord = m.writable(arr::TCOORD);
+        v.mnpex = v.own_ids ? ConstIntArray(v.node_ids) : m.array(arr::MNPEX);
+        v.nboun = m.array(arr::NBOUN);
+        v.tcoord = m.array(arr::TCOORD);
     }
     if (v.nel > 0) {
-        v.melex = m.writable(arr::MELEX);
-        v.meltyp = m.writable(arr::MELTYP);
-        v.melgeo = m.writable(arr::MELGEO);
-        v.melmat = m.writable(arr::MELMAT);
-        v.melloc = m.writable(arr::MELLOC);
-        v.mpmnpc = m.writable(arr::MPMNPC);
-        v.mnpc = m.writable(arr::MNPC);
-        if (m.booked(arr::MELECC)) v.melecc = m.writable(arr::MELECC);
-        if (m.booked(arr::MELFLD)) v.melfld = m.writable(arr::MELFLD);
+        v.melex = m.array(arr::MELEX);
+        v.meltyp = m.array(arr::MELTYP);
+        v.melgeo = m.array(arr::MELGEO);
+        v.melmat = m.array(arr::MELMAT);
+        v.melloc = m.array(arr::MELLOC);
+        v.mpmnpc = m.array(arr::MPMNPC);
+        v.mnpc = m.array(arr::MNPC);
+        if (v.own_eccentricities)
+            v.melecc = v.eccentricities;
+        else if (m.booked(arr::MELECC))
+            v.melecc = m.array(arr::MELECC);
+        if (m.booked(arr::MELFLD)) v.melfld = m.array(arr::MELFLD);
     }
     if (v.nge > 0) {
         v.mgetyp = m.array(arr::MGETYP);
         v.mexgeo = m.array(arr::MEXGEO);
-        v.tcrgeo = m.writable(arr::TCRGEO);
+        v.tcrgeo = m.array(arr::TCRGEO);
     }
     if (v.nma > 0) {
         v.matyp = m.array(arr::MATYP);
         v.mexmat = m.array(arr::MEXMAT);
-        v.tmapa = m.writable(arr::TMAPA);
+        v.tmapa = m.array(arr::TMAPA);
     }
-    if (v.nlc > 0) v.zloc = m.writable(arr::ZLOC);
-    if (v.necc > 0) v.ecc = m.writable(arr::ECC);
+    if (v.nlc > 0) v.zloc = m.array(arr::ZLOC);
+    if (v.necc > 0) v.ecc = m.array(arr::ECC);
     if (v.nldcs > 0) {
         v.mexloa = m.array(arr::MEXLOA);
-        v.conloa = m.writable(arr::CONLOA);
-        if (m.booked(arr::DISLOA)) v.disloa = m.writable(arr::DISLOA);
+        v.conloa = m.array(arr::CONLOA);
+        if (m.booked(arr::DISLOA)) v.disloa = m.array(arr::DISLOA);
+    }
+    v.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : ConstRealView();
+    if (v.reordered) {
+        const ModelView::NodeOrder& o = *v.reordered;
+        if (v.nnp > 0) {
+            v.mnpex = o.mnpex;
+            v.nboun = o.nboun;
+            v.tcoord = std::span<const double>(o.tcoord);
+        }
+        if (v.nel > 0) v.mnpc = o.mnpc;
+        if (v.nldcs > 0) v.conloa = std::span<const double>(o.conloa);
+        v.tnmass = std::span<const double>(o.tnmass);
     }
     return m.ok();
 }
 
-bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
+ElementPlacement ModelView::placement() const {
+    if (!placed_) {
+        placed_tcoord_.resize(static_cast<std::size_t>(tcoord.size()));
+        for (std::int64_t i = 1; i <= tcoord.size(); ++i) placed_tcoord_[static_cast<std::size_t>(i - 1)] = tcoord[i];
+        placed_ecc_.resize(static_cast<std::size_t>(ecc.size()));
+        for (std::int64_t i = 1; i <= ecc.size(); ++i) placed_ecc_[static_cast<std::size_t>(i - 1)] = ecc[i];
+        placed_ = true;
+    }
+    return {.nel = nel,
+            .mnpc = mnpc,
+            .mpmnpc = mpmnpc,
+            .melecc = melecc,
+            .tcoord = RealView(std::span<double>(placed_tcoord_)),
+            .ecc = RealView(std::span<double>(placed_ecc_))};
+}
+
+IntArray own_node_ids(ModelView& v) {
+    if (!v.own_ids) {
+        v.node_ids.assign(v.mnpex.begin(), v.mnpex.end());
+        v.own_ids = true;
+        v.mnpex = v.node_ids;
+    }
+    return v.node_ids;
+}
+
+IntArray own_eccentricities(ModelView& v) {
+    if (!v.own_eccentricities) {
+        v.eccentricities.assign(v.melecc.begin(), v.melecc.end());
+        v.own_eccentricities = true;
+        v.melecc = v.eccentricities;
+    }
+    return v.eccentricities;
+}
+
+bool book_property_arrays(const ModelReader& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
                           IntArray& melprp, IntArray& mscra) {
-    if (m.booked(arr::MELPRP)) m.release(arr::MELPRP);
-    // The element properties outlive the call: the writer reads them to its end.
-    m.book(arr::MELPRP, std::max<std::int64_t>(v.nel, 1), kLastingScratch);
+    const std::int64_t n = std::max<std::int64_t>(v.nel, 1);
+    if (m.booked(arr::MELPRP)) {
+        v.properties.assign(static_cast<std::size_t>(n), 0);
+        melprp = v.properties;
+    } else {
+        // The element properties outlive the call: the writer reads them to
+        // its end, and leaves them booked (a booking moves no array booked
+        // before it, so the view stays good).
+        Scratch lasting(m);
+        melprp = lasting.book(arr::MELPRP, n, kLastingScratch);
+        lasting.keep();
+    }
     mscra = scratch.book(arr::MSCRA, scratch_words);
-    melprp = m.writable(arr::MELPRP);
     return m.ok() && read_model(m, v);
 }
 
@@ -337,9 +394,9 @@ std::int64_t rows_with_values(ConstRealView a, std::int64_t rows, int width) {
 
 }  // namespace
 
-HingeJoins hinge_joins(const Model& m, const ModelView& v) { return hinge_joins(m, v, v.meltyp); }
+HingeJoins hinge_joins(const ModelReader& m, const ModelView& v) { return hinge_joins(m, v, v.meltyp); }
 
-HingeJoins hinge_joins(const Model& m, const ModelView& v, ConstIntArray types) {
+HingeJoins hinge_joins(const ModelReader& m, const ModelView& v, ConstIntArray types) {
     JoinArrays a{.nnp = v.nnp, .nel = v.nel, .nma = v.nma, .mxmapr = v.mxmapr, .meltyp = types,
                  .mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melmat = v.melmat, .matyp = v.matyp,
                  .meltrans = {}, .tcoord = v.tcoord, .tmapa = v.tmapa};
@@ -357,17 +414,17 @@ void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kep
     }
 }
 
-void count_joins(const Model& m, const ModelView& v, const HingeJoins& joins, bool releases, NodeData written,
+void count_joins(const ModelReader& m, const ModelView& v, const HingeJoins& joins, bool releases, NodeData written,
                  WrittenLosses& losses) {
     joins.count(losses, releases);
     count_joined_nodes(m, v, joins, written, losses);
 }
 
-void count_joined_nodes(const Model& m, const ModelView& v, const HingeJoins& joins, NodeData written,
+void count_joined_nodes(const ModelReader& /*m*/, const ModelView& v, const HingeJoins& joins, NodeData written,
                         WrittenLosses& losses) {
     if (!joins.any()) return;
     std::int64_t supports = 0, loads = 0, masses = 0;
-    const ConstRealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
+    const ConstRealView tnmass = v.tnmass;
     const auto any = [](ConstRealView a, std::int64_t row) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (row - 1) + k]) > 1.0e-20) return true;
@@ -389,7 +446,7 @@ void count_joined_nodes(const Model& m, const ModelView& v, const HingeJoins& jo
     if (written.masses) losses.add(loss::kJoinedNodeMasses, masses);
 }
 
-void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses) {
+void count_loads_left_out(const ModelReader& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses) {
     if (v.nldcs == 0) return;
     if (kinds.node) losses.add("Node loads", rows_with_values(v.conloa, v.nnp * v.nldcs, 6));
     if (kinds.line && v.disloa.size() > 0) losses.add("Line loads of elements", rows_with_values(v.disloa, v.nel * v.nldcs, 6));
@@ -399,11 +456,11 @@ void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, W
         losses.add("Gravity loads", rows_with_values(m.array(arr::VOLMLO), v.nldcs, 3));
 }
 
-void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
-    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.array(arr::TNMASS), v.nnp, 6));
+void count_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses) {
+    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(v.tnmass, v.nnp, 6));
 }
 
-void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
+void count_element_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses) {
     if (v.nel == 0) return;
     const std::int64_t width = m.count(prm::MXADPR);
     if (m.booked(arr::ADMA) && width >= 1) {
@@ -531,7 +588,7 @@ std::string geometry_kind(Word type) {
     return "a geometry of " + code;
 }
 
-std::int64_t hinged_beam_ends(const Model& m, const ModelView& v) {
+std::int64_t hinged_beam_ends(const ModelReader& m, const ModelView& v) {
     if (!m.booked(arr::MELFIX)) return 0;
     const ConstIntArray melfix = m.array(arr::MELFIX);
     std::int64_t n = 0;
@@ -552,9 +609,11 @@ bool section_properties(const ModelView& v, std::int64_t g, std::array<double, 6
     cro.fill(0.0);
     const Word type = iw_at(v.mgetyp, g);
     if (type != geo::kPipe && type != geo::kIProfile && type != geo::kBox) return true;
-    const RealView row = v.tcrgeo.from((g - 1) * v.mxgepr + 1).first(v.mxgepr);
+    // The library is handed a copy of the row: the model's stays as it is.
+    std::vector<double> row(static_cast<std::size_t>(v.mxgepr));
+    for (std::int64_t k = 1; k <= v.mxgepr; ++k) row[static_cast<std::size_t>(k - 1)] = v.geo(g, k);
     int st = 0;
-    GEO2CR(row, RealView(std::span<double>(cro)), type, lpu, st);
+    GEO2CR(RealView(std::span<double>(row)), RealView(std::span<double>(cro)), type, lpu, st);
     if (st == 0) return true;
     fail_old_spaced(lpu, routine, st);
     return false;

@@ -20,11 +20,13 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "datastore/element_placement_view.h"
 #include "datastore/model_access.h"
 #include "modelout/hinge_joins.h"
 #include "modelout/written_losses.h"
@@ -132,13 +134,44 @@ std::string title72(const Title& title, std::size_t k) {
 // The arrays of the model the writers read, found once: counts of 0 or
 // less leave their arrays empty (not looked up).
 struct ModelView {
+    // Its views may point into its own copies: it is not copied.
+    ModelView() = default;
+    ModelView(const ModelView&) = delete;
+    ModelView& operator=(const ModelView&) = delete;
+
     std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, nlc = 0, necc = 0, nldcs = 0;
     std::int64_t ntrans = 0;  // node transformations: what a spring to ground's MELLOC points at
     std::int64_t mxgepr = 0, mxmapr = 0;
     int lunout = 0;
-    IntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;
+    ConstIntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;
     ConstIntArray mgetyp, mexgeo, matyp, mexmat, mexloa;
-    RealView tcoord, tcrgeo, tmapa, zloc, ecc, conloa, disloa;
+    ConstRealView tcoord, tcrgeo, tmapa, zloc, ecc, conloa, disloa;
+    ConstRealView tnmass;  // node masses, when booked
+
+    // What a writer changes for its file it changes in a copy of its own,
+    // never in the model: the node ids (own_node_ids: the SACS joints
+    // renumbered to four digits), the element-end eccentricity references
+    // (own_eccentricities: PREFRAME's zero vectors dropped) and the element
+    // property numbers where the model holds a MELPRP of its own. Once a
+    // copy is made, MNPEX / MELECC here are the copy, and read_model keeps
+    // them so.
+    std::vector<Word> node_ids, eccentricities, properties;
+    bool own_ids = false, own_eccentricities = false;
+    // A node order of the writer's own (HESTORA's, for a small profile): the
+    // element node lists and the node rows of the node ids, boundary codes,
+    // coordinates, node masses and node loads, in the new order. Once set,
+    // read_model gives these in place of the model's.
+    struct NodeOrder {
+        std::vector<Word> mnpc, mnpex, nboun;
+        std::vector<double> tcoord, tnmass, conloa;
+    };
+    std::optional<NodeOrder> reordered;
+
+    // Where the elements lie, for COOELM. ElementPlacement holds writable
+    // views of the coordinates and the offsets, which a writer does not
+    // have: it is handed copies of them, made on the first call (the model
+    // does not change while the writer runs).
+    ElementPlacement placement() const;
 
     // Word k of the row of geometry g / material m (0 past the row).
     double geo(std::int64_t g, std::int64_t k) const {
@@ -151,17 +184,31 @@ struct ModelView {
     std::int64_t first(std::int64_t e) const { return iw_at(mpmnpc, e); }
     std::int64_t nodes(std::int64_t e) const { return iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e); }
     std::int64_t node(std::int64_t e, std::int64_t k) const { return iw_at(mnpc, iw_at(mpmnpc, e) + k - 1); }
+
+private:
+    mutable std::vector<double> placed_tcoord_, placed_ecc_;
+    mutable bool placed_ = false;
 };
 
 // Reads the counts and finds the arrays (MELECC, MELFLD, DISLOA only when
-// booked). False after a failed look-up (the manager's lines are written).
-bool read_model(const Model& m, ModelView& v);
+// booked); the writer's own copies stay in place of theirs. False after a
+// failed look-up (the manager's lines are written).
+bool read_model(const ModelReader& m, ModelView& v);
 
-// Books MELPRP afresh (a word per element, at least one; class "SKIP",
-// left booked when the writer ends) and, through SCRATCH, the scratch MSCRA
-// of SCRATCH_WORDS words, then finds the arrays of V again; false after a
-// failed booking or look-up.
-bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
+// The writer's own copy of the node ids (MNPEX) and of the element-end
+// eccentricity references (MELECC), made on the first call from what V
+// shows, to change for the file: V shows the copy from then on.
+IntArray own_node_ids(ModelView& v);
+IntArray own_eccentricities(ModelView& v);
+
+// The element property numbers of a writer (MELPRP, a word per element, at
+// least one) and, through SCRATCH, the scratch MSCRA of SCRATCH_WORDS words;
+// then finds the arrays of V again. MELPRP is booked as the writer's own
+// (class "SKIP", left booked when the writer ends, as the space the run
+// reports has always counted it); where the model holds a MELPRP of its own
+// (the wood springs' property pairs), that stays as it is and the numbers go
+// to V's own copy. False after a failed booking or look-up.
+bool book_property_arrays(const ModelReader& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
                           IntArray& melprp, IntArray& mscra);
 
 // True when every reference of the model leads inside it (the node,
@@ -173,11 +220,11 @@ bool references_inside(const ModelView& v);
 
 // The hinge springs of the model that a file without a spring between two
 // nodes leaves out, their nodes joined (modelout/hinge_joins.h).
-HingeJoins hinge_joins(const Model& m, const ModelView& v);
+HingeJoins hinge_joins(const ModelReader& m, const ModelView& v);
 // The same, with MELTYP read from TYPES (NEL words): a file that writes some
 // springs otherwise gives them another type there, so that they join
 // nothing.
-HingeJoins hinge_joins(const Model& m, const ModelView& v, ConstIntArray types);
+HingeJoins hinge_joins(const ModelReader& m, const ModelView& v, ConstIntArray types);
 
 // Counts of what a file leaves out, added to LOSSES: the elements of the
 // types not in KEPT, per kind in words ("Four-node shells (no <format>
@@ -194,20 +241,20 @@ void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kep
 struct NodeData {
     bool loads = false, masses = false;
 };
-void count_joins(const Model& m, const ModelView& v, const HingeJoins& joins, bool releases, NodeData written,
+void count_joins(const ModelReader& m, const ModelView& v, const HingeJoins& joins, bool releases, NodeData written,
                  WrittenLosses& losses);
 // The part of count_joins that counts what the joined nodes hold, for a
 // file that counts its springs itself.
-void count_joined_nodes(const Model& m, const ModelView& v, const HingeJoins& joins, NodeData written,
+void count_joined_nodes(const ModelReader& m, const ModelView& v, const HingeJoins& joins, NodeData written,
                         WrittenLosses& losses);
 struct LoadKinds {
     bool node = false, line = false, surface = false, gravity = false;
 };
-void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses);
-void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses);
+void count_loads_left_out(const ModelReader& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses);
+void count_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses);
 // The masses of elements no export file holds: added masses (per length,
 // ADDMBEAM), and extra element masses (X_ELMASS), counted by element.
-void count_element_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses);
+void count_element_masses_left_out(const ModelReader& m, const ModelView& v, WrittenLosses& losses);
 
 // The members and springs a file leaves hanging where it leaves out an
 // element that held them: a node of an element left out (HOLDER, by
@@ -233,7 +280,7 @@ std::string geometry_kind(Word type);
 
 // The ends of two-node beams whose end-fixation code (MELFIX) releases a
 // degree of freedom: a digit 0 among its six (1 and 2 connect).
-std::int64_t hinged_beam_ends(const Model& m, const ModelView& v);
+std::int64_t hinged_beam_ends(const ModelReader& m, const ModelView& v);
 
 // The section property vector of geometry g (1-based) by the section
 // library (properties/section_properties.h): slot 1 area, 2 torsion

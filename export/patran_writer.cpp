@@ -103,7 +103,7 @@ bool WPAELM(const ModelView& v, const HingeJoins& joins, ConstIntArray melprp, i
                     for (int k = 1; k <= 3; ++k)
                         ends[static_cast<std::size_t>(3 * j + k - 1)] = v.tcoord[3 * (v.node(e, j + 1) - 1) + k];
             } else {
-                COOELM(e, x, {.mnpc = v.mnpc, .mpmnpc = v.mpmnpc, .melecc = v.melecc, .tcoord = v.tcoord, .ecc = v.ecc},
+                COOELM(e, x, v.placement(),
                        9, 2, lpu, st);
             }
             if (st != 0) {
@@ -282,10 +282,10 @@ bool WPADIS(const ModelView& v, const HingeJoins& joins, const PrescribedMotions
 
 }  // namespace
 
-void PATRAN(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    int st = 0;
-    const Model model(iw, lpu, st);
-    const auto failed = [&] { fail_old_spaced(lpu, "PATRAN", ierr); };
+void PATRAN(const ModelReader& model, const std::array<std::string, 3>& title) {
+    const int lpu = model.lpu();
+    int& st = model.status();
+    const auto failed = [&] { fail_old_spaced(lpu, "PATRAN", st); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();

@@ -20,13 +20,14 @@
 #include <array>
 #include <string>
 
-#include "datastore/work_array.h"
+#include "datastore/model_access.h"
 
 namespace korvane {
 
-// Writes "patran.inp" on unit LUNOUT; TITLE's first line is the title.
-// MELPRP stays booked. On failure " * ERROR   IN ROUTINE PATRAN *" after two
-// empty lines on LPU and IERR decremented.
-void PATRAN(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+// Writes "patran.inp" on unit LUNOUT from MODEL, which it leaves as it was;
+// TITLE's first line is the title. MELPRP (the writer's own) stays booked.
+// On failure " * ERROR   IN ROUTINE PATRAN *" after two empty lines on the
+// print unit and the model's status decremented.
+void PATRAN(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

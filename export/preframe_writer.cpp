@@ -220,7 +220,7 @@ bool PFWECC(const ModelView& v, int lu, xport::Roundings& rounded) {
     return true;
 }
 
-bool PFWMAS(const Model& model, const ModelView& v, const HingeJoins& joins, int lu, int lpu,
+bool PFWMAS(const ModelReader& model, const ModelView& v, const HingeJoins& joins, int lu, int lpu,
             xport::Roundings& rounded) {
     if (!model.booked(arr::TNMASS)) return true;
     const ConstRealView mass = model.array(arr::TNMASS);
@@ -244,7 +244,7 @@ bool PFWMAS(const Model& model, const ModelView& v, const HingeJoins& joins, int
 
 // The hinges of the two-node elements: their end codes, with the release a
 // hinge spring at an end gives it (the spring itself is left out).
-bool PFWFIX(const Model& model, const ModelView& v, const HingeJoins& joins, int lu) {
+bool PFWFIX(const ModelReader& model, const ModelView& v, const HingeJoins& joins, int lu) {
     const ConstIntArray melfix = model.booked(arr::MELFIX) ? model.array(arr::MELFIX) : IntArray();
     if (melfix.empty() && joins.released_springs() == 0) return true;
     bool first = true;
@@ -562,7 +562,7 @@ bool displacements(const ModelView& v, std::span<const PrescribedNode> motions, 
     return true;
 }
 
-bool PFWLOA(const Model& model, const ModelView& v, const HingeJoins& joins, const PrescribedMotions& motions,
+bool PFWLOA(const ModelReader& model, const ModelView& v, const HingeJoins& joins, const PrescribedMotions& motions,
             int lu, int lux, int lpu, xport::Roundings& rounded) {
     if (v.nldcs == 0) return true;
     if (unnamed_case(v)) return false;
@@ -692,10 +692,10 @@ bool PFWLOA(const Model& model, const ModelView& v, const HingeJoins& joins, con
 
 }  // namespace
 
-void PREFRA(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    int st = 0;
-    const Model model(iw, lpu, st);
-    const auto failed = [&] { fail_old_spaced(lpu, "PREFRA", ierr); };
+void PREFRA(const ModelReader& model, const std::array<std::string, 3>& title) {
+    const int lpu = model.lpu();
+    int& st = model.status();
+    const auto failed = [&] { fail_old_spaced(lpu, "PREFRA", st); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     const int lu = static_cast<int>(model.count(prm::LPUPFR));
@@ -713,7 +713,9 @@ void PREFRA(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>&
     heading(title, lu, "%    Input to PREFRAME   ");
     heading(title, lux, "%    PELIX Control File Commands ");
     if (v.necc > 0 && !v.melecc.empty()) {
-        SHRECC(v.ecc, 9, v.necc, v.melecc, static_cast<std::int64_t>(v.melecc.size()), lpu, st);
+        // The zero vectors are dropped from the writer's own references.
+        const IntArray melecc = xport::own_eccentricities(v);
+        SHRECC(v.ecc, 9, v.necc, melecc, static_cast<std::int64_t>(melecc.size()), lpu, st);
     }
     xport::Roundings rounded;
     std::vector<double> written(static_cast<std::size_t>(3 * v.nnp), 0.0);

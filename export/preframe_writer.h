@@ -13,16 +13,17 @@
 #include <array>
 #include <string>
 
-#include "datastore/work_array.h"
+#include "datastore/model_access.h"
 
 namespace korvane {
 
-// Writes both files; TITLE gives the three heading lines. Zero-length
-// eccentricities are dropped from MELECC first (SHRECC). A load case number
-// over 999 does not fit the case header and is refused. On failure
-// " * ERROR   IN ROUTINE PREFRA *" after two empty lines on LPU and IERR
-// decremented.
+// Writes both files from MODEL, which it leaves as it was; TITLE gives the
+// three heading lines. Zero-length eccentricities are dropped (SHRECC) from
+// the writer's own copy of MELECC: the files write no offset for them. A
+// load case number over 999 does not fit the case header and is refused.
+// On failure " * ERROR   IN ROUTINE PREFRA *" after two empty lines on the
+// print unit and the model's status decremented.
 // PREFRA: PREFRAME writer.
-void PREFRA(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void PREFRA(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

@@ -25,7 +25,7 @@ std::string text_of(ConstIntArray row) {
 // The SACS group name each element was read under (its element group
 // " Member Group <name>"): per element, the index into NAMES, -1 for none
 // or for an element under two.
-std::vector<std::int64_t> deck_group_of(const Model& m, const xport::ModelView& v, std::vector<std::string>& names) {
+std::vector<std::int64_t> deck_group_of(const ModelReader& m, const xport::ModelView& v, std::vector<std::string>& names) {
     std::vector<std::int64_t> of(static_cast<std::size_t>(v.nel) + 1, -1);
     const std::int64_t nelgrp = m.count(prm::NELGRP), width = m.count(prm::MXICEGPR);
     if (nelgrp < 1 || width < 1 || !m.booked(arr::MPMEGR) || !m.booked(arr::MEGR) || !m.booked(arr::ICEGR)) return of;
@@ -58,7 +58,7 @@ std::vector<std::int64_t> deck_group_of(const Model& m, const xport::ModelView& 
 
 }  // namespace
 
-SacsGroupLabels::SacsGroupLabels(const Model& m, const xport::ModelView& v, std::int64_t ngroup, ConstIntArray melprp,
+SacsGroupLabels::SacsGroupLabels(const ModelReader& m, const xport::ModelView& v, std::int64_t ngroup, ConstIntArray melprp,
                                  const std::vector<char>& written, const std::vector<char>& groups) {
     labels_.assign(static_cast<std::size_t>(ngroup) + 1, std::string());
     std::vector<std::string> names;
@@ -110,7 +110,7 @@ SacsGroupLabels::SacsGroupLabels(const Model& m, const xport::ModelView& v, std:
     }
 }
 
-std::vector<std::string> load_case_titles(const Model& m, std::int64_t nldcs) {
+std::vector<std::string> load_case_titles(const ModelReader& m, std::int64_t nldcs) {
     std::vector<std::string> titles(static_cast<std::size_t>(std::max<std::int64_t>(nldcs, 0)));
     if (nldcs < 1 || !m.booked(arr::ICLOTY)) return titles;
     const ConstIntArray icloty = m.array(arr::ICLOTY);

@@ -27,7 +27,7 @@ public:
     // (internal number from 1) whether it is a member of the file, and
     // GROUPS per group (from 1) whether it is written. False from ok() after
     // the refusal line when a number does not fit its three columns.
-    SacsGroupLabels(const Model& m, const xport::ModelView& v, std::int64_t ngroup, ConstIntArray melprp,
+    SacsGroupLabels(const ModelReader& m, const xport::ModelView& v, std::int64_t ngroup, ConstIntArray melprp,
                     const std::vector<char>& written, const std::vector<char>& groups);
     bool ok() const { return ok_; }
     // The three characters of group G's label.
@@ -43,7 +43,7 @@ private:
 
 // The title of each load case (index c - 1), its trailing blanks cut;
 // empty for a case without one.
-std::vector<std::string> load_case_titles(const Model& m, std::int64_t nldcs);
+std::vector<std::string> load_case_titles(const ModelReader& m, std::int64_t nldcs);
 
 // The columns of a LOADLB card's title.
 inline constexpr std::size_t kLoadTitleColumns = 62;

@@ -84,7 +84,7 @@ Axes axes_against_default(const ModelView& v, std::int64_t e) {
 
 }  // namespace
 
-SacsMemberEnds::SacsMemberEnds(const Model& m, const ModelView& v) : v_(v) {
+SacsMemberEnds::SacsMemberEnds(const ModelReader& m, const ModelView& v) : v_(v) {
     const auto nel = static_cast<std::size_t>(std::max<std::int64_t>(v.nel, 0));
     member_.assign(nel + 1, 0);
     codes_.assign(nel + 1, {kConnected, kConnected});
@@ -176,7 +176,7 @@ bool SacsMemberEnds::reads_back_alike(const ModelView& v, const Joints& j, const
 // with a section for its group. Its released degrees of freedom must mean
 // the same read back: alike in every axis, or in the axes of the member
 // the SACS reader makes them act in (see reads_back_alike).
-void SacsMemberEnds::plan_members(const Model& m, const ModelView& v, const HingeJoins& all) {
+void SacsMemberEnds::plan_members(const ModelReader& m, const ModelView& v, const HingeJoins& all) {
     joins_ = all;
     if (!all.any()) return;
     const ConstIntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
@@ -236,7 +236,7 @@ void SacsMemberEnds::plan_members(const Model& m, const ModelView& v, const Hing
 
 // The release of each beam end: its own hinge and the spring's that joins
 // it, in the axes the file gives the member.
-void SacsMemberEnds::plan_fields(const Model& m, const ModelView& v) {
+void SacsMemberEnds::plan_fields(const ModelReader& m, const ModelView& v) {
     const ConstIntArray melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         if (iw_at(v.meltyp, e) != elt::kBeam || v.nodes(e) != 2) continue;

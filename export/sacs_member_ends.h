@@ -45,7 +45,7 @@ namespace korvane {
 
 class SacsMemberEnds {
 public:
-    SacsMemberEnds(const Model& m, const xport::ModelView& v);
+    SacsMemberEnds(const ModelReader& m, const xport::ModelView& v);
 
     // The joins of the springs the file does not write as members.
     const HingeJoins& joins() const { return joins_; }
@@ -77,11 +77,11 @@ private:
         std::array<int, 6> digits{};
         Word transformation = 0;  // MELTRANS: 0 global axes, -1 or -2 those of the beam at node 1 or 2
     };
-    void plan_members(const Model& m, const xport::ModelView& v, const HingeJoins& all);
+    void plan_members(const ModelReader& m, const xport::ModelView& v, const HingeJoins& all);
     struct Joints;
     Joints joints(const xport::ModelView& v) const;
     bool reads_back_alike(const xport::ModelView& v, const Joints& j, const Candidate& c) const;
-    void plan_fields(const Model& m, const xport::ModelView& v);
+    void plan_fields(const ModelReader& m, const xport::ModelView& v);
 
     const xport::ModelView& v_;
     HingeJoins joins_;

@@ -165,7 +165,13 @@ std::string shown(double v) {
 // that no joint has; the count of each id in use is kept as ids change. A
 // node joined to another (a hinge spring's) is no joint of the file and
 // keeps its id.
-void renumber_joints(const ModelView& v, const HingeJoins& joins) {
+// The new ids go to the writer's own copy of the node ids: the model keeps
+// its own.
+void renumber_joints(ModelView& v, const HingeJoins& joins) {
+    bool any = false;
+    for (std::int64_t i = 1; i <= v.nnp && !any; ++i) any = iw_at(v.mnpex, i) > 9999 && !joins.joined_away(i);
+    if (!any) return;
+    const IntArray ids = xport::own_node_ids(v);
     std::unordered_map<Word, std::int64_t> used;
     used.reserve(static_cast<std::size_t>(v.nnp));
     for (std::int64_t i = 1; i <= v.nnp; ++i) ++used[iw_at(v.mnpex, i)];
@@ -186,7 +192,7 @@ void renumber_joints(const ModelView& v, const HingeJoins& joins) {
                                           .str());
         --used[old];
         ++used[static_cast<Word>(cand)];
-        iw_at(v.mnpex, i) = static_cast<Word>(cand);
+        iw_at(ids, i) = static_cast<Word>(cand);
     }
 }
 
@@ -555,7 +561,7 @@ struct LoadLosses {
 // loads of elements other than beams, prescribed motions other than 0.
 class LoadsNoCardHolds {
 public:
-    LoadsNoCardHolds(const Model& model, const ModelView& v) : v_(v) {
+    LoadsNoCardHolds(const ModelReader& model, const ModelView& v) : v_(v) {
         if (model.booked(arr::SURLOA)) surloa_ = model.array(arr::SURLOA);
         if (model.booked(arr::MPMPPD) && model.booked(arr::MPPRDI) && model.booked(arr::PREDIS)) {
             mpmppd_ = model.array(arr::MPMPPD);
@@ -685,7 +691,7 @@ private:
     bool opened_ = false;
 };
 
-bool SACS_WLOA(const Model& model, const ModelView& v, const CardUnits& u, const HingeJoins& joins, int lunout,
+bool SACS_WLOA(const ModelReader& model, const ModelView& v, const CardUnits& u, const HingeJoins& joins, int lunout,
                Rounding& r, LoadLosses& left) {
     if (v.nldcs == 0) return true;
     const ConstRealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
@@ -723,7 +729,7 @@ bool SACS_WLOA(const Model& model, const ModelView& v, const CardUnits& u, const
 }
 
 // The values of the prescribed motions other than 0, of every case.
-std::int64_t prescribed_values(const Model& model, const ModelView& v) {
+std::int64_t prescribed_values(const ModelReader& model, const ModelView& v) {
     const LoadsNoCardHolds others(model, v);
     std::int64_t n = 0;
     for (std::int64_t c = 1; c <= v.nldcs; ++c) n += others.prescribed_values(c);
@@ -746,7 +752,7 @@ void tell_hanging(const ModelView& v, const SacsMemberEnds& ends, int lpu, Writt
 // joined told as such), local axes of beams, sections without a SECT card,
 // hinges, line loads of other elements, surface loads, gravity and node
 // masses.
-void count_losses(const Model& model, const ModelView& v, const SacsMemberEnds& ends, WrittenLosses& losses) {
+void count_losses(const ModelReader& model, const ModelView& v, const SacsMemberEnds& ends, WrittenLosses& losses) {
     const HingeJoins& joins = ends.joins();
     std::int64_t axes = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
@@ -811,10 +817,10 @@ void count_losses(const Model& model, const ModelView& v, const SacsMemberEnds& 
 
 }  // namespace
 
-void SACS(IntArray iw, ConstRealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
-    int st = 0;
-    const Model model(iw, lpu, st);
-    const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
+void SACS(const ModelReader& model, const std::array<std::string, 3>& title) {
+    const int lpu = model.lpu();
+    int& st = model.status();
+    const auto failed = [&] { fail_old_spaced(lpu, kRoutine, st); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();

@@ -36,11 +36,12 @@
 // load case's title goes on a LOADLB card (export/sacs_labels.h). Every
 // group gets the effective-length factors 0.8 and 0.8, which the model does
 // not hold: said. Joint names have four columns: joints with ids above 9999
-// are renumbered first, in the model itself, to the lowest free number from
-// their internal index on. A number that its card's columns do not hold
-// (more than 9999 joints, group labels over 999, section labels over seven
-// digits, a material value over 999, offsets or loads too large) is refused:
-// the run fails with the reason on the print file.
+// are renumbered first, in the writer's own copy of the ids (the model keeps
+// its own), to the lowest free number from their internal index on. A
+// number that its card's columns do not hold (more than 9999 joints, group
+// labels over 999, section labels over seven digits, a material value over
+// 999, offsets or loads too large) is refused: the run fails with the
+// reason on the print file.
 //
 // What the file leaves out is counted by kind on the print file and the
 // terminal: elements other than beams, local axes, section details the SECT
@@ -62,14 +63,15 @@
 #include <array>
 #include <string>
 
-#include "datastore/work_array.h"
+#include "datastore/model_access.h"
 
 namespace korvane {
 
-// Writes "SACS.inp" on unit LUNOUT from the model of the work array; TITLE
-// gives the three heading lines. MELPRP (each element's group number)
-// stays booked. On any failure " * ERROR   IN ROUTINE SACS   *" after two
-// empty lines on LPU and IERR decremented.
-void SACS(IntArray iw, ConstRealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+// Writes "SACS.inp" on unit LUNOUT from MODEL, which it leaves as it was;
+// TITLE gives the three heading lines. MELPRP (each element's group number,
+// the writer's own) stays booked. On any failure " * ERROR   IN ROUTINE
+// SACS   *" after two empty lines on the print unit and the model's status
+// decremented.
+void SACS(const ModelReader& model, const std::array<std::string, 3>& title);
 
 }  // namespace korvane

@@ -61,7 +61,7 @@ struct Geometries {
     }
 };
 
-Geometries geometries(const Model& m, GeometrySource geo) {
+Geometries geometries(const ModelReader& m, GeometrySource geo) {
     Geometries g;
     g.nge = m.count(prm::NGE);
     g.mxgepr = m.count(prm::MXGEPR);
@@ -79,14 +79,15 @@ struct Row {
     }
 };
 
-// The mesh row of element I (zeros when the model has none).
+// A copy of the mesh row of element I (zeros when the model has none): the
+// shapes write their defaults into it, not into the model.
 struct MeshRows {
-    IntArray rows;
-    std::array<Word, 5> zeros{};
-    IntArray row(std::int64_t i) {
-        if (static_cast<std::int64_t>(rows.size()) >= 5 * i) return rows.subspan(static_cast<std::size_t>(5 * (i - 1)), 5);
-        zeros = {};
-        return IntArray(zeros);
+    ConstIntArray rows;
+    std::array<Word, 5> row(std::int64_t i) const {
+        std::array<Word, 5> r{};
+        if (static_cast<std::int64_t>(rows.size()) >= 5 * i)
+            std::copy_n(rows.begin() + 5 * (i - 1), 5, r.begin());
+        return r;
     }
 };
 
@@ -201,13 +202,13 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
     return true;
 }
 
-void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
-    const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
+void PXTOMO(const ModelReader& m, GeometrySource geo, const DisplayFrame& f, int lpu, int& ierr) {
+    const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC), ncropa = f.ncropa;
     const Geometries g = geometries(m, geo);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray melgeo = m.array(arr::MELGEO);
-    const RealView crodat = m.writable(arr::CRODAT);
-    const RealView eccvec = m.writable(arr::ECCVEC);
+    const RealView crodat = f.crodat;
+    const RealView eccvec = f.eccvec;
     const ConstRealView ecc = m.array(arr::ECC);
     if (!m.ok()) return;
     for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
@@ -270,17 +271,18 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
     }
 }
 
-void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::int64_t& entries) {
+void MOVSIZ(const ModelReader& m, const DisplayFrame& f, std::int64_t& nodes, std::int64_t& polygons,
+            std::int64_t& entries) {
     nodes = polygons = entries = 0;
     const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t ncropa = m.count(prm::NCROPA);
-    const RealView crodat = m.writable(arr::CRODAT);
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
+    const std::int64_t ncropa = f.ncropa;
+    const RealView crodat = f.crodat;
+    const MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : ConstIntArray()};
     if (!m.ok()) return;
     for (std::int64_t i = 1; i <= nel; ++i) {
         ShapeCall call;
         call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
-        const ConstIntArray row = mesh.row(i);
+        const std::array<Word, 5> row = mesh.row(i);
         const std::array<std::int64_t, 5> stored{row[0], row[1], row[2], row[3], row[4]};
         const ShapeSize s = shape_size(static_cast<int>(std::lround(call.c(1))), stored, call);
         nodes += s.nodes + 2;
@@ -289,32 +291,41 @@ void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::in
     }
 }
 
-void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
-            int& ierr) {
-    const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
+void MOVEXP(const ModelReader& m, const DisplayFrame& f, bool lines, std::int64_t& node, std::int64_t& npoly,
+            std::int64_t& npart, int lpu, int& ierr) {
+    const std::int64_t nel = m.count(prm::NEL), ncropa = f.ncropa;
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray mnpc = m.array(arr::MNPC);
     const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const ConstIntArray melecc = m.array(arr::MELECC);
     const ConstIntArray melloc = m.array(arr::MELLOC);
-    const IntArray mpart = m.writable(arr::MPART);
-    const IntArray mppoly = m.writable(arr::MPPOLY);
+    const IntArray mpart = f.mpart;
+    const IntArray mppoly = f.mppoly;
     const ConstIntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
-    const RealView tcoord = m.writable(arr::TCOORD);
-    const RealView eccvec = m.writable(arr::ECCVEC);
-    const RealView crodat = m.writable(arr::CRODAT);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
+    const RealView eccvec = f.eccvec;
+    const RealView crodat = f.crodat;
     const ConstRealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
-    MeshRows mesh{m.booked(arr::MESHPR) ? m.writable(arr::MESHPR) : IntArray()};
+    const MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : ConstIntArray()};
     DisplayMesh dm;
-    dm.expcoo = m.writable(arr::EXPCOO);
-    dm.mnpcex = m.writable(arr::MNPCEX);
-    dm.mpnpcx = m.writable(arr::MPNPCX);
-    dm.mastel = m.writable(arr::MASTEL);
-    dm.eta = m.writable(arr::ETA);
-    dm.yzloc = m.writable(arr::YZLOC);
-    dm.vrtxpr = m.writable(arr::VRTXPR);
+    dm.expcoo = f.expcoo;
+    dm.mnpcex = f.mnpcex;
+    dm.mpnpcx = f.mpnpcx;
+    dm.mastel = f.mastel;
+    dm.eta = f.eta;
+    dm.yzloc = f.yzloc;
+    dm.vrtxpr = f.vrtxpr;
     dm.mxvxpr = 1;
     if (!m.ok()) return fail(lpu, "MOVEXP", ierr);
+    // Where the elements lie takes writable views of the coordinates: it
+    // is handed a copy of them.
+    std::vector<double> coordinates(static_cast<std::size_t>(tcoord.size()));
+    for (std::int64_t k = 1; k <= tcoord.size(); ++k) coordinates[static_cast<std::size_t>(k - 1)] = tcoord[k];
+    const ElementPlacement placement{.mnpc = mnpc,
+                                     .mpmnpc = mpmnpc,
+                                     .melecc = melecc,
+                                     .tcoord = RealView(std::span<double>(coordinates)),
+                                     .ecc = eccvec};
 
     auto failed = [&] {
         if (lpu > 0) {
@@ -343,8 +354,7 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         call.label = label;
         call.lpu = lpu;
         int st = 0;
-        COOELM(i, RealView(std::span<double>(call.xe)),
-               {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = eccvec}, 3, 20, lpu, st);
+        COOELM(i, RealView(std::span<double>(call.xe)), placement, 3, 20, lpu, st);
         if (st != 0) {
             tell(lpu, "   Element " + std::to_string(label) + ": its nodes are not in the model");
             return failed();
@@ -366,7 +376,8 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         }
         call.t = t;
         call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
-        call.mesh = mesh.row(i);
+        std::array<Word, 5> mesh_row = mesh.row(i);
+        call.mesh = IntArray(mesh_row);
         ++npart;
         mpart[static_cast<std::size_t>(2 * (npart - 1))] = static_cast<Word>(dm.npoly);
         const int code = static_cast<int>(std::lround(call.c(1)));
@@ -398,29 +409,31 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
     tell_left_out(lpu, "MOVEXP", "Elements the display mesh does not draw:", not_drawn.kinds());
 }
 
-void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, bool& too_many_parts, int lpu,
-                        int& ierr) {
+void build_display_mesh(const ModelReader& m, GeometrySource geo, std::int64_t view, DisplayFrame& f,
+                        bool& too_many_parts, int lpu, int& ierr) {
     too_many_parts = false;
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC), mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t ncropa = mxgepr >= 6 ? mxgepr + 4 : 10;
-    m.put(prm::NCROPA, ncropa);
-    m.put(prm::MXVXPR, 1);
-    m.book(arr::CRODAT, ncropa * nel, "STRU");
-    m.book(arr::ECCVEC, 3 * necc, "STRU");
+    f = DisplayFrame{};
+    f.ncropa = mxgepr >= 6 ? mxgepr + 4 : 10;
+    // The display's arrays are the writer's own, left booked when it ends
+    // (a failure frees them).
+    Scratch frame(m);
+    f.crodat = frame.book(arr::CRODAT, f.ncropa * nel, "STRU");
+    f.eccvec = frame.book(arr::ECCVEC, 3 * necc, "STRU");
     if (!m.ok()) return;
-    PXTOMO(m, geo, ncropa, lpu, ierr);
+    PXTOMO(m, geo, f, lpu, ierr);
     if (ierr != 0) return;
     std::int64_t n = 0, p = 0, e = 0;
-    MOVSIZ(m, n, p, e);
-    m.book(arr::MNPCEX, e, "STRU");
-    m.book(arr::MPNPCX, p + 1, "STRU");
-    m.book(arr::MASTEL, n, "STRU");
-    m.book(arr::ETA, n, "STRU");
-    m.book(arr::YZLOC, 2 * n, "STRU");
-    m.book(arr::VRTXPR, n, "STRU");
-    m.book(arr::EXPCOO, 3 * n, "STRU");
-    m.book(arr::MPART, 2 * nel, "STRU");
-    m.book(arr::MPPOLY, nel + 1, "STRU");
+    MOVSIZ(m, f, n, p, e);
+    f.mnpcex = frame.book(arr::MNPCEX, e, "STRU");
+    f.mpnpcx = frame.book(arr::MPNPCX, p + 1, "STRU");
+    f.mastel = frame.book(arr::MASTEL, n, "STRU");
+    f.eta = frame.book(arr::ETA, n, "STRU");
+    f.yzloc = frame.book(arr::YZLOC, 2 * n, "STRU");
+    f.vrtxpr = frame.book(arr::VRTXPR, n, "STRU");
+    f.expcoo = frame.book(arr::EXPCOO, 3 * n, "STRU");
+    f.mpart = frame.book(arr::MPART, 2 * nel, "STRU");
+    f.mppoly = frame.book(arr::MPPOLY, nel + 1, "STRU");
     if (!m.ok()) return;
     if (view == 2) unit_write_line(kTerminalOut, " IOPLin=1");
     // The LS tube mesh traces its node angles to "<result prefix>_lsmesh.txt".
@@ -431,7 +444,7 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
     prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
     set_ls_trace_file(prefix + "_lsmesh.txt");
     std::int64_t node = 1, npoly = 1, npart = 0;
-    MOVEXP(m, view == 2, node, npoly, npart, lpu, ierr);
+    MOVEXP(m, f, view == 2, node, npoly, npart, lpu, ierr);
     close_ls_trace();
     if (ierr != 0) return;
     if (npart > nel) {
@@ -439,9 +452,10 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
         --ierr;
         return;
     }
-    m.put(prm::NMOVNP, node - 1);
-    m.put(prm::NPOLY, npoly - 1);
-    m.put(prm::nPart, npart);
+    f.nmovnp = node - 1;
+    f.npoly = npoly - 1;
+    f.npart = npart;
+    frame.keep();
 }
 
 namespace {
@@ -502,8 +516,8 @@ double smallest_spacing(ConstRealView x, ConstIntArray entries, ConstIntArray po
 
 }  // namespace
 
-void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr) {
-    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
+void merge_display_nodes(const ModelReader& m, GeometrySource geo, DisplayFrame& f, int lpu, int& ierr) {
+    const std::int64_t nmovnp = f.nmovnp, npoly = f.npoly;
     // The merge's tables stay booked after a merge that succeeded, as the
     // display has always left them; a failure frees them.
     Scratch scratch(m);
@@ -511,10 +525,9 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     const IntArray mscra = scratch.book(arr::MSCRA, nmovnp);
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
-    const RealView expcoo = m.writable(arr::EXPCOO);
-    const ConstIntArray entries = m.array(arr::MNPCEX);
-    const ConstIntArray pointers = m.array(arr::MPNPCX);
-    if (!m.ok()) return;
+    const RealView expcoo = f.expcoo;
+    const ConstIntArray entries = f.mnpcex;
+    const ConstIntArray pointers = f.mpnpcx;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);
         const double extent = display_extent(expcoo, nmovnp);
@@ -524,9 +537,8 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         // the display nodes, not everything within 1e20.
         if (tol >= 1.0E20) tol = std::max(1.0E-6 * extent, 1.0E-10);
     }
-    const IntArray mnpcex = m.writable(arr::MNPCEX);
-    const IntArray mpart = m.writable(arr::MPART);
-    if (!m.ok()) return;
+    const IntArray mnpcex = f.mnpcex;
+    const IntArray mpart = f.mpart;
     if (nmovnp > 0) {
         MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);
         if (ierr != 0) return;
@@ -535,13 +547,13 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         std::int64_t nnew = 0;
         UPNORE(expcoo, 3, nmovnp, mnskip, nnew, lpu, ierr);
         if (ierr != 0) return;
-        m.put(prm::NMOVNP, nnew);
+        f.nmovnp = nnew;
     }
     if (mpart.size() >= 2) {
         mpart[0] = 1;
         mpart[1] = static_cast<Word>(npoly);
     }
-    m.put(prm::nPart, mpart.size() >= 2 ? 1 : 0);
+    f.npart = mpart.size() >= 2 ? 1 : 0;
     scratch.keep();
 }
 

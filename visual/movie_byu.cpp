@@ -27,7 +27,7 @@ void append_real(std::string& line, double v) {
 // booked for every geometry, and holding at least one geometry type. (A
 // reader that books them without filling them leaves zeros, which would
 // draw every member as a line.)
-bool surface_geometry(const Model& m) {
+bool surface_geometry(const ModelReader& m) {
     if (!m.booked(arr::MSUTYP) || !m.booked(arr::TSUGEO)) return false;
     const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
     if (m.length(arr::MSUTYP) < nge || m.length(arr::TSUGEO) < nge * mxgepr) return false;
@@ -42,7 +42,7 @@ bool surface_geometry(const Model& m) {
 // them walks its corners and mid-side nodes in turn round its edge
 // (positions 1, 4, 2, 5, 3, 6: corners 1 to 3 come first in the model, then
 // the mid-sides of 1-2, 2-3 and 3-1). Empty after a failed look-up.
-ConstIntArray element_outlines(const Model& m, Scratch& scratch) {
+ConstIntArray element_outlines(const ModelReader& m, Scratch& scratch) {
     const std::int64_t nel = m.count(prm::NEL);
     ConstIntArray meltyp = m.array(arr::MELTYP);
     ConstIntArray mpmnpc = m.array(arr::MPMNPC);
@@ -111,14 +111,14 @@ void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::in
     }
 }
 
-void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
-    int st = 0;
-    Model m(iw, lpu, st);
+void MOVBYU(const ModelReader& m) {
+    const int lpu = m.lpu();
+    int& st = m.status();
     const std::int64_t view = m.count(prm::iViewFem);
     const int unit = static_cast<int>(m.count(prm::LUNMOV));
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
     auto fails = [&](bool parts = false) {
-        fail_set(lpu, "MOVBYU", ierr);
+        fail_set(lpu, "MOVBYU", st);
         if (parts) spaced_line(lpu, "*** TOO MANY PARTS  ***");
         if (unit > 0) unit_close(unit);
     };
@@ -140,8 +140,11 @@ void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     };
 
     if (view == 1) {
-        const IntArray mpart = m.book(arr::MPART, 2, "STRU");
+        // The one part of the mesh, the writer's own, left booked.
+        Scratch part(m);
+        const IntArray mpart = part.book(arr::MPART, 2, "STRU");
         if (!m.ok()) return fails();
+        part.keep();
         mpart[0] = 1;
         mpart[1] = static_cast<Word>(nel);
         Scratch scratch(m);
@@ -159,20 +162,16 @@ void MOVBYU(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     }
 
     bool too_many = false;
-    build_display_mesh(m, geo, view, too_many, lpu, st);
+    DisplayFrame f;
+    build_display_mesh(m, geo, view, f, too_many, lpu, st);
     if (st != 0) return fails(too_many);
     if (view != 0 && view != 2) {
-        merge_display_nodes(m, geo, lpu, st);
+        merge_display_nodes(m, geo, f, lpu, st);
         if (st != 0) return fails();
     }
-    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY), npart = m.count(prm::nPart);
-    const ConstIntArray mpart = m.array(arr::MPART);
-    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
-    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
-    const ConstRealView expcoo = m.array(arr::EXPCOO);
     if (!m.ok()) return fails();
-    if (refuse_size(npart, nmovnp, npoly, mpnpcx[static_cast<std::size_t>(npoly)] - 1)) return fails();
-    WRMOVI(npart, mpart, nmovnp, npoly, expcoo, mnpcex, mpnpcx, unit);
+    if (refuse_size(f.npart, f.nmovnp, f.npoly, f.mpnpcx[static_cast<std::size_t>(f.npoly)] - 1)) return fails();
+    WRMOVI(f.npart, f.mpart, f.nmovnp, f.npoly, f.expcoo, f.mnpcex, f.mpnpcx, unit);
     unit_close(unit);
 }
 

@@ -16,14 +16,16 @@
 
 #include <cstdint>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
 
-// The writer of output format 6. Failures: "*** ERROR IN MOVBYU ***" on LPU
-// after the failing step's lines, IERR = -1.
+// The writer of output format 6, from M, which it leaves as it was (the
+// display mesh is the writer's own). Failures: "*** ERROR IN MOVBYU ***" on
+// the print unit after the failing step's lines, the model's status -1.
 // MOVBYU: MOVIE.BYU writer.
-void MOVBYU(IntArray iw, ConstRealView rw, int lpu, int& ierr);
+void MOVBYU(const ModelReader& m);
 
 // The file body on UNIT: NPART parts of MPART (first, last polygon), NNODE
 // nodes of X (3 per node), NPOLY polygons of MNPC with the pointer list

@@ -184,7 +184,7 @@ void tell_not_written(ConstIntArray meltyp, ConstIntArray mpmnpc, std::int64_t n
 
 // The finite-element mesh: one part (IVTFPART = 1) or one per element, each
 // with an element written or a spring to ground (18) an element block.
-void element_mode(const Model& m, int unit, bool one_part, std::string_view description, int lpu) {
+void element_mode(const ModelReader& m, int unit, bool one_part, std::string_view description, int lpu) {
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray mnpc = m.array(arr::MNPC);
@@ -236,20 +236,18 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
     tell_not_written(meltyp, mpmnpc, nel, lpu);
 }
 
-void face_set_mode(const Model& m, int unit, bool one_part, std::string_view description) {
-    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
-    std::int64_t npart = m.count(prm::nPart);
-    const IntArray mpart = m.writable(arr::MPART);
-    const ConstIntArray mnpcex = m.array(arr::MNPCEX);
-    const ConstIntArray mpnpcx = m.array(arr::MPNPCX);
-    const ConstRealView expcoo = m.array(arr::EXPCOO);
-    if (!m.ok()) return;
+void face_set_mode(DisplayFrame& f, int unit, bool one_part, std::string_view description) {
+    const std::int64_t nmovnp = f.nmovnp, npoly = f.npoly;
+    const IntArray mpart = f.mpart;
+    const ConstIntArray mnpcex = f.mnpcex;
+    const ConstIntArray mpnpcx = f.mpnpcx;
+    const ConstRealView expcoo = f.expcoo;
     if (one_part && mpart.size() >= 2) {
         mpart[0] = 1;
         mpart[1] = static_cast<Word>(npoly);
-        npart = 1;
-        m.put(prm::nPart, 1);
+        f.npart = 1;
     }
+    const std::int64_t npart = f.npart;
     head_and_nodes(unit, nmovnp, expcoo, {});
     for (std::int64_t k = 1; k <= npart; ++k) {
         unit_write_line(unit, "*INDEXEDFACESET" + i(k, 8));
@@ -273,9 +271,9 @@ void face_set_mode(const Model& m, int unit, bool one_part, std::string_view des
 
 }  // namespace
 
-void VTF(IntArray iw, ConstRealView /*rw*/, std::string_view title1, int lpu, int& ierr) {
-    int st = 0;
-    Model m(iw, lpu, st);
+void VTF(const ModelReader& m, std::string_view title1) {
+    const int lpu = m.lpu();
+    int& st = m.status();
     const std::int64_t view = m.count(prm::iViewFem);
     const bool one_part = m.count(prm::IVTFPART) == 1;
     const int unit = static_cast<int>(m.count(prm::LUNMOV));
@@ -289,7 +287,7 @@ void VTF(IntArray iw, ConstRealView /*rw*/, std::string_view title1, int lpu, in
                 unit_write_line(lpu, "  *** TOO MANY PARTS  ***");
             }
         }
-        ierr = -1;
+        st = -1;
         if (unit > 0) unit_close(unit);
     };
     if (!m.ok() || unit <= 0) return fails();
@@ -308,9 +306,10 @@ void VTF(IntArray iw, ConstRealView /*rw*/, std::string_view title1, int lpu, in
         return;
     }
     bool too_many = false;
-    build_display_mesh(m, GeometrySource{false}, view, too_many, lpu, st);
+    DisplayFrame f;
+    build_display_mesh(m, GeometrySource{false}, view, f, too_many, lpu, st);
     if (st != 0) return fails(too_many);
-    face_set_mode(m, unit, one_part, title1);
+    face_set_mode(f, unit, one_part, title1);
     if (!m.ok()) return fails();
     unit_close(unit);
 }

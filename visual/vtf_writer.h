@@ -14,14 +14,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
 
-// The writer of output format 14; TITLE1 is the first title line of the
-// control file (the geometry's description). Failures: "*** ERROR IN VTF    ***"
-// on LPU after the failing step's lines, IERR = -1.
+// The writer of output format 14, from M, which it leaves as it was (the
+// display mesh is the writer's own); TITLE1 is the first title line of the
+// control file (the geometry's description). Failures:
+// "*** ERROR IN VTF    ***" on the print unit after the failing step's
+// lines, the model's status -1.
 // VTF: VTF (the writer of the VTF display file).
-void VTF(IntArray iw, ConstRealView rw, std::string_view title1, int lpu, int& ierr);
+void VTF(const ModelReader& m, std::string_view title1);
 
 }  // namespace korvane

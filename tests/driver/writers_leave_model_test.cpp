@@ -30,11 +30,6 @@
 namespace korvane {
 namespace {
 
-// The SACS and PREFRAME writers are mended apart from this test: until
-// then they still change the model (the SACS writer renumbers the joints,
-// PREFRAME drops the references to eccentricities of no offset).
-constexpr bool kSacsPreframeMended = false;
-
 constexpr int kWriterPrint = 64;  // the print unit the writers are given, in memory
 const std::filesystem::path kLeaveData = KORVANE_DATA_DIR;
 
@@ -169,8 +164,6 @@ protected:
 TEST_P(WritersLeaveModel, SummaryAndArraysAsBefore) {
     const OutputFormat* f = output_format(GetParam());
     ASSERT_NE(f, nullptr);
-    if (!kSacsPreframeMended && (f->routine == "SACS" || f->routine == "PREFRA"))
-        GTEST_SKIP() << "until the SACS/PREFRAME writers are merged";
     const bool beams = f->routine == "QORWRI" || f->routine == "SESAM";
     for (const std::string_view deck : {"writers_leave_model.fem", "writers_leave_model_beams.fem"}) {
         const WriterRun run = write_deck(*f, deck);
