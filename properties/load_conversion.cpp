@@ -103,8 +103,8 @@ void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez) {
     }
 }
 
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, ConstRealView e1, ConstRealView e2, ConstRealView r,
-            RealView out) {
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, ConstRealView e1, ConstRealView e2,
+            ConstRealView r, RealView out) {
     require_elements("LDTRAN", 9, t.size());
     require_elements("LDTRAN", 12, r.size());
     require_elements("LDTRAN", 12, out.size());
