@@ -347,7 +347,7 @@ namespace {
 // Where the node set of external number SET lies in MNSET: its first
 // position FROM and its node COUNT.
 enum class NodeSetFound { Found, Unknown, ModelFailed };
-NodeSetFound find_node_set(const Model& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
+NodeSetFound find_node_set(const ModelReader& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
                            std::int64_t& count) {
     const ConstIntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
     const ConstIntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();

@@ -77,7 +77,7 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
     return prop[0];
 }
 
-ModelCounts model_counts(const Model& m) {
+ModelCounts model_counts(const ModelReader& m) {
     // A braced list is evaluated in order: NNP, NEL, NGE, then NMA.
     return {m.count(prm::NNP), m.count(prm::NEL), m.count(prm::NGE), m.count(prm::NMA)};
 }

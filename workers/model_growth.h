@@ -65,7 +65,7 @@ GrowthArrays growth_arrays(const Model& m);
 
 // The counts in use: the parameters NNP, NEL, NGE and NMA of M (a failed
 // look-up is counted in M's status).
-ModelCounts model_counts(const Model& m);
+ModelCounts model_counts(const ModelReader& m);
 
 // After a generator appended to the model: its counts N into the parameters
 // NEL, NNP, NGE and NMA, and the length of the node lists (NWMNPC) from
