@@ -404,10 +404,10 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         t.mnpc = m.array(arr::MNPC);
         t.mpmnpc = m.array(arr::MPMNPC);
         t.melecc = m.array(arr::MELECC);
-        t.tcrgeo = m.writable(arr::TCRGEO);
-        t.tmapa = m.writable(arr::TMAPA);
-        t.tcoord = m.writable(arr::TCOORD);
-        t.ecc = m.writable(arr::ECC);
+        t.tcrgeo = m.array(arr::TCRGEO);
+        t.tmapa = m.array(arr::TMAPA);
+        t.tcoord = m.array(arr::TCOORD);
+        t.ecc = m.array(arr::ECC);
         return m.ok() && std::ssize(t.mpmnpc) >= nel + 1 && std::ssize(t.melex) >= nel;
     };
     if (!read_tables()) return failed();

@@ -117,7 +117,7 @@ GrowthArrays growth_arrays(const Model& m) {
     a.matyp = m.writable(arr::MATYP);
     a.tmapa = m.writable(arr::TMAPA);
     a.mxmapr = m.count(prm::MXMAPR);
-    a.ecc = optional_real(arr::ECC);
+    a.ecc = m.booked(arr::ECC) ? m.array(arr::ECC) : ConstRealView();
     for (const IntArrayName n : {arr::MSOILN, arr::NDTRAN, arr::MNPMRG})
         if (m.booked(n)) a.node_ints.push_back({n.name, m.writable(n), 1});
     if (m.booked(arr::TNMASS)) a.node_reals.push_back({"TNMASS", m.writable(arr::TNMASS), 6});

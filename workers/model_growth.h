@@ -54,7 +54,7 @@ struct GrowthArrays {
     IntArray mexmat, matyp;
     RealView tmapa;
     std::int64_t mxmapr = 0;
-    RealView ecc;  // 9 reals per eccentricity
+    ConstRealView ecc;  // 9 reals per eccentricity
     std::vector<IntRowsToClear> node_ints, element_ints;
     std::vector<RealRowsToClear> node_reals, element_reals;
 };
