@@ -36,8 +36,8 @@ void CHKELM(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     const ConstIntArray melex = m.array(arr::MELEX);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray melecc = m.array(arr::MELECC);
-    const RealView ecc = m.writable(arr::ECC);
-    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstRealView ecc = m.array(arr::ECC);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
     const ConstIntArray mnpc = m.array(arr::MNPC);
     if (!m.ok()) {

@@ -347,7 +347,7 @@ namespace {
 // Where the node set of external number SET lies in MNSET: its first
 // position FROM and its node COUNT.
 enum class NodeSetFound { Found, Unknown, ModelFailed };
-NodeSetFound find_node_set(const Model& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
+NodeSetFound find_node_set(const ModelReader& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
                            std::int64_t& count) {
     const ConstIntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
     const ConstIntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
@@ -404,10 +404,10 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         t.mnpc = m.array(arr::MNPC);
         t.mpmnpc = m.array(arr::MPMNPC);
         t.melecc = m.array(arr::MELECC);
-        t.tcrgeo = m.writable(arr::TCRGEO);
-        t.tmapa = m.writable(arr::TMAPA);
-        t.tcoord = m.writable(arr::TCOORD);
-        t.ecc = m.writable(arr::ECC);
+        t.tcrgeo = m.array(arr::TCRGEO);
+        t.tmapa = m.array(arr::TMAPA);
+        t.tcoord = m.array(arr::TCOORD);
+        t.ecc = m.array(arr::ECC);
         return m.ok() && std::ssize(t.mpmnpc) >= nel + 1 && std::ssize(t.melex) >= nel;
     };
     if (!read_tables()) return failed();

@@ -48,7 +48,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
 // IERR = -1, and no id lists.
 struct ElementTables {
     ConstIntArray melex, melgeo, mexgeo, mgetyp, melmat, mnpc, mpmnpc, melecc;
-    RealView tcrgeo, tmapa, tcoord, ecc;
+    ConstRealView tcrgeo, tmapa, tcoord, ecc;
     std::int64_t mxgepr = 0, mxmapr = 0;
 };
 // Printed as PriElm_07.

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-std::string result_prefix(const Model& m) {
+std::string result_prefix(const ModelReader& m) {
     const ConstIntArray icrpre = m.array(arr::ICRPRE);
     if (!m.ok()) return {};
     std::string text(256, ' ');

@@ -14,7 +14,7 @@ namespace korvane {
 
 // The result prefix: the text of ICRPRE up to its last non-blank character
 // (empty after a failed look-up, which M counts).
-std::string result_prefix(const Model& m);
+std::string result_prefix(const ModelReader& m);
 
 // Writes LINES to the file NAME on UNIT (opened whether it exists or not,
 // written from its start) and closes the unit. A file that cannot be opened:

@@ -51,7 +51,7 @@ bool generated_ids_fit(const GeneratedData& data, const Model& m, std::string_vi
         if (!seen[k].insert(g.id).second) return refuse(g.kind, "defined twice", g.id);
         if (!model[k]) {
             int st = 0;
-            const Model look(m.iw(), m.lpu(), st);
+            const ModelReader look(m.iw(), m.lpu(), st);
             const std::int64_t n = std::max<std::int64_t>(look.count(kModel[k].count), 0);
             const ConstIntArray ids = look.booked(kModel[k].ids) ? look.array(kModel[k].ids) : IntArray();
             if (st != 0) {

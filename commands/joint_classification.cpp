@@ -359,7 +359,7 @@ void JNTSCFPRI(Word brace_id, std::string& type, double angle, double gap, const
 void Pro_Jnt_class(IntArray iw, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pro_Jnt_class";
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const JointModel jm = read_joint_model(m);
     if (!m.ok()) return fail_old_spaced(lpu, kRoutine, ierr);
     const IdPositionIndex nodes(jm.mnpex, jm.nnp);

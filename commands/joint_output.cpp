@@ -35,7 +35,7 @@ std::int64_t most_moves(std::int64_t njoint, ConstIntArray mjntda, const JointMo
 }
 
 // Rows for eccentricity records: the smaller of what MEXECC and ECC hold.
-std::int64_t eccentricity_rows(const Model& m) {
+std::int64_t eccentricity_rows(const ModelReader& m) {
     return std::min(m.length(arr::MEXECC), m.length(arr::ECC) / 9);
 }
 

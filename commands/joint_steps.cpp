@@ -31,7 +31,7 @@ void fatigue_joints(StepContext& c, int& st) {
 
 // Step 18: the CHJOINT list in internal numbers.
 void chord_joints(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const ConstIntArray mnpex = m.array(arr::MNPEX);

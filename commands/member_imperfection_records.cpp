@@ -107,7 +107,7 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
 }
 
 void member_records_passed_over(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t groups = m.count(prm::nMembImp);
     const std::int64_t records = c.count("MEMBER", st);
     if (!m.ok() || groups > 0) return;

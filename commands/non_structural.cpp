@@ -348,7 +348,7 @@ void remove_non_structural(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr
 }
 
 void non_structural_passed_over(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t remove = m.count(prm::iDelNons);
     const std::int64_t records = c.count("NONSTRU", st) + c.count("STRUCTEL", st);
     if (!m.ok() || remove == 1) return;

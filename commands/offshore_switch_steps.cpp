@@ -35,12 +35,12 @@ void vortex_table(StepContext& c, int& st) {
     const ConstIntArray melmat = m.array(arr::MELMAT);
     const ConstIntArray melgeo = m.array(arr::MELGEO);
     const ConstIntArray mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.writable(arr::TCRGEO);
-    const RealView tmapa = m.writable(arr::TMAPA);
+    const ConstRealView tcrgeo = m.array(arr::TCRGEO);
+    const ConstRealView tmapa = m.array(arr::TMAPA);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstIntArray mnpc = m.array(arr::MNPC);
     const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-    const RealView tcoord = m.writable(arr::TCOORD);
+    const ConstRealView tcoord = m.array(arr::TCOORD);
     const ConstIntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
     WORTEX(nel, meltyp, melex,

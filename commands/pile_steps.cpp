@@ -33,7 +33,7 @@ void piles_step(StepContext& c, int& st) {
 }
 
 void piles_passed_over(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t generate = m.count(prm::IFPILE);
     const std::int64_t piles = c.count("PILE", st);
     if (!m.ok() || generate >= 1) return;
@@ -43,7 +43,7 @@ void piles_passed_over(StepContext& c, int& st) {
 }
 
 void sacs_pile_soil_step(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t iform = m.count(prm::IFORM);
     if (!m.ok() || iform != kSacsFormat) return;
     unit_write_text(kTerminalOut, "SACS PSI output                   ?  ");

@@ -14,7 +14,7 @@ void element_prints(StepContext& c, int& st) { PROPRI(c.iw, c.recs, c.mfirst, c.
 
 // Step 39, PRINTNOD: every node with its elements, in the print file.
 void node_print(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
     const ConstRealView tcoord = m.array(arr::TCOORD);

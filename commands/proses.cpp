@@ -152,7 +152,7 @@ std::span<const Step> command_steps() { return kSteps; }
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr, const RecordLines* lines) {
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const ConstIntArray mnumb = m.array(arr::MNUMB);
     if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots)
         return fail_old_spaced(lpu, "PROSES", ierr);

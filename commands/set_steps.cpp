@@ -61,7 +61,7 @@ void node_sets(StepContext& c, int& st) {
 // none, and is refused as the node-set step refuses a set that is not
 // there.
 void node_set_names_without_sets(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
     const ConstIntArray icfile = m.array(arr::ICFILE);
@@ -74,7 +74,7 @@ void node_set_names_without_sets(StepContext& c, int& st) {
 // GROUP records are refused, each kind with its count, rather than passed
 // over.
 void sacs_group_records_refused(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     const std::int64_t ngroupdef = c.count("GROUPDEF", st), ngroupnod = c.count("GROUPNOD", st);
     if (!m.ok()) return;
@@ -104,7 +104,7 @@ void sacs_group_records_refused(StepContext& c, int& st) {
 
 // Step 4, after the parts: the NAME records whose kind is none.
 void names_of_no_kind(StepContext& c, int& st) {
-    const Model m = c.model(st);
+    const ModelReader m = c.model(st);
     const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
     if (!m.ok() || !m.booked(arr::ICFILE)) return;
     const ConstIntArray icfile = m.array(arr::ICFILE);

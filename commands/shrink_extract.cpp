@@ -314,7 +314,7 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (!m.ok()) return failed();
     for (std::int64_t k = 1; k <= remove.size(); ++k) remove.set(k, rec.v(k));
     // The views: no array is booked or freed from here to the release.
-    const RealView region = m.writable(arr::REMOVE);
+    const ConstRealView region = m.array(arr::REMOVE);
     const IntArray mskpel = m.writable(arr::MSKPEL);
     take_limit_arrays(m, a, true);
     if (!m.ok()) return failed();

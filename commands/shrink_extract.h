@@ -55,7 +55,7 @@ void SKPVOL(std::int64_t nel, std::int64_t nnp, std::int64_t nge, ConstIntArray 
 // What a SHRINK or EXTRACT record asks SKPMAK to remove.
 struct ShrinkRequest {
     std::int64_t mode = 0;  // -1: the region record REMOVE (EXTRACT); >= 1: the size pairs of REMOVE (SHRINK)
-    RealView remove{};      // the values of the record
+    ConstRealView remove{};  // the values of the record
 };
 
 // The counts of the model that SKPMAK reads, and returns after the removal.

@@ -156,7 +156,7 @@ void PTKWRI(const JournalJoint& j, std::string_view date, std::string_view time,
 
 void PROMKP(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const JointModel jm = read_joint_model(m);
     if (!m.ok()) return fail_old_spaced(lpu, kRoutine, ierr);
     const auto bad_node = [&](std::string_view what, std::int64_t v) {

@@ -18,7 +18,7 @@ namespace korvane {
 struct ElementPlacement {
     std::int64_t nel = 0;
     ConstIntArray mnpc{}, mpmnpc{}, melecc{};
-    RealView tcoord{}, ecc{};
+    ConstRealView tcoord{}, ecc{};
 };
 
 }  // namespace korvane

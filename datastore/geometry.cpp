@@ -15,10 +15,6 @@
 namespace korvane {
 namespace {
 
-struct Vec3 {
-    double x = 0.0, y = 0.0, z = 0.0;
-};
-
 // The point starting at element 1 of the view.
 Vec3 point(ConstRealView p) { return {p[1], p[2], p[3]}; }
 // Point k (1-based) of a table of points, 3 reals each.
@@ -27,25 +23,22 @@ Vec3 point_at(ConstRealView pts, std::int64_t k) {
     return {pts[b + 1], pts[b + 2], pts[b + 3]};
 }
 void store(RealView v, const Vec3& a) {
-    v.set(1, a.x);
-    v.set(2, a.y);
-    v.set(3, a.z);
+    v.set(1, a[0]);
+    v.set(2, a[1]);
+    v.set(3, a[2]);
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scaled(const Vec3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double length(const Vec3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vec3 scaled(const Vec3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double length(const Vec3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 double distance(const Vec3& a, const Vec3& b) { return length(sub(b, a)); }
 
 // Row i of a transformation stored by columns.
 void set_row(RealView t, int i, const Vec3& r) {
-    t.set(i, r.x);
-    t.set(i + 3, r.y);
-    t.set(i + 6, r.z);
+    t.set(i, r[0]);
+    t.set(i + 3, r[1]);
+    t.set(i + 6, r[2]);
 }
 
 bool fits(std::int64_t need, std::int64_t have) { return need >= 0 && need <= have; }
@@ -77,14 +70,14 @@ void trace_value(int lpu, std::string_view text, double v) {
 }
 // The trace lines of a difference vector and its length.
 void trace_difference(int lpu, const Vec3& diff, double len) {
-    trace_value(lpu, "    XDIFF        = ", diff.x);
-    trace_value(lpu, "    YDIFF        = ", diff.y);
-    trace_value(lpu, "    ZDIFF        = ", diff.z);
+    trace_value(lpu, "    XDIFF        = ", diff[0]);
+    trace_value(lpu, "    YDIFF        = ", diff[1]);
+    trace_value(lpu, "    ZDIFF        = ", diff[2]);
     trace_value(lpu, "    DIVID        = ", len);
 }
 void trace_triple(int lpu, std::string_view text, const Vec3& v) {
     fmt::LineBuilder b;
-    b.x(3).text(text).f(v.x, 12, 6).f(v.y, 12, 6).f(v.z, 12, 6);
+    b.x(3).text(text).f(v[0], 12, 6).f(v[1], 12, 6).f(v[2], 12, 6);
     b.write(lpu);
 }
 void trace_banner(int lpu, std::string_view text) {
@@ -143,7 +136,7 @@ double GTXHIT(ConstRealView a, ConstRealView b, ConstRealView p) {
     const Vec3 pa = point(a), pb = point(b);
     const double len = distance(pa, pb);
     if (len < 1e-30) return 1000.0;
-    double ends[6] = {pa.x, pa.y, pa.z, pb.x, pb.y, pb.z};
+    double ends[6] = {pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]};
     double tb[12];
     Word none[1] = {0};
     int ierr = 0;
@@ -155,7 +148,7 @@ double GTXHIT(ConstRealView a, ConstRealView b, ConstRealView p) {
     }
     const Vec3 d = sub(point(p), pa);
     // Local x component of P - A: row 1 of T times the difference.
-    const double xloc = tb[0] * d.x + tb[3] * d.y + tb[6] * d.z;
+    const double xloc = tb[0] * d[0] + tb[3] * d[1] + tb[6] * d[2];
     return xloc / len;
 }
 
@@ -210,9 +203,9 @@ void NODTRA(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView t, in
     const double ylen = length(ydiff);
     if (ipri >= 5) {
         trace_heading(lpu, "**  DEBUG INFO BEFORE SECOND LINE IN TTRANS");
-        trace_value(lpu, "    XAUX         = ", aux.x);
-        trace_value(lpu, "    YAUX         = ", aux.y);
-        trace_value(lpu, "    ZAUX         = ", aux.z);
+        trace_value(lpu, "    XAUX         = ", aux[0]);
+        trace_value(lpu, "    YAUX         = ", aux[1]);
+        trace_value(lpu, "    ZAUX         = ", aux[2]);
         trace_difference(lpu, ydiff, ylen);
     }
     // The third point on the line of the first two leaves no second axis.
@@ -250,7 +243,7 @@ void NODTRA(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView t, in
 void TRAN3P(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView t, int lpu, int& ierr) {
     const Vec3 a = point(p1);
     const Vec3 v = cross(sub(point(p2), a), sub(point(p3), a));
-    double ref[3] = {a.x + v.x, a.y + v.y, a.z + v.z};
+    double ref[3] = {a[0] + v[0], a[1] + v[1], a[2] + v[2]};
     NODTRA(p1, p2, RealView(std::span<double>(ref)), t, 0, lpu, ierr);
     if (ierr != 0) fail_set(lpu, "TRAN3P", ierr);
 }
@@ -267,30 +260,30 @@ void beam_axes_from_ends(std::int64_t iel, ConstIntArray melloc, ConstRealView z
         return;
     }
     const Vec3 e1 = point_at(xend, 1), e2 = point_at(xend, 2);
-    Vec3 dir;
+    Vec3 dir{};
     if (k > 0) {
         dir = point_at(zloc, k);
-        if (std::fabs(dir.x) + std::fabs(dir.y) + std::fabs(dir.z) < kTiny10) k = 0;
+        if (std::fabs(dir[0]) + std::fabs(dir[1]) + std::fabs(dir[2]) < kTiny10) k = 0;
     }
     if (k <= 0) {
-        if (std::fabs(e2.x - e1.x) < kTiny10 && std::fabs(e2.y - e1.y) < kTiny10)
+        if (std::fabs(e2[0] - e1[0]) < kTiny10 && std::fabs(e2[1] - e1[1]) < kTiny10)
             dir = {0.0, 1.0, 0.0};  // vertical beam
         else
             dir = {0.0, 0.0, 1.0};
     }
-    double p1[3] = {e1.x, e1.y, e1.z};
-    double p2[3] = {e2.x, e2.y, e2.z};
+    double p1[3] = {e1[0], e1[1], e1[2]};
+    double p2[3] = {e2[0], e2[1], e2[2]};
     const Vec3 r = add(e1, dir);
-    double p3[3] = {r.x, r.y, r.z};
+    double p3[3] = {r[0], r[1], r[2]};
     NODTRA(RealView(std::span<double>(p1)), RealView(std::span<double>(p2)),
            RealView(std::span<double>(p3)), tb, 0, lpu, ierr);
     if (ierr != 0) {
         fail_set(lpu, "BTRAN1", ierr);
         return;
     }
-    tb.set(10, e1.x);
-    tb.set(11, e1.y);
-    tb.set(12, e1.z);
+    tb.set(10, e1[0]);
+    tb.set(11, e1[1]);
+    tb.set(12, e1[2]);
 }
 
 void Mk_Zloc(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView v) {
@@ -313,7 +306,7 @@ void Mk_Zloc(ConstRealView p1, ConstRealView p2, ConstRealView p3, RealView v) {
 
 double PLDIST(ConstRealView p, ConstRealView o, ConstRealView t, int lpu, int& ierr) {
     const Vec3 d = sub(point(p), point(o));
-    double v[3] = {d.x, d.y, d.z};
+    double v[3] = {d[0], d[1], d[2]};
     double y[3];
     int jerr = 0;
     VECTRA(t, RealView(std::span<double>(v)), RealView(std::span<double>(y)), 3, 3, 1, 1, lpu,
@@ -369,7 +362,7 @@ double vector_angle(const Vec3& u, const Vec3& v, int& ierr) {
         --ierr;
         return p;
     }
-    double c = (u.x * v.x + u.y * v.y + u.z * v.z) / p;
+    double c = (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / p;
     if (std::fabs(c) > 1.0001) {
         --ierr;
         return c;
@@ -497,9 +490,9 @@ void COOELM(std::int64_t iel, RealView x, const ElementPlacement& p, std::int64_
                 c = add(c, {ecc[b + 8], ecc[b + 3], ecc[b + 4]});
         }
         const std::int64_t o = 3 * (j - 1);
-        x.set(o + 1, c.x);
-        x.set(o + 2, c.y);
-        x.set(o + 3, c.z);
+        x.set(o + 1, c[0]);
+        x.set(o + 2, c[1]);
+        x.set(o + 3, c[2]);
     }
 }
 
@@ -529,13 +522,13 @@ void QTRANS(std::int64_t iel, const ElementPlacement& p, RealView t, RealView xl
     const Vec3 dn = sub(point_at(xl, n), x1);
     for (std::int64_t j = 1; j <= n; ++j) {
         const std::int64_t o = 3 * (j - 1);
-        xl.set(o + 1, xl[o + 1] - x1.x);
-        xl.set(o + 2, xl[o + 2] - x1.y);
-        xl.set(o + 3, xl[o + 3] - x1.z);
+        xl.set(o + 1, xl[o + 1] - x1[0]);
+        xl.set(o + 2, xl[o + 2] - x1[1]);
+        xl.set(o + 3, xl[o + 3] - x1[2]);
     }
     const Vec3 nrm = cross(d1, dn);
     double origin[3] = {0.0, 0.0, 0.0};
-    double ptn[3] = {nrm.x, nrm.y, nrm.z};
+    double ptn[3] = {nrm[0], nrm[1], nrm[2]};
     int nerr = 0;
     NODTRA(RealView(std::span<double>(origin)), xl.from(4), RealView(std::span<double>(ptn)), t, 0,
            lpu, nerr);

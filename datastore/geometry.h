@@ -12,12 +12,21 @@
 // status IERR negative (set to -1 or decremented, as each one says).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "datastore/element_placement_view.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+// A point or a direction held by value: x, y, z.
+using Vec3 = std::array<double, 3>;
+
+// The cross product A × B, each component as a(i+1) b(i+2) - a(i+2) b(i+1).
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 
 // Distance |P2 - P1|.
 // DIST3D: distance in 3-D.

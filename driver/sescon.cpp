@@ -439,7 +439,7 @@ bool DriverRun::read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mf
 bool DriverRun::summary_written(std::string_view stage) {
     if (!top || ds.summary_path.empty()) return true;
     const SummaryStage at = stage == "read" ? SummaryStage::Read : SummaryStage::Written;
-    ds.summary += summary_text(summarize_model(iw, at, lpu, ierr), stage);
+    ds.summary += summary_text(summarize_model(m, at), stage);
     if (ierr != 0) return false;
     std::FILE* f = std::fopen(ds.summary_path.c_str(), "w");
     const bool ok = f != nullptr && std::fwrite(ds.summary.data(), 1, ds.summary.size(), f) == ds.summary.size();

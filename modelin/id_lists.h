@@ -72,15 +72,15 @@ struct IdListTables {
     GroupLists groups;
 };
 
-class Model;
+class ModelReader;
 // The groups of the model M (NELGRP at least 0; the arrays when there are
 // groups).
-GroupLists group_lists(const Model& m);
+GroupLists group_lists(const ModelReader& m);
 // The tables of the model M for NEL elements: the counts NGE, NMA and
 // NELGRP (at least 0), the id arrays, and the group arrays when there are
 // groups (with none, no list names a group). Take them right before their
 // use: a failed look-up steps M's status as every look-up of a Model does.
-IdListTables id_list_tables(const Model& m, std::int64_t nel);
+IdListTables id_list_tables(const ModelReader& m, std::int64_t nel);
 
 // An id list held in the record store: NIDS values from position IPOS of
 // RECS.

@@ -321,7 +321,7 @@ void ARBPRP(RealView geo, RealView prop, int lpu, int& ierr) {
     prop.set(9, std::min(sy, sz) / 10.0);
 }
 
-void ARBBOX(RealView geo, double& w, double& h) {
+void ARBBOX(ConstRealView geo, double& w, double& h) {
     Outline o;
     if (!read_outline(geo, o)) throw std::out_of_range("ARBBOX: the outline's counts do not fit its row");
     double ymin = 1.0e20, ymax = -1.0e20, zmin = 1.0e20, zmax = -1.0e20;

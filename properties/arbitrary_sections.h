@@ -90,7 +90,7 @@ void ARBPRP(RealView geo, RealView prop, int lpu, int& ierr);
 // W = largest y - smallest y, H = largest z - smallest z of the outline's
 // points (-2.0E20 for a row without points).
 // ARBBOX: arbitrary section, bounding box.
-void ARBBOX(RealView geo, double& w, double& h);
+void ARBBOX(ConstRealView geo, double& w, double& h);
 // Section property vector of a composite: slots 1-20 the sums of the
 // components' vectors. It refuses what its check refuses (composite_fault,
 // section_faults.h): a malformed component list or none, a nested

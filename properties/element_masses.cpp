@@ -42,7 +42,7 @@ std::int64_t geometry_of(std::int64_t iel, const MassTables& t) {
 int material_type(std::int64_t m, const MassTables& t) { return m > 0 ? iw_at(t.matyp, m) : 0; }
 int geometry_type(std::int64_t g, const MassTables& t) { return g > 0 ? iw_at(t.mgetyp, g) : 0; }
 double density(std::int64_t m, const MassTables& t) { return t.tmapa[(m - 1) * t.mxmapr + 4]; }
-RealView geometry_row(std::int64_t g, const MassTables& t) {
+ConstRealView geometry_row(std::int64_t g, const MassTables& t) {
     return t.tcrgeo.from((g - 1) * t.mxgepr + 1).first(t.mxgepr);
 }
 // Word K of the row of geometry G; 0.0 beyond the row.
@@ -109,7 +109,7 @@ RealView point(std::array<double, 12>& x, int j) {
 
 }  // namespace
 
-MassTables mass_tables(const Model& m) {
+MassTables mass_tables(const ModelReader& m) {
     MassTables t;
     t.mxmapr = m.count(prm::MXMAPR);
     t.mxgepr = m.count(prm::MXGEPR);
@@ -120,10 +120,10 @@ MassTables mass_tables(const Model& m) {
     t.matyp = m.array(arr::MATYP);
     t.melgeo = m.array(arr::MELGEO);
     t.mgetyp = m.array(arr::MGETYP);
-    t.tmapa = m.writable(arr::TMAPA);
-    t.tcrgeo = m.writable(arr::TCRGEO);
-    t.tcoord = m.writable(arr::TCOORD);
-    t.ecc = m.writable(arr::ECC);
+    t.tmapa = m.array(arr::TMAPA);
+    t.tcrgeo = m.array(arr::TCRGEO);
+    t.tcoord = m.array(arr::TCOORD);
+    t.ecc = m.array(arr::ECC);
     return t;
 }
 

@@ -42,8 +42,8 @@ struct MassTables {
     ConstIntArray mnpc{}, mpmnpc{}, melecc{};  // element nodes and their eccentricities
     ConstIntArray melmat{}, matyp{};           // material index per element, type per material
     ConstIntArray melgeo{}, mgetyp{};          // geometry index per element, type per geometry
-    RealView tmapa{}, tcrgeo{};                // material rows (MXMAPR), geometry rows (MXGEPR)
-    RealView tcoord{}, ecc{};                  // node coordinates, eccentricity rows of 9
+    ConstRealView tmapa{}, tcrgeo{};           // material rows (MXMAPR), geometry rows (MXGEPR)
+    ConstRealView tcoord{}, ecc{};             // node coordinates, eccentricity rows of 9
     std::int64_t mxmapr = 0, mxgepr = 0;
 };
 
@@ -108,6 +108,6 @@ std::int64_t element_nodes(std::int64_t e, ConstIntArray mpmnpc);
 
 // The tables from the model (MXMAPR and MXGEPR from MSTRU); failures of the
 // look-ups counted in the model's status.
-MassTables mass_tables(const Model& m);
+MassTables mass_tables(const ModelReader& m);
 
 }  // namespace korvane

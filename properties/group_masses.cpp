@@ -28,7 +28,7 @@ std::string f(double v, int w, int d) { return fmt::fixed_field(v, w, d); }
 
 // The element mass of the elements LIST (each as the lumping kernels give
 // it); false after a kernel's failure.
-bool element_mass(std::span<const Word> list, const Model& m, double& total, int lpu) {
+bool element_mass(std::span<const Word> list, const ModelReader& m, double& total, int lpu) {
     const MassTables t = mass_tables(m);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstRealView x_elmass = m.array(arr::X_ELMASS);
@@ -50,7 +50,7 @@ bool element_mass(std::span<const Word> list, const Model& m, double& total, int
 void group_and_model_masses(std::span<const Word> group_elements, std::span<const Word> group_nodes,
                             std::array<double, 4>& result, ModelTotals& totals, IntArray iw, int lpu, int& ierr) {
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     const ConstRealView tnmass = m.array(arr::TNMASS);
@@ -76,7 +76,7 @@ void group_and_model_masses(std::span<const Word> group_elements, std::span<cons
 
 void report_group_masses(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const std::int64_t nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     const std::int64_t mxicegpr = std::max<std::int64_t>(m.count(prm::MXICEGPR), 0);
     if (!m.ok()) return fail_set(lpu, kRoutine, ierr);

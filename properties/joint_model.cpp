@@ -14,7 +14,7 @@ RealView view(Axes& t) { return RealView(std::span<double>(t)); }
 
 }  // namespace
 
-JointModel read_joint_model(const Model& m) {
+JointModel read_joint_model(const ModelReader& m) {
     JointModel jm;
     jm.nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     jm.nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
@@ -31,9 +31,9 @@ JointModel read_joint_model(const Model& m) {
     jm.melecc = m.array(arr::MELECC);
     jm.mnelnp = m.array(arr::MNELNP);
     jm.melnp = m.array(arr::MELNP);
-    jm.tcrgeo = m.writable(arr::TCRGEO);
-    jm.tcoord = m.writable(arr::TCOORD);
-    jm.ecc = m.writable(arr::ECC);
+    jm.tcrgeo = m.array(arr::TCRGEO);
+    jm.tcoord = m.array(arr::TCOORD);
+    jm.ecc = m.array(arr::ECC);
     if (!m.ok()) return JointModel{};
     // Counts beyond their arrays are held to what the arrays hold.
     jm.nnp = std::min({jm.nnp, static_cast<std::int64_t>(jm.mnpex.size()), jm.tcoord.size() / 3,

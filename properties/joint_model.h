@@ -29,7 +29,7 @@ struct JointModel {
     ConstIntArray mnpex{}, melex{}, meltyp{}, melgeo{}, mgetyp{}, mexgeo{};
     ConstIntArray mnpc{}, mpmnpc{}, melecc{};
     ConstIntArray mnelnp{}, melnp{};
-    RealView tcrgeo{}, tcoord{}, ecc{};
+    ConstRealView tcrgeo{}, tcoord{}, ecc{};
 
     // The pipe section of element E (nothing for any other section).
     std::optional<PipeSection> pipe(std::int64_t e) const;
@@ -53,7 +53,7 @@ struct JointModel {
 
 // The counts and views of the model M (a failed look-up steps M's status;
 // the views are empty then). Ask again after any booking or release.
-JointModel read_joint_model(const Model& m);
+JointModel read_joint_model(const ModelReader& m);
 
 // The end points of the two-node element E with their end eccentricities
 // (COOELM, records of 9 reals), the one at node JOINT first, each less

@@ -63,8 +63,8 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int6
     const ConstIntArray mpmnpc = jm.mpmnpc;
     const ConstIntArray meltyp = jm.meltyp;
     const ConstIntArray melecc = jm.melecc;
-    const RealView tcoord = jm.tcoord;
-    const RealView ecc = jm.ecc;
+    const ConstRealView tcoord = jm.tcoord;
+    const ConstRealView ecc = jm.ecc;
     const auto ntyp = static_cast<std::int64_t>(meltyp.size());
     if (iel1 < 1 || iel1 > ntyp || iel2 < 1 || iel2 > ntyp) return 0;
     if (iw_at(meltyp, iel1) != elt::kBeam || iw_at(meltyp, iel2) != elt::kBeam) return 0;

@@ -103,8 +103,8 @@ void LDCOMP(ConstRealView e, int kind, double& ex, double& ey, double& ez) {
     }
 }
 
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, RealView e1, RealView e2, ConstRealView r,
-            RealView out) {
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, ConstRealView e1, ConstRealView e2,
+            ConstRealView r, RealView out) {
     require_elements("LDTRAN", 9, t.size());
     require_elements("LDTRAN", 12, r.size());
     require_elements("LDTRAN", 12, out.size());
@@ -144,7 +144,7 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
     const ConstIntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
     const ConstRealView tcoord = el.tcoord;
-    const RealView ecc = el.ecc;
+    const ConstRealView ecc = el.ecc;
     const RealView disloa = loads.disloa;
     const RealView conloa = loads.conloa;
     if (nflag == 0) return;
@@ -162,9 +162,9 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
     const std::int64_t necc = ecc.size() / 9;
     const auto record = [&](std::int64_t i) {
         // A missing record stands for none: its words are not read.
-        if (i < 1) return RealView();
+        if (i < 1) return ConstRealView();
         require_index("LDTNOD_2", i, necc);
-        return ecc.from(9 * (i - 1) + 1).first(9);
+        return ConstRealView(ecc.from(9 * (i - 1) + 1).first(9));
     };
     for (std::int64_t k = 1 + iskip; k <= nldcs + iskip; ++k) {
         std::int64_t count = 0;
@@ -196,7 +196,7 @@ void beam_line_loads_to_end_nodes(const ElementPlacement& el, ConstIntArray melt
             LDTRAP(d[0], d[1], d[2], disloa.from(q + 1), rv);
             for (int w = 1; w <= 6; ++w) disloa.set(q + w, 0.0);
             double none[9] = {};
-            const RealView blank(std::span<double>(none, 9));
+            const ConstRealView blank(std::span<const double>(none, 9));
             LDTRAN(i1 > 0 ? 1 : 0, i2 > 0 ? 1 : 0, RealView(std::span<double>(ident)),
                    i1 > 0 ? record(i1) : blank, i2 > 0 ? record(i2) : blank, rv, ov);
             const std::int64_t ba = 6 * ((k - 1) * nnp + (na - 1));

@@ -41,8 +41,8 @@ void LDTRAP(double dx, double dy, double dz, ConstRealView q, RealView r);
 // gets the moment of its force about the node added: E × F for a record in
 // matrix form, e × F with e from LDCOMP for one in vector form.
 // LDTRAN: load transformation.
-void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, RealView e1, RealView e2, ConstRealView r,
-            RealView out);
+void LDTRAN(std::int64_t iecc1, std::int64_t iecc2, ConstRealView t, ConstRealView e1, ConstRealView e2,
+            ConstRealView r, RealView out);
 
 // The offset vector of an eccentricity record: (E(8), E(3), E(4)) for the
 // matrix form when KIND is 9, else (E(1), E(2), E(3)).

@@ -148,7 +148,7 @@ bool report_selected_masses(std::int64_t nsel, std::int64_t nnp, ConstRealView t
 // the block NONE when there is no such node). False when a mass does not
 // fit its field.
 template <class Value>
-bool node_block(std::int64_t nnp, RealView tcoord, Value value, const std::string& head, const std::string& none,
+bool node_block(std::int64_t nnp, ConstRealView tcoord, Value value, const std::string& head, const std::string& none,
                 int iu, int lpu) {
     bool any = false;
     for (std::int64_t j = 1; j <= nnp; ++j) {
@@ -180,7 +180,7 @@ void banner(int iu) {
     put(iu, "'" + date);
 }
 
-bool write_read_in_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
+bool write_read_in_node_masses(ConstRealView tnmass, ConstRealView tcoord, std::int64_t nnp, int iu, int lpu) {
     banner(iu);
     return node_block(
         nnp, tcoord,
@@ -193,7 +193,7 @@ bool write_read_in_node_masses(ConstRealView tnmass, RealView tcoord, std::int64
         "' \n'\n" + kBar + "\n'   N O  R e a d - I n    N o d a l   M a s s e s  \n" + kRuleLine + "\n' ", iu, lpu);
 }
 
-bool write_all_node_masses(ConstRealView tnmass, RealView tcoord, std::int64_t nnp, ConstRealView generated, int iu, int lpu) {
+bool write_all_node_masses(ConstRealView tnmass, ConstRealView tcoord, std::int64_t nnp, ConstRealView generated, int iu, int lpu) {
     if (!write_read_in_node_masses(tnmass, tcoord, nnp, iu, lpu)) return false;
     const std::string blank50 = "'" + std::string(50, ' ');
     return node_block(
@@ -268,7 +268,7 @@ void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& co
 void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     constexpr const char* kRoutine = "Pri_Mass ";
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
@@ -278,20 +278,20 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
 
     // The selected materials (type 1 or 10) by their external numbers.
     Scratch scratch(m);
-    IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
+    const IntArray picked = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
     const ConstIntArray matyp0 = m.array(arr::MATYP);
     const ConstIntArray mexmat0 = m.array(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
     for (std::int64_t k = 1; k <= nma; ++k)
         if (iw_at(matyp0, k) == mat::kElasticPlastic || iw_at(matyp0, k) == mat::kElastic)
-            iw_at(mscra, ++nsel) = iw_at(mexmat0, k);
+            iw_at(picked, ++nsel) = iw_at(mexmat0, k);
 
     // Scratch: the node masses of the centre of gravity, and for report 4
     // the element masses per node.
     const std::int64_t per_node = ipri == 4 ? nnp : 0;
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
-    mscra = m.writable(arr::MSCRA);
+    const ConstIntArray mscra = m.array(arr::MSCRA);
     const MassTables t = mass_tables(m);
     const ConstIntArray meltyp = m.array(arr::MELTYP);
     const ConstRealView tnmass = m.array(arr::TNMASS);

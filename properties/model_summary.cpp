@@ -14,7 +14,8 @@
 #include "properties/element_masses.h"
 #include "properties/section_properties.h"
 #include "records/identifier_table.h"
-#include "records/stored_record.h"
+#include "records/record_store.h"
+#include "records/record_values.h"
 
 namespace korvane {
 
@@ -35,19 +36,15 @@ enum LoadSlot : std::size_t {
     kGravity = 21,         // gx gy gz
 };
 
-using Vec = std::array<double, 3>;
-
-Vec cross(const Vec& a, const Vec& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
+using Vec = Vec3;
 
 double norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
-IntArray booked(const Model& m, IntArrayName a) { return m.booked(a) ? m.writable(a) : IntArray{}; }
-RealView booked(const Model& m, RealArrayName a) { return m.booked(a) ? m.writable(a) : RealView{}; }
+ConstIntArray booked(const ModelReader& m, IntArrayName a) { return m.booked(a) ? m.array(a) : ConstIntArray{}; }
+ConstRealView booked(const ModelReader& m, RealArrayName a) { return m.booked(a) ? m.array(a) : ConstRealView{}; }
 
 // The tables of the mass kernels, each empty where the model has none.
-MassTables silent_mass_tables(const Model& m) {
+MassTables silent_mass_tables(const ModelReader& m) {
     MassTables t;
     t.mxmapr = m.count(prm::MXMAPR);
     t.mxgepr = m.count(prm::MXGEPR);
@@ -99,24 +96,28 @@ bool supported_node(ConstIntArray nboun, std::int64_t n) {
 // carries the motion gives its node the code: counted as supported at
 // either stage, a node held by a motion hangs at neither. Empty when the
 // store is gone (before a writer).
-std::vector<bool> motion_held_nodes(const Model& m, std::int64_t nnp) {
+std::vector<bool> motion_held_nodes(const ModelReader& m, std::int64_t nnp) {
     std::vector<bool> held;
     if (!m.booked(arr::MFIRST) || !m.booked(arr::MLAST) || !m.booked(arr::SCRTCH) || !m.booked(arr::MNPEX)) return held;
     const ConstIntArray mfirst = m.array(arr::MFIRST);
     const ConstIntArray mlast = m.array(arr::MLAST);
-    const RealView recs = m.writable(arr::SCRTCH);
+    const ConstRealView recs = m.array(arr::SCRTCH);
     const ConstIntArray mnpex = m.array(arr::MNPEX);
     if (!m.ok() || ssize_of(mnpex) < nnp) return held;
     const IdPositionIndex by_id(mnpex, nnp);
     held.assign(static_cast<std::size_t>(nnp) + 1, false);
     for (const RecordId id : {RecordId("NODEDISP"), RecordId("NODEVELO"), RecordId("NODEACC")}) {
-        walk_records(id, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            const std::int64_t ex = r.n() >= 2 ? r.i64(2) : 0;
+        // The records in store order, each read as a stored record reads
+        // (a count that runs past the store cut to what the store holds).
+        for (std::int64_t p = 0;;) {
+            NXTREC(id.id(), mfirst, mlast, recs, p);
+            if (p == 0) break;
+            const std::int64_t given = p >= 1 && p + 1 <= recs.size() ? record_count(recs, p) : 0;
+            const std::int64_t ex = std::min(given, recs.size() - (p + 1)) >= 2 ? record_int64(recs[p + 3]) : 0;
             if (ex >= 1 && ex <= ids::kLargestId)
                 if (const std::int64_t n = by_id.find(static_cast<Word>(ex)); n >= 1 && n <= nnp)
                     held[static_cast<std::size_t>(n)] = true;
-            return true;
-        });
+        }
     }
     return held;
 }
@@ -126,14 +127,14 @@ Word type_of(ConstIntArray meltyp, std::int64_t e) { return e <= ssize_of(meltyp
 
 // What the summary reads of the model, once.
 struct SummaryModel {
-    const Model& m;
+    const ModelReader& m;
     std::int64_t nnp = 0, nel = 0;
     ConstIntArray meltyp{}, nboun{};
     MassTables t;
     ConstRealView tcoord{};
     std::vector<bool> motion_held;  // nodes held by a prescribed motion not yet decoded
 
-    SummaryModel(const Model& model, std::int64_t nodes, std::int64_t elements)
+    SummaryModel(const ModelReader& model, std::int64_t nodes, std::int64_t elements)
         : m(model), nnp(nodes), nel(elements), t(silent_mass_tables(model)) {
         meltyp = booked(m, arr::MELTYP);
         nboun = booked(m, arr::NBOUN);
@@ -584,16 +585,11 @@ void append_number(std::string& out, double v) {
 
 }  // namespace
 
-ModelSummary summarize_model(IntArray iw, SummaryStage stage, int lpu, int& ierr) {
+ModelSummary summarize_model(const ModelReader& m, SummaryStage stage) {
     ModelSummary s;
-    int st = 0;
-    const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    if (st != 0) {
-        --ierr;
-        return s;
-    }
+    if (!m.ok()) return s;
     const SummaryModel sm(m, nnp, nel);
     for (std::int64_t n = 1; n <= nnp; ++n)
         if (!removed_node(sm.nboun, n)) ++s.nodes;
@@ -605,7 +601,6 @@ ModelSummary summarize_model(IntArray iw, SummaryStage stage, int lpu, int& ierr
     add_inertia(sm, s);
     add_hanging_ends(sm, s);
     add_cases(sm, length, stage == SummaryStage::Read, s);
-    if (st != 0) --ierr;
     return s;
 }
 

@@ -60,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -100,9 +101,10 @@ struct ModelSummary {
 // when they are NNP and NEL, as every command and writer lays them.
 enum class SummaryStage { Read, Written };
 
-// The summary of the model in IW at STAGE; failures of the look-ups on LPU
-// and in IERR (decremented), as the model-access layer reports them.
-ModelSummary summarize_model(IntArray iw, SummaryStage stage, int lpu, int& ierr);
+// The summary of the model M at STAGE, read only; failures of the look-ups
+// on M's print unit and in its status, as the model-access layer reports
+// them.
+ModelSummary summarize_model(const ModelReader& m, SummaryStage stage);
 
 // The text of SUMMARY under the heading "stage STAGE".
 std::string summary_text(const ModelSummary& summary, std::string_view stage);

@@ -50,7 +50,7 @@ const System& system_of(int code) {
     return kSystems[0];
 }
 
-const System& model_system(const Model& m) {
+const System& model_system(const ModelReader& m) {
     const std::int64_t code = m.count(prm::IUNIT);
     return code >= kNotStated && code <= kMixedMetric ? system_of(static_cast<int>(code)) : system_of(kNotStated);
 }

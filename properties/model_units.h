@@ -22,7 +22,7 @@
 #include <string_view>
 
 namespace korvane {
-class Model;
+class ModelReader;
 }
 
 namespace korvane::units {
@@ -56,7 +56,7 @@ struct System {
 // The system of CODE; an unknown code reads as kNotStated.
 const System& system_of(int code);
 // The system of model M (its parameter IUNIT).
-const System& model_system(const Model& m);
+const System& model_system(const ModelReader& m);
 
 // The code after CONVUNIT converted a model of the system FROM by the ratios
 // R: the other known system where R turns one into the other (within 1e-6),

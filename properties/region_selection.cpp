@@ -57,8 +57,8 @@ void EXTREL(ConstRealView region, const ElementPlacement& el, IntArray flags, in
     const ConstIntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
     const ConstIntArray melecc = el.melecc;
-    const RealView tcoord = el.tcoord;
-    const RealView ecc = el.ecc;
+    const ConstRealView tcoord = el.tcoord;
+    const ConstRealView ecc = el.ecc;
     if (nel < 1) return;
     require_elements("EXTREL", 1, region.size());
     require_elements("EXTREL", nel, static_cast<std::int64_t>(flags.size()));

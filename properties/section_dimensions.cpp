@@ -15,7 +15,7 @@ using section::word;
 
 }  // namespace
 
-double GEODIM(RealView geo, int itype) {
+double GEODIM(ConstRealView geo, int itype) {
     switch (itype) {
         case geo::kPipe: {
             const double d = word(geo, 2), d2 = word(geo, 6);

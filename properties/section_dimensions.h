@@ -26,7 +26,7 @@ inline constexpr double kNoGeometryDimension = static_cast<double>(-9.9999e23f);
 // and height (ARBBOX); pipe in pipe (21) word 2; any other type
 // kNoGeometryDimension.
 // GEODIM: geometry dimension.
-double GEODIM(RealView geo, int itype);
+double GEODIM(ConstRealView geo, int itype);
 
 // D and T: the outer diameter and the wall thickness of the pipe whose area
 // is AREA and whose second moment about a diameter is SMOM. Both start at

@@ -62,7 +62,7 @@ struct PipeRequest {
     Word pile_id = 0;
     double mudline = 0.0;
     ConstRealView mat_rows, geo_rows;  // depth tables of the pile
-    RealView transform;           // the pile's 3×3 axes
+    ConstRealView transform;           // the pile's 3×3 axes
 };
 
 // The nodes, pile beams and springs of one pipe; IERR decremented on

@@ -200,7 +200,7 @@ void BLDROT(std::int64_t& nlc, std::int64_t idadd, std::span<const double> tax, 
     nlc = k;
 }
 
-void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView prop, const GrowthArrays& a,
+void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, ConstRealView prop, const GrowthArrays& a,
             const BladeBeam& beam, int lpu, int& ierr) {
     const std::span<const double, 3> xh = beam.xh, xa = beam.xa, xb = beam.xb;
     const double r = beam.r;

@@ -87,7 +87,7 @@ struct BladeBeam {
     std::span<const double, 3> xb;  // its second end
     double r;                       // the blade length
 };
-void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView prop, const GrowthArrays& a,
+void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, ConstRealView prop, const GrowthArrays& a,
             const BladeBeam& beam, int lpu, int& ierr);
 
 // Every blade. A failure: "*** ERROR IN MOD_3011 ***", IERR = -1.

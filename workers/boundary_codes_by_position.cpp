@@ -141,7 +141,7 @@ void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_
     }
 }
 
-void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void CHBNLN(ConstRealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
             const BoundaryCodes& icode) {
     const ConstRealView p1 = line;
     const ConstRealView p2 = line.from(4);

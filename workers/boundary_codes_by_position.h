@@ -48,7 +48,7 @@ void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_
 // NBOUN rows of the nodes on the segment LINE (x1, y1, z1, x2, y2, z2)
 // within TOL := ICODE. Never fails.
 // CHBNLN: change boundary codes on a line.
-void CHBNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+void CHBNLN(ConstRealView line, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
             const BoundaryCodes& icode);
 
 // NBOUN rows of the nodes in the box BOX (two opposite corners) := ICODE.

@@ -18,8 +18,8 @@ constexpr std::int64_t kEccWords = 9;  // reals per eccentricity
 // The positions of element E's nodes (eccentricities included) into XEL;
 // their number in N. False when the gathering fails.
 bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t& n,
-            ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melecc, RealView tcoord,
-            RealView ecc, int lpu) {
+            ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melecc, ConstRealView tcoord,
+            ConstRealView ecc, int lpu) {
     int st = 0;
     COOELM(e, RealView(std::span<double>(xel)),
            {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, kEccWords, kMaxNodes, lpu,
@@ -36,8 +36,8 @@ void elements_in_boxes(ConstRealView boxes, std::int64_t nbox, const ElementPlac
     const ConstIntArray melecc = el.melecc;
     const ConstIntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
-    const RealView ecc = el.ecc;
+    const ConstRealView tcoord = el.tcoord;
+    const ConstRealView ecc = el.ecc;
     list.clear();
     nbox = std::clamp<std::int64_t>(nbox, 0, boxes.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};
@@ -62,8 +62,8 @@ void two_node_elements_on_lines(std::int64_t nline, ConstRealView lines, double 
     const ConstIntArray melecc = el.melecc;
     const ConstIntArray mnpc = el.mnpc;
     const ConstIntArray mpmnpc = el.mpmnpc;
-    const RealView tcoord = el.tcoord;
-    const RealView ecc = el.ecc;
+    const ConstRealView tcoord = el.tcoord;
+    const ConstRealView ecc = el.ecc;
     list.clear();
     nline = std::clamp<std::int64_t>(nline, 0, lines.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};

@@ -77,7 +77,7 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
     return prop[0];
 }
 
-ModelCounts model_counts(const Model& m) {
+ModelCounts model_counts(const ModelReader& m) {
     // A braced list is evaluated in order: NNP, NEL, NGE, then NMA.
     return {m.count(prm::NNP), m.count(prm::NEL), m.count(prm::NGE), m.count(prm::NMA)};
 }
@@ -117,7 +117,7 @@ GrowthArrays growth_arrays(const Model& m) {
     a.matyp = m.writable(arr::MATYP);
     a.tmapa = m.writable(arr::TMAPA);
     a.mxmapr = m.count(prm::MXMAPR);
-    a.ecc = optional_real(arr::ECC);
+    a.ecc = m.booked(arr::ECC) ? m.array(arr::ECC) : ConstRealView();
     for (const IntArrayName n : {arr::MSOILN, arr::NDTRAN, arr::MNPMRG})
         if (m.booked(n)) a.node_ints.push_back({n.name, m.writable(n), 1});
     if (m.booked(arr::TNMASS)) a.node_reals.push_back({"TNMASS", m.writable(arr::TNMASS), 6});

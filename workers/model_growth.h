@@ -54,7 +54,7 @@ struct GrowthArrays {
     IntArray mexmat, matyp;
     RealView tmapa;
     std::int64_t mxmapr = 0;
-    RealView ecc;  // 9 reals per eccentricity
+    ConstRealView ecc;  // 9 reals per eccentricity
     std::vector<IntRowsToClear> node_ints, element_ints;
     std::vector<RealRowsToClear> node_reals, element_reals;
 };
@@ -65,7 +65,7 @@ GrowthArrays growth_arrays(const Model& m);
 
 // The counts in use: the parameters NNP, NEL, NGE and NMA of M (a failed
 // look-up is counted in M's status).
-ModelCounts model_counts(const Model& m);
+ModelCounts model_counts(const ModelReader& m);
 
 // After a generator appended to the model: its counts N into the parameters
 // NEL, NNP, NGE and NMA, and the length of the node lists (NWMNPC) from

@@ -37,7 +37,7 @@ void both(std::string_view line, int lpu) {
 
 }  // namespace
 
-void check_model_references(const Model& m) {
+void check_model_references(const ModelReader& m) {
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     if (!m.ok() || nel <= 0) return;
     const ConstIntArray meltyp = m.array(arr::MELTYP, nel);

@@ -14,6 +14,6 @@ namespace korvane {
 // a type (a positive code). Each element that does not is named with
 // its reference on the print file and the terminal (the first ten, then
 // their count) and the status of M is decremented once.
-void check_model_references(const Model& m);
+void check_model_references(const ModelReader& m);
 
 }  // namespace korvane

@@ -8,13 +8,10 @@
 namespace korvane {
 namespace {
 
-using Vec = std::array<double, 3>;
+using Vec = Vec3;
 
 Vec at(ConstRealView p) { return {p[1], p[2], p[3]}; }
 Vec minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec cross(const Vec& a, const Vec& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 RealView node_point(RealView tcoord, std::int64_t n) { return tcoord.from(3 * (n - 1) + 1).first(3); }
