@@ -50,8 +50,8 @@ constexpr Param kModelCounts[] = {prm::NNP,    prm::NEL,    prm::NMA,    prm::NG
 ModelState state_of(IntArray iw) {
     ModelState s;
     int st = 0;
-    s.summary = summary_text(summarize_model(iw, SummaryStage::Written, kWriterPrint, st), "written");
     const ModelReader m(iw, kWriterPrint, st);
+    s.summary = summary_text(summarize_model(m, SummaryStage::Written), "written");
     for (const Param p : kModelCounts) s.counts.push_back(m.count(p));
     EXPECT_EQ(st, 0) << unit_take(kWriterPrint);
     for (const std::string_view name : kMainArrayNames) {
