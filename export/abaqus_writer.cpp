@@ -131,10 +131,6 @@ Point as_written(const Point& p) {
 }
 double norm(const Point& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 Point minus(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Point cross(const Point& a, const Point& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 // The local z vector of a beam from A to B: its local axis, or for a beam
 // without one global Z (global Y when the beam is vertical: its ends differ
 // by less than 1.0E-10 in x and y).

@@ -271,19 +271,7 @@ bool read_model(const ModelReader& m, ModelView& v) {
 }
 
 ElementPlacement ModelView::placement() const {
-    if (!placed_) {
-        placed_tcoord_.resize(static_cast<std::size_t>(tcoord.size()));
-        for (std::int64_t i = 1; i <= tcoord.size(); ++i) placed_tcoord_[static_cast<std::size_t>(i - 1)] = tcoord[i];
-        placed_ecc_.resize(static_cast<std::size_t>(ecc.size()));
-        for (std::int64_t i = 1; i <= ecc.size(); ++i) placed_ecc_[static_cast<std::size_t>(i - 1)] = ecc[i];
-        placed_ = true;
-    }
-    return {.nel = nel,
-            .mnpc = mnpc,
-            .mpmnpc = mpmnpc,
-            .melecc = melecc,
-            .tcoord = RealView(std::span<double>(placed_tcoord_)),
-            .ecc = RealView(std::span<double>(placed_ecc_))};
+    return {.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc};
 }
 
 IntArray own_node_ids(ModelView& v) {

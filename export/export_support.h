@@ -167,10 +167,7 @@ struct ModelView {
     };
     std::optional<NodeOrder> reordered;
 
-    // Where the elements lie, for COOELM. ElementPlacement holds writable
-    // views of the coordinates and the offsets, which a writer does not
-    // have: it is handed copies of them, made on the first call (the model
-    // does not change while the writer runs).
+    // Where the elements lie, for COOELM.
     ElementPlacement placement() const;
 
     // Word k of the row of geometry g / material m (0 past the row).
@@ -184,10 +181,6 @@ struct ModelView {
     std::int64_t first(std::int64_t e) const { return iw_at(mpmnpc, e); }
     std::int64_t nodes(std::int64_t e) const { return iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e); }
     std::int64_t node(std::int64_t e, std::int64_t k) const { return iw_at(mnpc, iw_at(mpmnpc, e) + k - 1); }
-
-private:
-    mutable std::vector<double> placed_tcoord_, placed_ecc_;
-    mutable bool placed_ = false;
 };
 
 // Reads the counts and finds the arrays (MELECC, MELFLD, DISLOA only when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datastore/geometry.h"
 #include "datastore/model_codes.h"
 
 namespace korvane {
@@ -49,9 +50,6 @@ bool whole_digits(const ModelView& v, Word m, Digits& d) {
 
 Vec point(const ModelView& v, std::int64_t n) {
     return {v.tcoord[3 * (n - 1) + 1], v.tcoord[3 * (n - 1) + 2], v.tcoord[3 * (n - 1) + 3]};
-}
-Vec cross(const Vec& a, const Vec& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 double norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 

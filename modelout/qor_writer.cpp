@@ -178,32 +178,14 @@ void KWRELCHK(const ModelReader& m, ConstIntArray melecc, std::vector<Word>& typ
     if (!meltrans.empty())
         require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltrans.size()));
     std::array<double, 6> x{};
-    // COOELM takes the coordinates and eccentricities as writable views: it
-    // is handed copies of them, made at the first beam it is asked about.
-    std::vector<double> xyz, offsets;
-    const auto copy = [](ConstRealView from, std::vector<double>& to) {
-        to.resize(static_cast<std::size_t>(from.size()));
-        for (std::int64_t k = 1; k <= from.size(); ++k) to[static_cast<std::size_t>(k - 1)] = from[k];
-    };
-    bool copied = false;
     for (std::int64_t e = 1; e <= c.nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         if (!meltrans.empty() && iw_at(meltrans, e) != 0) continue;
         const std::int64_t mat = iw_at(melmat, e);
         if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == mat::kBearing) continue;
-        if (!copied) {
-            copy(tcoord, xyz);
-            copy(ecc, offsets);
-            copied = true;
-        }
         int est = 0;
-        COOELM(e, RealView(x),
-               {.mnpc = mnpc,
-                .mpmnpc = mpmnpc,
-                .melecc = melecc,
-                .tcoord = RealView(std::span<double>(xyz)),
-                .ecc = RealView(std::span<double>(offsets))},
-               9, 2, lpu, est);
+        COOELM(e, RealView(x), {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, 9, 2,
+               lpu, est);
         if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         // Only a beam from a node to itself: one between two nodes at one
         // point joins them (the file holds it, the reader names it), and

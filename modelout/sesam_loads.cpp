@@ -127,38 +127,24 @@ namespace {
 // The length a BEMASS1 card of element E gives its positions: the beam's
 // between its eccentric ends (the reader's divisor), or 1 (the card in
 // fractions of the element) for another element, one of no length or
-// without the model's places. BEMLEN takes the coordinates and the
-// eccentricities as writable views: it is handed copies of them, made at
-// the first beam asked about.
+// without the model's places.
 class MassCardLengths {
 public:
     explicit MassCardLengths(const SesamModel* m) : m_(m) {}
 
-    double operator()(std::int64_t e, int lpu) {
+    double operator()(std::int64_t e, int lpu) const {
         const SesamModel* m = m_;
         if (m == nullptr || m->melecc.empty() || e > ssize(m->meltyp) || iw_at(m->meltyp, e) != elt::kBeam) return 1.0;
-        if (!copied_) {
-            copy(m->tcoord, xyz_);
-            copy(m->ecc, offsets_);
-            copied_ = true;
-        }
         double length = 0.0;
         int st = 0;
         BEMLEN(e, length, {.nel = m->nel, .mnpc = m->mnpc, .mpmnpc = m->mpmnpc, .melecc = m->melecc,
-                           .tcoord = RealView(std::span<double>(xyz_)), .ecc = RealView(std::span<double>(offsets_))},
+                           .tcoord = m->tcoord, .ecc = m->ecc},
                m->meltyp, 9, lpu, st);
         return st == 0 && length > 0.0 && std::isfinite(length) ? length : 1.0;
     }
 
 private:
-    static void copy(ConstRealView from, std::vector<double>& to) {
-        to.resize(static_cast<std::size_t>(from.size()));
-        for (std::int64_t k = 1; k <= from.size(); ++k) to[static_cast<std::size_t>(k - 1)] = from[k];
-    }
-
     const SesamModel* m_;
-    std::vector<double> xyz_, offsets_;
-    bool copied_ = false;
 };
 
 }  // namespace

@@ -317,15 +317,7 @@ void MOVEXP(const ModelReader& m, const DisplayFrame& f, bool lines, std::int64_
     dm.vrtxpr = f.vrtxpr;
     dm.mxvxpr = 1;
     if (!m.ok()) return fail(lpu, "MOVEXP", ierr);
-    // Where the elements lie takes writable views of the coordinates: it
-    // is handed a copy of them.
-    std::vector<double> coordinates(static_cast<std::size_t>(tcoord.size()));
-    for (std::int64_t k = 1; k <= tcoord.size(); ++k) coordinates[static_cast<std::size_t>(k - 1)] = tcoord[k];
-    const ElementPlacement placement{.mnpc = mnpc,
-                                     .mpmnpc = mpmnpc,
-                                     .melecc = melecc,
-                                     .tcoord = RealView(std::span<double>(coordinates)),
-                                     .ecc = eccvec};
+    const ElementPlacement placement{.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = eccvec};
 
     auto failed = [&] {
         if (lpu > 0) {
