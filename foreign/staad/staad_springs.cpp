@@ -38,6 +38,7 @@
 #include "datastore/model_codes.h"
 #include "foreign/staad/staad_passes.h"
 #include "foreign/staad/staad_support.h"
+#include "modelin/booking.h"
 #include "properties/section_properties.h"
 #include "workers/element_lists.h"
 #include "workers/hinge_springs.h"
@@ -255,16 +256,8 @@ bool ground_spring(std::int64_t j, const stad::GroundSprings& g, bool swapped, s
 void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.release(arr::MNELNP);
     m.release(arr::MELNP);
-    const IntArray mnelnp = m.book(arr::MNELNP, n.nnp, "STRU");
     if (!m.ok()) return;
-    const ConstIntArray mnpc = m.array(arr::MNPC);
-    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, n.nel, n.nnp, mnelnp, -std::max(lpu, 1));
-    const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
-    m.put(prm::MXELNP, mxelnp);
-    if (!m.ok()) return;
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
-           m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
+    book_node_elements(m, n.nel, n.nnp, -std::max(lpu, 1), -std::max(lpu, 1));
 }
 
 }  // namespace
