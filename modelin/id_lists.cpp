@@ -237,7 +237,7 @@ IdListTables id_list_tables(const Model& m, std::int64_t nel) {
     return t;
 }
 
-GroupLists group_lists(const Model& m) {
+GroupLists group_lists(const ModelReader& m) {
     GroupLists groups;
     groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     if (groups.nelgrp > 0) {

@@ -73,9 +73,10 @@ struct IdListTables {
 };
 
 class Model;
+class ModelReader;
 // The groups of the model M (NELGRP at least 0; the arrays when there are
 // groups).
-GroupLists group_lists(const Model& m);
+GroupLists group_lists(const ModelReader& m);
 // The tables of the model M for NEL elements: the counts NGE, NMA and
 // NELGRP (at least 0), the id arrays, and the group arrays when there are
 // groups (with none, no list names a group). Take them right before their

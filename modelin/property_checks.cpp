@@ -271,7 +271,7 @@ bool shell_off_plate(const PropertyTables& t, std::int64_t e, std::int64_t g) {
     return gtype != geo::kPlate && gtype != geo::kPlate2;
 }
 
-PropertyTables property_tables(const Model& m) {
+PropertyTables property_tables(const ModelReader& m) {
     PropertyTables t;
     t.nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     t.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);

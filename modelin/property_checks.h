@@ -42,6 +42,7 @@
 namespace korvane {
 
 class Model;
+class ModelReader;
 
 // What a place is asked for.
 enum class PropertyKind : std::uint8_t { Geometry, Material };
@@ -69,7 +70,7 @@ struct PropertyTables {
 // store (NEL, NGE, NMA, MXGEPR, MXMAPR); failures of the look-ups counted
 // in the model's status. The geometries (or materials) of a model that has
 // not booked their tables are none.
-PropertyTables property_tables(const Model& m);
+PropertyTables property_tables(const ModelReader& m);
 
 // The check above on T. PLACE names where an item came from (may be empty:
 // the ids alone are named). A refusal: its lines, then "*** ERROR IN

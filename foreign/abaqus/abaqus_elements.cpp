@@ -838,7 +838,7 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFac
              int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
-    const Model m(iwx, lpu, st);
+    const ModelReader m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
     const aba::NameIndex sections(m.array(aba::ICHSET));

@@ -121,7 +121,7 @@ void read_sacs(sacs::ReaderData& data, IntArray iwx, RealView rwx, const FrameCo
         if (ierr == 0) SAC_SOIL(iwx, in.unit(), lto, lpu, ierr, &lines);
         if (ierr != 0) return;
         int st = 0;
-        const Model m(iwx, lpu, st);
+        const ModelReader m(iwx, lpu, st);
         const std::int64_t isoil = m.count(prm::ISOIL);
         if (st != 0) {
             --ierr;

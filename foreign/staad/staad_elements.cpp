@@ -513,7 +513,7 @@ void group_lines(GroupReading& r) {
 // floor and solid groups passed over told on LTO and LPU. ST below 0
 // after a failure.
 void read_groups(IntArray iwx, stad::Reading& rd, std::vector<std::string>& names, int lto, int lpu, int& st) {
-    const Model m(iwx, lpu, st);
+    const ModelReader m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const ConstIntArray melex = m.array(arr::MELEX, nel);
     const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
@@ -645,7 +645,7 @@ void Stad_Elem(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, 
     std::int64_t nbeam = 0;
     int nlines = 0;
     {
-        const Model m(iwx, lpu, st);
+        const ModelReader m(iwx, lpu, st);
         nnp = m.count(prm::NNP);
         const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
         if (st != 0) {

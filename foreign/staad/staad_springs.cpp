@@ -104,7 +104,7 @@ void make_room(const Model& m, const ModelCounts& n, std::int64_t nwmnpc, std::i
 // material id of the model keeps them apart from those, or, where that
 // leaves the largest id the written files hold, the largest id itself. A
 // model whose ids leave no room for the new ones: 0.
-std::int64_t id_offset(const Model& m, const ModelCounts& n, const Growth& g) {
+std::int64_t id_offset(const ModelReader& m, const ModelCounts& n, const Growth& g) {
     std::int64_t largest = 0;
     const auto scan = [&](IntArrayName a, std::int64_t count) {
         const ConstIntArray ids = m.array(a, count);
