@@ -185,7 +185,7 @@ void banner(int lpu, std::string_view text) {
     unit_write_line(lpu, "  ======    " + std::string(text) + "    F A I L E D    ======");
 }
 
-int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw) {
+int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, ConstRealView wsr, std::int64_t nw, IntArray iw) {
     int st = 0;
     {
         const ModelReader main(iw, 0, st);
@@ -290,7 +290,7 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
 
 }  // namespace
 
-int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, RealView wsr, std::int64_t nw,
+int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, ConstRealView wsr, std::int64_t nw,
                       IntArray iw, ConstRealView /*rw*/, int mode) {
     int result = -1;
     switch (mode) {

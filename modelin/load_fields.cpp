@@ -655,7 +655,8 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
     bool ok = true;
     const RecordStoreView rs{recs, mfirst, mlast, a.lines};
     for (int pass = 1; pass <= 4 && ok; ++pass)
-        walk_refusing(RecordId(kName), rs, lpu, ierr, [&](const StoredRecord& r) { return ok = reading.take(pass, r); });
+        walk_refusing(RecordId(kName), rs, lpu, ierr,
+                      [&](const StoredRecord& r) { return ok = reading.take(pass, r); });
 }
 
 }  // namespace korvane

@@ -672,8 +672,8 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, stad::Re
 // and the print file: its id, the CONSTANTS lines its values come from,
 // and the elements that use it. The springs of partial and spring releases
 // need E and refuse such a member (staad_springs.cpp).
-void announce_unsound_materials(const ModelReader& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd, int lto,
-                                int lpu) {
+void announce_unsound_materials(const ModelReader& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd,
+                                int lto, int lpu) {
     const std::int64_t nma = m.count(prm::NMA);
     const ConstIntArray melmat = m.array(arr::MELMAT, nel);
     const ConstIntArray melex = m.array(arr::MELEX, nel);
