@@ -158,7 +158,7 @@ constexpr RecordId kModelRecords[] = {
 // file's, as the only file read into it with a foreign model): when there
 // are any, the lines that refuse them (each kind with its count) on the
 // print file and the terminal, and true.
-bool control_model_records_refused(const Model& main, std::string_view format, int& st) {
+bool control_model_records_refused(const ModelReader& main, std::string_view format, int& st) {
     if (!main.booked(arr::MNUMB)) return false;  // no record store
     const ConstIntArray mnumb = main.array(arr::MNUMB);
     if (st != 0) return true;
@@ -185,13 +185,13 @@ void banner(int lpu, std::string_view text) {
     unit_write_line(lpu, "  ======    " + std::string(text) + "    F A I L E D    ======");
 }
 
-int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw) {
+int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, ConstRealView wsr, std::int64_t nw, IntArray iw) {
     int st = 0;
     {
-        const Model main(iw, 0, st);
+        const ModelReader main(iw, 0, st);
         c.lpu = static_cast<int>(main.count(prm::LPU));
     }
-    const Model main(iw, c.lpu, st);
+    const ModelReader main(iw, c.lpu, st);
     c.lti = static_cast<int>(main.count(prm::LTI));
     c.lto = static_cast<int>(main.count(prm::LTO));
     c.lru = static_cast<int>(main.count(f.unit));
@@ -227,7 +227,7 @@ int read_mode(const ReaderFrame& f, FrameContext& c, IntArray ws, RealView wsr, 
 
 int count_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray iw) {
     int st = 0;
-    const Model priv(ws, c.lpu, st);
+    const ModelReader priv(ws, c.lpu, st);
     const Model main(iw, c.lpu, st);
     const auto column = static_cast<std::size_t>(f.format);
     for (const CountRow& r : kCounts) {
@@ -265,7 +265,7 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
     int st = 0;
     {
         // A pile-soil file (ISOIL >= 1) read no structure: the model is empty.
-        const Model priv(ws, c.lpu, st);
+        const ModelReader priv(ws, c.lpu, st);
         if (priv.count(prm::ISOIL) >= 1) return st == 0 ? 0 : -1;
     }
     dense_targets(iw, column);
@@ -278,7 +278,7 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
     // The sections and materials its elements use, as every reader checks
     // them: named by their ids, the file and the lines of their cards (the
     // copy keeps the private model's rows, which the origins follow).
-    const Model main(iw, c.lpu, st);
+    const ModelReader main(iw, c.lpu, st);
     const PropertyTables tables = property_tables(main);
     if (st != 0) return -1;
     const PropertyPlace place = [&c](PropertyKind kind, std::int64_t index, std::int64_t /*id*/) {
@@ -290,7 +290,7 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
 
 }  // namespace
 
-int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, RealView wsr, std::int64_t nw,
+int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, ConstRealView wsr, std::int64_t nw,
                       IntArray iw, ConstRealView /*rw*/, int mode) {
     int result = -1;
     switch (mode) {

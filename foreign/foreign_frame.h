@@ -72,7 +72,8 @@ struct FrameContext {
 // work space (IWX, RWX) whose memory system and MSTRU the frame has opened,
 // and puts into ORIGINS where each geometry and material came from (for the
 // copy mode's check).
-using ReadPasses = void (*)(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins);
+using ReadPasses = void (*)(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr,
+                            PropertyOrigins* origins);
 
 struct ReaderFrame {
     ForeignFormat format;
@@ -86,7 +87,7 @@ struct ReaderFrame {
 // reader's run (filled by mode 2, read by modes 4 and 5). WS/WSR is the
 // private work space (NW words), IW/RW the main work array. Returns 0 on
 // success, -1 on failure.
-int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, RealView wsr, std::int64_t nw,
+int run_foreign_frame(const ReaderFrame& f, FrameContext& run, IntArray ws, ConstRealView wsr, std::int64_t nw,
                       IntArray iw, ConstRealView rw, int mode);
 
 // The place of a property of file PATH for a refusal after reading:

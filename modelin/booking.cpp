@@ -13,6 +13,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "modelin/sizing_support.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {
@@ -321,6 +322,28 @@ void SESMAN(IntArray iw, ConstRealView /*rw*/, ConstIntArray mstru, int lpu, int
         return;
     }
     DMSFLG(iw, 1);
+}
+
+std::int64_t book_node_elements(const Model& m, std::int64_t nel, std::int64_t nnp, int count_lpu, int fill_lpu) {
+    const IntArray mnelnp = m.book(arr::MNELNP, nnp, "STRU");
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok()) return 0;
+    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, count_lpu);
+    if (mxelnp == 0 && nel > 0) {
+        --m.status();
+        return 0;
+    }
+    m.put(prm::MXELNP, mxelnp);
+    const IntArray melnp = m.book(arr::MELNP, nnp * mxelnp, "STRU");
+    const NodeElementLists lists{mxelnp, m.writable(arr::MNELNP), melnp};
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray mnpex = m.array(arr::MNPEX);
+    const ConstIntArray mnpc_now = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc_now = m.array(arr::MPMNPC);
+    if (!m.ok()) return mxelnp;
+    MKELNP(mnpc_now, mpmnpc_now, nel, nnp, lists, melex, mnpex, fill_lpu, m.status());
+    return mxelnp;
 }
 
 }  // namespace korvane

@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+class Model;
+
 // The row counts that the booking derives from the counts in MSTRU.
 struct ModelRoom {
     std::int64_t nnp = 0;  // node rows (NNP_B)
@@ -39,5 +41,15 @@ ModelRoom model_room(ConstIntArray mstru, int lpu, int& ierr);
 // it directly).
 // SESMAN: SESAM manager: the booking of the model arrays.
 void SESMAN(IntArray iw, ConstRealView rw, ConstIntArray mstru, int lpu, int& ierr);
+
+// The elements of every node, for a reader that has put the element node
+// lists MNPC/MPMNPC of NEL elements over NNP nodes into the model: counts
+// the elements at each node (GTMXNP, its messages as COUNT_LPU says), books
+// MNELNP (NNP words) and MELNP (MXELNP slots a node, MXELNP the most
+// elements at one node) in "STRU", puts MXELNP and fills both (MKELNP, its
+// messages as FILL_LPU says). A node outside 1..NNP (or, COUNT_LPU > 0, a
+// node without elements) ends it after the count's lines, MELNP not booked.
+// Failures step the status of M. Returns MXELNP (0 after such an end).
+std::int64_t book_node_elements(const Model& m, std::int64_t nel, std::int64_t nnp, int count_lpu, int fill_lpu);
 
 }  // namespace korvane

@@ -42,17 +42,17 @@ std::int64_t element_of_entry(ConstIntArray mpmnpc, std::int64_t nel, std::int64
 
 }  // namespace
 
-void ELMREF(const ElementArrays& elements, const ReferencedIds& ids, std::int64_t nwmnpc,
+void ELMREF(const ElementReferences& refs, const ReferencedIds& ids, std::int64_t nwmnpc,
             std::int64_t nel, int lpu, int& ierr, std::int64_t* refused) {
     const ConstIntArray mexmat = ids.mexmat;
     const ConstIntArray mexgeo = ids.mexgeo;
     const ConstIntArray mexecc = ids.mexecc;
     const std::int64_t nma = ids.nma, nge = ids.nge, necc = ids.necc;
-    const IntArray melmat = elements.melmat;
-    const IntArray melgeo = elements.melgeo;
-    const IntArray melecc = elements.melecc;
-    const ConstIntArray melex = elements.melex;
-    const ConstIntArray mpmnpc = elements.mpmnpc;
+    const IntArray melmat = refs.melmat;
+    const IntArray melgeo = refs.melgeo;
+    const IntArray melecc = refs.melecc;
+    const ConstIntArray melex = refs.melex;
+    const ConstIntArray mpmnpc = refs.mpmnpc;
     ierr = 0;
     Word work = 0;
     std::int64_t ipos = 0;

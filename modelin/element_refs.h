@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
-#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -16,9 +15,17 @@ struct ReferencedIds {
     ConstIntArray mexmat{}, mexgeo{}, mexecc{};  // their external ids, one word each
 };
 
+// The element arrays whose references ELMREF turns into internal numbers
+// (MELMAT, MELGEO, MELECC) and those it reads to name a failing element
+// (MELEX, MPMNPC).
+struct ElementReferences {
+    IntArray melmat{}, melgeo{}, melecc{};
+    ConstIntArray melex{}, mpmnpc{};
+};
+
 // MELMAT(1..NEL) through MEXMAT(1..NMA), then MELGEO(1..NEL) through
 // MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC) (the ids
-// and counts of IDS), all of ELEMENTS; entries of 0 or less stay. MPMNPC (the pointers of the element
+// and counts of IDS), all of REFS; entries of 0 or less stay. MPMNPC (the pointers of the element
 // node lists, NEL + 1 words) names the element that holds a failing
 // eccentricity entry, MELEX its id. IERR is output only: 0 after success,
 // the negative status of the failing conversion otherwise, after EXTINT's
@@ -26,7 +33,7 @@ struct ReferencedIds {
 // reference was not found (its internal number, 0 when none is known), so
 // that the reader can name the record that gave it.
 // ELMREF: element references to internal numbers.
-void ELMREF(const ElementArrays& elements, const ReferencedIds& ids, std::int64_t nwmnpc,
+void ELMREF(const ElementReferences& refs, const ReferencedIds& ids, std::int64_t nwmnpc,
             std::int64_t nel, int lpu, int& ierr, std::int64_t* refused = nullptr);
 
 // MELLOC of every element: a positive entry is a node transformation for

@@ -55,11 +55,8 @@ void convert_read_hinges(IntArray iw, ConstRealView /*rw*/, RealView recs, Const
     std::vector<Word> mat(melmat.begin(), melmat.end()), geo(melgeo.begin(), melgeo.end()),
         ecc(melecc.begin(), melecc.end());
     if (internal == 0) {
-        ElementArrays copies = element_arrays(m);
+        const ElementReferences copies{mat, geo, ecc, m.array(arr::MELEX), a.mpmnpc};
         if (!m.ok()) return failed();
-        copies.melmat = mat;
-        copies.melgeo = geo;
-        copies.melecc = ecc;
         int s = 0;
         ELMREF(copies, {nma, nge, necc, a.mexmat, a.mexgeo, mexecc}, words, nel, lpu, s);
         if (s != 0) return failed();

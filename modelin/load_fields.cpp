@@ -27,6 +27,7 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kName = "LOAFIELD";
+constexpr std::string_view kRoutine = "Pro_LoaField ";
 constexpr std::int64_t kBeamPoints = 20;
 
 // ---- the field elements of one case and the test of a point on them ----
@@ -445,6 +446,153 @@ bool apply_field_definition(std::int64_t c, const std::vector<double>& def, Cons
     return targets_failed("   Illegal List Type                     : ", list);
 }
 
+// The failure lines of LOAFIELD: the routine's line, the heading (quoted
+// or starred) and the detail with its value; IERR := -1.
+void field_failure(bool quoted, std::string_view detail, std::int64_t value, int lpu, int& ierr) {
+    fail(lpu, kRoutine, ierr);
+    if (quoted) header(lpu);
+    else star(lpu);
+    refusal_detail(lpu, detail, value);
+    ierr = -1;
+}
+
+// The arrays of A hold the NLDCS cases of NELLOA element rows and the NMA
+// materials (a shorter one is a fault of the caller).
+void require_field_arrays(const LoadArrays& a, std::int64_t nldcs, std::int64_t nelloa, std::int64_t nma) {
+    require_elements(kRoutine, nldcs, ssize_of(a.mexloa));
+    for (ConstIntArray v : {a.melex, a.meltyp, a.melmat}) require_elements(kRoutine, nelloa, ssize_of(v));
+    require_elements(kRoutine, nelloa + 1, ssize_of(a.mpmnpc));
+    require_elements(kRoutine, nma, ssize_of(a.mexmat));
+    const std::int64_t words = count_product(kRoutine, 6 * nelloa, nldcs);
+    require_elements(kRoutine, words, a.disloa.size());
+    require_elements(kRoutine, words, a.surloa.size());
+    require_elements(kRoutine, count_product(kRoutine, nelloa, nldcs), ssize_of(a.mlotyp));
+}
+
+// One reading of the LOAFIELD records, in four passes over them: the field
+// cases defined (kind 1, each in a free load-case column), the beam factors
+// (kind 4), the elements selected (kind 5) and the fields applied or
+// removed (kinds 2 and 3).
+class FieldReading {
+public:
+    FieldReading(Fields& f, int lpu, int& ierr)
+        : f_(f), defs_(static_cast<std::size_t>(f.nldcs) + 1),
+          factors_(static_cast<std::size_t>(f.nldcs) + 1, 0.0), lpu_(lpu), ierr_(ierr) {
+        // 1. The cases in use: the columns up to the first without a case.
+        used_ = f.nldcs;
+        for (std::int64_t c = 1; c <= f.nldcs; ++c) {
+            if (iw_at(f.mexloa, c) == 0) {
+                used_ = c - 1;
+                break;
+            }
+            column_.emplace(iw_at(f.mexloa, c), c);
+        }
+    }
+
+    // Record R in pass PASS (1 to 4); false after the failure lines.
+    bool take(int pass, const StoredRecord& r) {
+        const std::int64_t kind = r.i64(2);
+        if (pass == 1 && r.n() < 3) return failed(false, "   Too few parameters given      : ", r.n());
+        if (pass == 1 && kind == 1) return define(r);
+        if (pass == 2 && kind == 4) return set_factor(r);
+        if (pass == 3 && kind == 5) return select(r);
+        if (pass == 4 && (kind == 2 || kind == 3)) return apply(r, static_cast<int>(kind));
+        return true;
+    }
+
+private:
+    bool failed(bool quoted, std::string_view detail, std::int64_t value) {
+        field_failure(quoted, detail, value, lpu_, ierr_);
+        return false;
+    }
+
+    // The column of an existing case; 0 after the failure lines.
+    std::int64_t existing(const StoredRecord& r) {
+        const std::int64_t id = r.i64(1);
+        if (id < 1) {
+            failed(true, "   Illegal Load Case ID                  : ", id);
+            return 0;
+        }
+        const auto it = id <= INT32_MAX ? column_.find(static_cast<Word>(id)) : column_.end();
+        if (it == column_.end()) {
+            failed(true, "   Nonexistent LoaField Case             : ", id);
+            return 0;
+        }
+        return it->second;
+    }
+
+    // A new field case in the next free column, with its definition.
+    bool define(const StoredRecord& r) {
+        if (r.n() < 4) return failed(false, "   Too few parameters given      : ", r.n());
+        const std::int64_t id = r.i64(1);
+        if (id < 1) return failed(true, "   Illegal Load Case ID                  : ", id);
+        if (id > INT32_MAX || column_.count(static_cast<Word>(id)) != 0)
+            return failed(true, "   LoaField already defined for loadcase : ", id);
+        if (used_ >= f_.nldcs) return failed(true, "   No free load case column, room for    : ", f_.nldcs);
+        if (stored_ + r.n() - 2 > kFieldValues)
+            return failed(true, "   Too many field values, room for       : ", kFieldValues);
+        ++used_;
+        iw_at(f_.mexloa, used_) = static_cast<Word>(id);
+        column_.emplace(static_cast<Word>(id), used_);
+        auto& def = defs_[static_cast<std::size_t>(used_)];
+        for (std::int64_t k = 3; k <= r.n(); ++k) def.push_back(r.v(k));
+        stored_ += r.n() - 2;
+        return true;
+    }
+
+    // The factor of the beams of a case.
+    bool set_factor(const StoredRecord& r) {
+        const std::int64_t c = existing(r);
+        if (c == 0) return false;
+        factors_[static_cast<std::size_t>(c)] = r.v(3);
+        return true;
+    }
+
+    // The elements the fields act on: the first selection clears every
+    // flag, each selection by ids (value 3 is 1) flags its elements.
+    bool select(const StoredRecord& r) {
+        if (existing(r) == 0) return false;
+        if (!selected_) std::fill(f_.flags.begin(), f_.flags.end(), 0);
+        selected_ = true;
+        if (r.i64(3) != 1) return true;
+        std::vector<Word> list;
+        std::vector<double> ids;
+        for (std::int64_t k = 4; k <= r.n(); ++k) ids.push_back(r.v(k));
+        if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f_, list, lpu_, ierr_)) {
+            fail_set(lpu_, kRoutine, ierr_);
+            return false;
+        }
+        for (const Word e : list) f_.flags[static_cast<std::size_t>(e)] = 1;
+        return true;
+    }
+
+    // The field of a case applied (KIND 2) or removed (KIND 3).
+    bool apply(const StoredRecord& r, int kind) {
+        if (r.n() < 4) return failed(false, "   Too few parameters given      : ", r.n());
+        const std::int64_t c = existing(r);
+        if (c == 0) return false;
+        std::vector<double> rest;
+        for (std::int64_t k = 3; k <= r.n(); ++k) rest.push_back(r.v(k));
+        if (!apply_field_definition(c, defs_[static_cast<std::size_t>(c)], RealView{std::span<double>(rest)},
+                                    std::ssize(rest), kind, f_, factors_[static_cast<std::size_t>(c)], lpu_,
+                                    ierr_)) {
+            fail_set(lpu_, kRoutine, ierr_);
+            return false;
+        }
+        return true;
+    }
+
+    Fields& f_;
+    std::int64_t used_ = 0;                         // the columns holding a case
+    std::unordered_map<Word, std::int64_t> column_;  // the column of each case id
+    std::vector<std::vector<double>> defs_;         // the definition of each field case, by column
+    std::vector<double> factors_;                   // the beam factor of each case, by column
+    std::int64_t stored_ = 0;                       // the definition values kept
+    bool selected_ = false;                         // a selection has cleared the flags
+    int lpu_;
+    int& ierr_;
+};
+
 }  // namespace
 
 bool BARYIN(double x2, double x3, double y3, double x, double y, double lambda[3]) {
@@ -487,154 +635,28 @@ void Int2EndVal(ConstRealView p, std::int64_t n, ConstRealView vals, RealView eq
 
 void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
                   int lpu, int& ierr) {
-    std::int64_t nldcs = a.nldcs, nelloa = a.element_rows, nma = a.nma;
-    const IntArray mexloa = a.mexloa;
-    const IntArray mlotyp = a.mlotyp;
-    const RealView disloa = a.disloa;
-    const RealView surloa = a.surloa;
-    const ConstRealView tcoord = a.tcoord;
-    const ConstIntArray mnpc = a.mnpc;
-    const ConstIntArray mpmnpc = a.mpmnpc;
-    const ConstIntArray melmat = a.melmat;
-    const ConstIntArray mexmat = a.mexmat;
-    const ConstIntArray melex = a.melex;
-    const ConstIntArray meltyp = a.meltyp;
-    constexpr std::string_view kRoutine = "Pro_LoaField ";
     if (count_records(RecordId(kName), mfirst, mlast, recs) == 0) return;
-    nldcs = std::max<std::int64_t>(nldcs, 0);
-    nelloa = std::max<std::int64_t>(nelloa, 0);
-    nma = std::max<std::int64_t>(nma, 0);
-
-    const auto failed = [&](bool quoted, std::string_view detail, std::int64_t value) {
-        fail(lpu, kRoutine, ierr);
-        if (quoted) header(lpu);
-        else star(lpu);
-        refusal_detail(lpu, detail, value);
-        ierr = -1;
-    };
+    const std::int64_t nldcs = std::max<std::int64_t>(a.nldcs, 0);
+    const std::int64_t nelloa = std::max<std::int64_t>(a.element_rows, 0);
+    const std::int64_t nma = std::max<std::int64_t>(a.nma, 0);
     // 2. The load cases the working tables can hold.
     if (nldcs > kFieldCases) {
-        failed(false, "   Too many load cases           : ", nldcs);
+        field_failure(false, "   Too many load cases           : ", nldcs, lpu, ierr);
         refusal_detail(lpu, "   Max available                 : ", kFieldCases);
         return;
     }
-    require_elements(kRoutine, nldcs, ssize_of(mexloa));
-    for (ConstIntArray a : {melex, meltyp, melmat}) require_elements(kRoutine, nelloa, ssize_of(a));
-    require_elements(kRoutine, nelloa + 1, ssize_of(mpmnpc));
-    require_elements(kRoutine, nma, ssize_of(mexmat));
-    const std::int64_t words = count_product(kRoutine, 6 * nelloa, nldcs);
-    require_elements(kRoutine, words, disloa.size());
-    require_elements(kRoutine, words, surloa.size());
-    require_elements(kRoutine, count_product(kRoutine, nelloa, nldcs), ssize_of(mlotyp));
+    require_field_arrays(a, nldcs, nelloa, nma);
 
-    // 1. The cases in use.
-    std::int64_t used = nldcs;
-    std::unordered_map<Word, std::int64_t> column;
-    for (std::int64_t c = 1; c <= nldcs; ++c) {
-        if (iw_at(mexloa, c) == 0) {
-            used = c - 1;
-            break;
-        }
-        column.emplace(iw_at(mexloa, c), c);
-    }
-    Fields f{nldcs, nelloa, nma, mexloa, mlotyp, disloa, surloa, mnpc, mpmnpc, tcoord,
-             melmat, mexmat, melex, meltyp, std::vector<Word>(static_cast<std::size_t>(nelloa) + 1, 1)};
-    std::vector<std::vector<double>> defs(static_cast<std::size_t>(nldcs) + 1);
-    std::vector<double> factors(static_cast<std::size_t>(nldcs) + 1, 0.0);
-    std::int64_t stored = 0;
-
-    // The column of an existing case; 0 after the failure lines.
-    const auto existing = [&](const StoredRecord& r) -> std::int64_t {
-        const std::int64_t id = r.i64(1);
-        if (id < 1) {
-            failed(true, "   Illegal Load Case ID                  : ", id);
-            return 0;
-        }
-        const auto it = id <= INT32_MAX ? column.find(static_cast<Word>(id)) : column.end();
-        if (it == column.end()) {
-            failed(true, "   Nonexistent LoaField Case             : ", id);
-            return 0;
-        }
-        return it->second;
-    };
+    Fields f{nldcs, nelloa, nma, a.mexloa, a.mlotyp, a.disloa, a.surloa, a.mnpc, a.mpmnpc, a.tcoord,
+             a.melmat, a.mexmat, a.melex, a.meltyp, std::vector<Word>(static_cast<std::size_t>(nelloa) + 1, 1)};
+    FieldReading reading(f, lpu, ierr);
 
     // 3. Definitions; 4. beam factors; 5. selections; 6. applications.
-    bool ok = true, selected = false;
+    bool ok = true;
     const RecordStoreView rs{recs, mfirst, mlast, a.lines};
-    for (int pass = 1; pass <= 4 && ok; ++pass) {
-        walk_refusing(RecordId(kName), rs, lpu, ierr, [&](const StoredRecord& r) {
-            const std::int64_t kind = r.i64(2);
-            if (pass == 1 && r.n() < 3) {
-                failed(false, "   Too few parameters given      : ", r.n());
-                return ok = false;
-            }
-            if (pass == 1 && kind == 1) {
-                if (r.n() < 4) {
-                    failed(false, "   Too few parameters given      : ", r.n());
-                    return ok = false;
-                }
-                const std::int64_t id = r.i64(1);
-                if (id < 1) {
-                    failed(true, "   Illegal Load Case ID                  : ", id);
-                    return ok = false;
-                }
-                if (id > INT32_MAX || column.count(static_cast<Word>(id)) != 0) {
-                    failed(true, "   LoaField already defined for loadcase : ", id);
-                    return ok = false;
-                }
-                if (used >= nldcs) {
-                    failed(true, "   No free load case column, room for    : ", nldcs);
-                    return ok = false;
-                }
-                if (stored + r.n() - 2 > kFieldValues) {
-                    failed(true, "   Too many field values, room for       : ", kFieldValues);
-                    return ok = false;
-                }
-                ++used;
-                iw_at(mexloa, used) = static_cast<Word>(id);
-                column.emplace(static_cast<Word>(id), used);
-                auto& def = defs[static_cast<std::size_t>(used)];
-                for (std::int64_t k = 3; k <= r.n(); ++k) def.push_back(r.v(k));
-                stored += r.n() - 2;
-            } else if (pass == 2 && kind == 4) {
-                const std::int64_t c = existing(r);
-                if (c == 0) return ok = false;
-                factors[static_cast<std::size_t>(c)] = r.v(3);
-            } else if (pass == 3 && kind == 5) {
-                if (existing(r) == 0) return ok = false;
-                if (!selected) std::fill(f.flags.begin(), f.flags.end(), 0);
-                selected = true;
-                if (r.i64(3) == 1) {
-                    std::vector<Word> list;
-                    std::vector<double> ids;
-                    for (std::int64_t k = 4; k <= r.n(); ++k) ids.push_back(r.v(k));
-                    if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f, list,
-                                      lpu, ierr)) {
-                        fail_set(lpu, kRoutine, ierr);
-                        return ok = false;
-                    }
-                    for (const Word e : list) f.flags[static_cast<std::size_t>(e)] = 1;
-                }
-            } else if (pass == 4 && (kind == 2 || kind == 3)) {
-                if (r.n() < 4) {
-                    failed(false, "   Too few parameters given      : ", r.n());
-                    return ok = false;
-                }
-                const std::int64_t c = existing(r);
-                if (c == 0) return ok = false;
-                std::vector<double> rest;
-                for (std::int64_t k = 3; k <= r.n(); ++k) rest.push_back(r.v(k));
-                if (!apply_field_definition(c, defs[static_cast<std::size_t>(c)],
-                                            RealView{std::span<double>(rest)}, std::ssize(rest),
-                                            static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],
-                                            lpu, ierr)) {
-                    fail_set(lpu, kRoutine, ierr);
-                    return ok = false;
-                }
-            }
-            return true;
-        });
-    }
+    for (int pass = 1; pass <= 4 && ok; ++pass)
+        walk_refusing(RecordId(kName), rs, lpu, ierr,
+                      [&](const StoredRecord& r) { return ok = reading.take(pass, r); });
 }
 
 }  // namespace korvane

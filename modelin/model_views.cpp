@@ -4,7 +4,20 @@
 
 namespace korvane {
 
-ElementArrays element_arrays(const Model& m) {
+ConstElementArrays element_arrays(const ModelReader& m) {
+    ConstElementArrays e;
+    e.meltyp = m.array(arr::MELTYP);
+    e.melmat = m.array(arr::MELMAT);
+    e.melgeo = m.array(arr::MELGEO);
+    e.melloc = m.array(arr::MELLOC);
+    e.melex = m.array(arr::MELEX);
+    e.mnpc = m.array(arr::MNPC);
+    e.mpmnpc = m.array(arr::MPMNPC);
+    e.melecc = m.array(arr::MELECC);
+    return e;
+}
+
+ElementArrays writable_element_arrays(const Model& m) {
     ElementArrays e;
     e.meltyp = m.writable(arr::MELTYP);
     e.melmat = m.writable(arr::MELMAT);

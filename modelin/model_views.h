@@ -10,17 +10,32 @@
 namespace korvane {
 
 class Model;
+class ModelReader;
 class RecordLines;
 
 // The element arrays: per element its type (MELTYP), material (MELMAT),
 // geometry (MELGEO), local axes (MELLOC) and external id (MELEX), and its
 // node list: MPMNPC(e) .. MPMNPC(e+1)-1 are its entries of MNPC (the nodes)
-// and of MELECC (the eccentricity at each node).
+// and of MELECC (the eccentricity at each node). ConstElementArrays is the
+// bundle to read; ElementArrays, to change (a reader filling the element
+// arrays, a removal compacting them), hands itself to a routine that
+// reads as a ConstElementArrays.
+struct ConstElementArrays {
+    ConstIntArray meltyp{}, melmat{}, melgeo{}, melloc{}, melex{};
+    ConstIntArray mnpc{}, mpmnpc{}, melecc{};
+    std::int64_t nel = 0;  // the elements (the routines taking the view say when they read it)
+    ConstRealView ecc{};   // the eccentricity rows (ECC) that MELECC numbers, when a routine reads them
+};
+
 struct ElementArrays {
     IntArray meltyp{}, melmat{}, melgeo{}, melloc{}, melex{};
     IntArray mnpc{}, mpmnpc{}, melecc{};
     std::int64_t nel = 0;  // the elements (the routines taking the view say when they read it)
     RealView ecc{};        // the eccentricity rows (ECC) that MELECC numbers, when a routine reads them
+
+    operator ConstElementArrays() const {
+        return {meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc, nel, ecc};
+    }
 };
 
 // The elements of every node: MNELNP(i) elements at node i, their numbers in
@@ -119,8 +134,12 @@ struct MassElements {
     ConstIntArray mnpc{}, mpmnpc{};              // node lists and their pointers (NEL + 1)
 };
 
-// The element arrays of the model (empty views after a failed look-up).
-ElementArrays element_arrays(const Model& m);
+// The element arrays of the model, to read (empty views after a failed
+// look-up).
+ConstElementArrays element_arrays(const ModelReader& m);
+// The element arrays of the model, to change: for the readers that fill
+// them (a search for writable_element_arrays lists them).
+ElementArrays writable_element_arrays(const Model& m);
 // The elements of every node, with MXELNP from the parameters.
 NodeElements node_elements(const Model& m);
 // The load arrays and the model arrays of LoadArrays; the counts and the

@@ -15,7 +15,7 @@
 
 namespace korvane {
 
-void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements,
+void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ConstElementArrays& elements,
             const GeometryArrays& geometries, int lpu, int& ierr) {
     const ConstIntArray melex = elements.melex;
     const ConstIntArray meltyp = elements.meltyp;

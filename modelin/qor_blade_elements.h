@@ -26,7 +26,7 @@ inline constexpr std::int64_t kBladeRowWords = 26;
 // MELEX, MELTYP and MELGEO are read, and of the geometries NGE, MXGEPR,
 // MGETYP and TCRGEO.
 // QORBLD: structure-file (QOR) blade elements.
-void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements,
+void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ConstElementArrays& elements,
             const GeometryArrays& geometries, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -186,7 +186,7 @@ bool QorRead::read_elements() {
     // 6. Elements.
     nel = m.count(prm::NEL);
     {
-        const ElementArrays elements = element_arrays(m);
+        const ElementArrays elements = writable_element_arrays(m);
         const ConstIntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         std::int64_t used = 0;
@@ -322,19 +322,21 @@ bool QorRead::read_references() {
 
     // 18. Element references to internal numbers.
     {
-        const ElementArrays elements = element_arrays(m);
+        const ElementReferences refs{m.writable(arr::MELMAT), m.writable(arr::MELGEO), m.writable(arr::MELECC),
+                                     m.array(arr::MELEX), m.array(arr::MPMNPC)};
         const ConstIntArray mexmat = m.array(arr::MEXMAT);
         const ConstIntArray mexgeo = m.array(arr::MEXGEO);
         const ConstIntArray mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
-        const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
+        const std::int64_t words = nel > 0 ? iw_at(refs.mpmnpc, nel + 1) - 1 : 0;
         std::int64_t refused = 0;
-        ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st, &refused);
+        ELMREF(refs, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st, &refused);
         if (st != 0) {
             name_element_record(refused);
             return false;
         }
         // The blade data of the beams on wing profiles, into their rows.
+        const ConstElementArrays elements = element_arrays(m);
         const IntArray mgetyp = m.writable(arr::MGETYP);
         const RealView tcrgeo = m.writable(arr::TCRGEO);
         if (!m.ok()) return false;

@@ -1,5 +1,6 @@
 #include "modelin/refusal_lines.h"
 
+#include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -50,6 +51,14 @@ void refusal_blank(int lpu) { refusal_text(lpu, ""); }
 
 void refusal_lines(int lpu, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) refusal_text(lpu, line);
+}
+
+void refuse_element_type(int lpu, std::string_view routine, std::int64_t internal, std::int64_t type) {
+    const std::string head = " * ERROR   in routine " + std::string(routine) + " - Incorrect el. type no.";
+    const fmt::Field lines[] = {fmt::Slash(), fmt::Slash(), fmt::Lit(head), fmt::Slash(),
+                                fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
+                                fmt::Lit("   Element type no.        : "), fmt::I(8)};
+    refusal_lines(lpu, fmt::Record(lines).item(internal).item(type).lines());
 }
 
 }  // namespace korvane

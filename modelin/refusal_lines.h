@@ -38,4 +38,9 @@ void refusal_blank(int lpu);
 // LINES as they stand (a laid-out record's lines) on both.
 void refusal_lines(int lpu, const std::vector<std::string>& lines);
 
+// The lines of an element record of a type the reader does not take, on
+// both: ROUTINE names the reading routine, INTERNAL the element's internal
+// number.
+void refuse_element_type(int lpu, std::string_view routine, std::int64_t internal, std::int64_t type);
+
 }  // namespace korvane

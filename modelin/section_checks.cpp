@@ -150,7 +150,7 @@ void GeoCheck(ConstRealView row, int itype, std::string& msg, int isw, int lpu, 
 
 void CHKGEOID(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr, const PropertyPlace* place) {
     int status = 0;
-    const Model m(iw, lpu, status);
+    const ModelReader m(iw, lpu, status);
     const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const ConstIntArray mgetyp = m.array(arr::MGETYP);
     const ConstRealView tcrgeo = m.array(arr::TCRGEO);

@@ -169,7 +169,7 @@ bool SesamBuild::elements() {
     // 6. Elements and their material, geometry and eccentricity numbers.
     nlist.assign(static_cast<std::size_t>(nel), 0);
     {
-        const ElementArrays elements = element_arrays(m);
+        const ElementArrays elements = writable_element_arrays(m);
         const IntArray nboun = m.writable(arr::NBOUN);
         if (failed()) return false;
         PROELM(nel, rs(), elements, nboun, nnp, nlist, lpu, status);
@@ -181,7 +181,8 @@ bool SesamBuild::elements() {
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         std::int64_t refused = 0;
-        ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status, &refused);
+        ELMREF({elements.melmat, elements.melgeo, elements.melecc, elements.melex, elements.mpmnpc},
+               {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status, &refused);
         if (failed()) {
             name_references(refused);
             return false;

@@ -271,12 +271,7 @@ bool ElementRecords::element(const StoredRecord& r, std::int64_t kel) {
     const std::int64_t itype = r.i64(3);
     const std::int64_t count = sesam_element_nodes(itype, r.n());
     if (count == 0) {
-        static constexpr fmt::Field kLines[] = {
-            fmt::Slash(), fmt::Slash(),
-            fmt::Lit(" * ERROR   in routine PROELM - Incorrect el. type no."), fmt::Slash(),
-            fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
-            fmt::Lit("   Element type no.        : "), fmt::I(8)};
-        refusal_lines(lpu, fmt::Record(kLines).item(kel).item(itype).lines());
+        refuse_element_type(lpu, "PROELM", kel, itype);
         --ierr;
         return false;
     }

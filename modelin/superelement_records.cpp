@@ -526,12 +526,7 @@ bool ElementPass::elements() {
         const std::int64_t type = r.i64(3);
         const std::int64_t k = sesam_nodes_of(type);
         if (k == 0) {
-            static constexpr fmt::Field kLines[] = {
-                fmt::Slash(), fmt::Slash(),
-                fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect el. type no."), fmt::Slash(),
-                fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
-                fmt::Lit("   Element type no.        : "), fmt::I(8)};
-            refusal_lines(lpu, fmt::Record(kLines).item(i).item(type).lines());
+            refuse_element_type(lpu, "SUBEL1", i, type);
             return fail();
         }
         const std::int64_t listed = type == elt::kThreeNodeBeam ? 3 : k;

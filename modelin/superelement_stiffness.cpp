@@ -104,7 +104,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         fail_old_spaced(lpu, "SUBSTF", ierr);
         ierr = -1;
     };
-    const Model m(iw, lpu, status);
+    const ModelReader m(iw, lpu, status);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const std::int64_t nma = m.count(prm::NMA);

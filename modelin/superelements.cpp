@@ -398,7 +398,7 @@ bool SuperMerge::SUBNOD() {
 
 // Elements and MSUBEL; their count must be NEL.
 bool SuperMerge::SUBELM() {
-    const ElementArrays elements = element_arrays(m);
+    const ElementArrays elements = writable_element_arrays(m);
     const IntArray melex = elements.melex;
     const IntArray meltyp = elements.meltyp;
     const IntArray melmat = elements.melmat;
@@ -451,13 +451,14 @@ bool SuperMerge::SUBELM() {
 
 // Element references to internal numbers.
 bool SuperMerge::element_refs() {
-    const ElementArrays elements = element_arrays(m);
+    const ElementReferences refs{m.writable(arr::MELMAT), m.writable(arr::MELGEO), m.writable(arr::MELECC),
+                                 m.array(arr::MELEX), m.array(arr::MPMNPC)};
     const ConstIntArray mexmat = m.array(arr::MEXMAT);
     const ConstIntArray mexgeo = m.array(arr::MEXGEO);
     const ConstIntArray mexecc = m.array(arr::MEXECC);
     if (failed()) return false;
-    const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
-    ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
+    const std::int64_t nwords = iw_at(refs.mpmnpc, nel + 1) - 1;
+    ELMREF(refs, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
     return !failed();
 }
 

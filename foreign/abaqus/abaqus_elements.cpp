@@ -25,6 +25,7 @@
 #include "foreign/abaqus/abaqus_scan.h"
 #include "foreign/abaqus/abaqus_support.h"
 #include "foreign/foreign_frame.h"
+#include "modelin/booking.h"
 #include "modelin/read_checks.h"
 #include "workers/element_lists.h"
 
@@ -837,7 +838,7 @@ void A_ELEST(AbaqusScan& scan, IntArray iwx, ConstRealView /*rwx*/, aba::FileFac
              int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
-    const Model m(iwx, lpu, st);
+    const ModelReader m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
     const aba::NameIndex sections(m.array(aba::ICHSET));
@@ -956,13 +957,7 @@ void A_RMNODE(IntArray iwx, ConstRealView /*rwx*/, int lto, int lpu, int& ierr) 
     std::copy(idle.begin(), idle.end(), idle_labels.begin());
 
     // The elements of every node.
-    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnew, count, 0);
-    m.put(prm::MXELNP, mxelnp);
-    const IntArray mnelnp = m.book(arr::MNELNP, nnew, "STRU");
-    const IntArray melnp = m.book(arr::MELNP, nnew * mxelnp, "STRU");
-    if (st != 0) return failed();
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
-           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
+    book_node_elements(m, nel, nnew, -std::abs(lpu), lpu);
     if (st != 0) return failed();
     held.release();
     if (st != 0) return failed();

@@ -526,7 +526,7 @@ bool tell_steps(const LoadPass& p, int& st) {
 
 // What the loads refer to: the nodes, elements, middle nodes and node sets.
 bool look_up_targets(LoadPass& p, int& st) {
-    const Model& m = p.m;
+    const ModelReader& m = p.m;
     p.nnset = m.count(prm::nNSet);
     p.mnpex = m.array(arr::MNPEX, p.nnp);
     p.melex = m.array(arr::MELEX, p.nel);

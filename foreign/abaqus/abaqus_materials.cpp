@@ -282,7 +282,7 @@ void warn_massless_beams(const aba::FileFacts& facts, const std::vector<std::vec
 
 void warn_material_values(IntArray iwx, const aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
     int st = 0;
-    const Model m(iwx, lpu, st);
+    const ModelReader m(iwx, lpu, st);
     const std::int64_t nma = m.count(prm::NMA);
     const std::int64_t nel = m.count(prm::NEL);
     const ConstRealView tmapa = m.array(arr::TMAPA, nma * kRow);

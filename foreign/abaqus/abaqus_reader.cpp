@@ -100,7 +100,7 @@ PropertyOrigins model_origins(const AbaqusScan& scan, const aba::FileFacts& fact
 
 }  // namespace
 
-void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
+void abaqus_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
     const int lru = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
@@ -153,7 +153,7 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr,
     if (ierr == 0 && origins != nullptr) *origins = model_origins(scan, facts, lru);
 }
 
-int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int ABQINP(AbaqusReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     return run_foreign_frame(kAbaqus, state.frame, iwx, rwx, nwx, iw, rw, mode);
 }

@@ -32,13 +32,14 @@ struct AbaqusReaderState {
 // work space IWX/RWX of NWX words, 4 put the model counts into the main
 // MSTRU, 5 copy the model into the main work array IW/RW. 0 on success, -1
 // after the failure banner.
-int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int ABQINP(AbaqusReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 // The read-mode passes of the ABAQUS reader (the frame has opened the
 // private work space). ORIGINS, when given, receives where each geometry
 // and material of the private model came from: the keyword line of its
 // section or material (and a section's first data line, its dimensions).
-void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins = nullptr);
+void abaqus_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr,
+                   PropertyOrigins* origins = nullptr);
 
 }  // namespace korvane

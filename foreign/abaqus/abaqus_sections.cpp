@@ -358,7 +358,7 @@ class SectionMaterials {
 public:
     // The NMA materials of the *MATERIAL blocks, with their rows TMAPA (158
     // reals a material).
-    SectionMaterials(std::int64_t nma, RealView tmapa) : nma_(nma), tmapa_(tmapa) {}
+    SectionMaterials(std::int64_t nma, ConstRealView tmapa) : nma_(nma), tmapa_(tmapa) {}
 
     // The material of the general section whose keyword line was found
     // last: its data lines LINES (lines NUMBERS of the file) and the

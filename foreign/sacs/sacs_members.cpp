@@ -23,6 +23,7 @@
 #include "foreign/sacs/sacs_cards.h"
 #include "foreign/sacs/sacs_member_pass.h"
 #include "foreign/sacs/sacs_support.h"
+#include "modelin/booking.h"
 #include "workers/element_lists.h"
 #include "workers/model_reshaping.h"
 
@@ -778,24 +779,11 @@ bool store_elements(MemberPass& p) {
 bool node_element_lists(MemberPass& p) {
     const Model& m = p.m;
     const std::int64_t nel = p.el.nel(), nnp = p.nodes.nnp;
-    const IntArray mnelnp = m.book(arr::MNELNP, nnp, "STRU");
-    if (p.st != 0) {
-        p.fail();
-        return false;
-    }
-    const ConstIntArray cmnpc(p.el.mnpc), cmpmnpc(p.el.mpmnpc);
     const int lpx = -std::max(p.lpu, 1);
-    const std::int64_t mxelnp = nel > 0 ? GTMXNP(cmnpc, cmpmnpc, nel, nnp, mnelnp, lpx) : 0;
-    if (mxelnp == 0) {
+    if (nel == 0 || book_node_elements(m, nel, nnp, lpx, lpx) == 0) {
         p.fail();
         return false;
     }
-    m.put(prm::MXELNP, mxelnp);
-    const IntArray melnp = m.book(arr::MELNP, mxelnp * nnp, "STRU");
-    const IntArray mnelnp2 = m.writable(arr::MNELNP);
-    const ConstIntArray melex = m.array(arr::MELEX);
-    const ConstIntArray mnpex = m.array(arr::MNPEX);
-    if (p.st == 0) MKELNP(cmnpc, cmpmnpc, nel, nnp, {mxelnp, mnelnp2, melnp}, melex, mnpex, lpx, p.st);
     m.put(prm::NEL, nel);
     m.put(prm::NNP, nnp);
     m.put(prm::NLC, static_cast<std::int64_t>(p.el.zloc.size()));

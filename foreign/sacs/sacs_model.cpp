@@ -1296,7 +1296,7 @@ void SAC_GRUP(sacs::ReaderData& d, IntArray iw, ConstRealView /*rw*/, SacsInput&
 
 void warn_unsound_materials(const sacs::ReaderData& d, IntArray iw, SacsInput& in, int lto, int lpu, int& ierr) {
     int st = 0;
-    const Model m(iw, lpu, st);
+    const ModelReader m(iw, lpu, st);
     const std::int64_t nma = m.count(prm::NMA), nel = m.count(prm::NEL), mxmapr = m.count(prm::MXMAPR);
     const ConstIntArray matyp = m.array(arr::MATYP, nma);
     const ConstIntArray mexmat = m.array(arr::MEXMAT, nma);

@@ -91,7 +91,7 @@ bool soil_apart_from_structure(SacsInput& in, int lpu) {
 }
 
 // The passes of one read over its tables DATA.
-void read_sacs(sacs::ReaderData& data, IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+void read_sacs(sacs::ReaderData& data, IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr) {
     const int lto = c.lto;
     const int lpu = c.lpu;
     data.listing_prefix = c.result_prefix;
@@ -121,7 +121,7 @@ void read_sacs(sacs::ReaderData& data, IntArray iwx, RealView rwx, const FrameCo
         if (ierr == 0) SAC_SOIL(iwx, in.unit(), lto, lpu, ierr, &lines);
         if (ierr != 0) return;
         int st = 0;
-        const Model m(iwx, lpu, st);
+        const ModelReader m(iwx, lpu, st);
         const std::int64_t isoil = m.count(prm::ISOIL);
         if (st != 0) {
             --ierr;
@@ -180,18 +180,18 @@ void read_sacs(sacs::ReaderData& data, IntArray iwx, RealView rwx, const FrameCo
 
 }  // namespace
 
-void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+void sacs_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr) {
     sacs_passes(iwx, rwx, c, ierr, nullptr);
 }
 
-void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
+void sacs_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
     // The tables of this read, handed from pass to pass.
     sacs::ReaderData data;
     read_sacs(data, iwx, rwx, c, ierr);
     if (origins != nullptr) *origins = data.origins;
 }
 
-int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int SACINP(SacsReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
                                        prm::LRUSAC, sacs_passes};

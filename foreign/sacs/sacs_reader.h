@@ -8,10 +8,10 @@ namespace korvane {
 
 // Read mode of the SACS reader: joints, sections, groups, members and
 // plates, joint weights and loads into the private work space.
-void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+void sacs_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr);
 // The same; ORIGINS, when given, receives where each geometry and material
 // of the private model came from (the read's table, ReaderData::origins).
-void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins);
+void sacs_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins);
 
 // The SACS reader's state for one run of the driver, handed to each of its
 // modes: what the read mode takes from the run (units, row widths, the
@@ -21,7 +21,7 @@ struct SacsReaderState {
 };
 
 // The SACS reader on the frame (MODE 2, 4 or 5).
-int SACINP(SacsReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int SACINP(SacsReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 }  // namespace korvane

@@ -87,7 +87,7 @@ bool is_wishbone(const MemberPass& p, std::int64_t e) {
 // room the conversions may take: two nodes, two elements and two materials
 // a released beam, one material a wishbone.
 bool grow(MemberPass& p, Growth& g) {
-    const Model& m = p.m;
+    const ModelReader& m = p.m;
     Elements& el = p.el;
     const std::int64_t nelcap = el.nel() + 2 * g.nrel, nnpcap = p.nodes.nnp + 2 * g.nrel;
     const std::int64_t nmacap = g.nma0 + g.nwish + 2 * g.nrel;

@@ -23,6 +23,7 @@
 #include "foreign/staad/staad_deck.h"
 #include "foreign/staad/staad_passes.h"
 #include "foreign/staad/staad_support.h"
+#include "modelin/booking.h"
 #include "records/free_format.h"
 #include "workers/element_lists.h"
 
@@ -512,7 +513,7 @@ void group_lines(GroupReading& r) {
 // floor and solid groups passed over told on LTO and LPU. ST below 0
 // after a failure.
 void read_groups(IntArray iwx, stad::Reading& rd, std::vector<std::string>& names, int lto, int lpu, int& st) {
-    const Model m(iwx, lpu, st);
+    const ModelReader m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const ConstIntArray melex = m.array(arr::MELEX, nel);
     const ConstIntArray meltyp = m.array(arr::MELTYP, nel);
@@ -644,7 +645,7 @@ void Stad_Elem(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, 
     std::int64_t nbeam = 0;
     int nlines = 0;
     {
-        const Model m(iwx, lpu, st);
+        const ModelReader m(iwx, lpu, st);
         nnp = m.count(prm::NNP);
         const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
         if (st != 0) {
@@ -738,26 +739,18 @@ void Stad_Elem(IntArray iwx, ConstRealView /*rwx*/, stad::Reading& rd, int lto, 
     iw_at(mpmnpc, nel + 1) = static_cast<Word>(at);
 
     // The elements of every joint.
-    std::vector<Word> count(static_cast<std::size_t>(nnp), 0);
-    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnp, count, -std::max(lpu, 1));
-    const IntArray mnelnp = m.book(arr::MNELNP, nnp, "STRU");
-    const IntArray melnp = m.book(arr::MELNP, nnp * mxelnp, "STRU");
-    m.clear(arr::MNELNP);
-    m.clear(arr::MELNP);
     m.put(prm::NEL, nel);
     m.put(prm::NBEAM, nbeam);
     m.put(prm::NWMNPC, nwmnpc);
     m.put(prm::NLC, nel);
     m.put(prm::NTRANS, 0);
-    m.put(prm::MXELNP, mxelnp);
     m.put(prm::NECC, 0);
     if (st != 0) {
         stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }
-    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
-           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
+    book_node_elements(m, nel, nnp, -std::max(lpu, 1), -std::max(lpu, 1));
     if (st != 0) {
         stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;

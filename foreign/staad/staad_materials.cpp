@@ -672,8 +672,8 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, stad::Re
 // and the print file: its id, the CONSTANTS lines its values come from,
 // and the elements that use it. The springs of partial and spring releases
 // need E and refuse such a member (staad_springs.cpp).
-void announce_unsound_materials(const Model& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd, int lto,
-                                int lpu) {
+void announce_unsound_materials(const ModelReader& m, const MaterialPass& p, std::int64_t nel, stad::Reading& rd,
+                                int lto, int lpu) {
     const std::int64_t nma = m.count(prm::NMA);
     const ConstIntArray melmat = m.array(arr::MELMAT, nel);
     const ConstIntArray melex = m.array(arr::MELEX, nel);
@@ -857,7 +857,7 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
 // the structure file writes none (a comment), nor their loads. Said once,
 // each member with its incidence line, on the terminal (the first twelve)
 // and the print file (all).
-void announce_zero_length(const Model& m, const std::vector<std::int64_t>& zero, stad::Reading& rd, int lto,
+void announce_zero_length(const ModelReader& m, const std::vector<std::int64_t>& zero, stad::Reading& rd, int lto,
                           int lpu) {
     const ConstIntArray melex = m.array(arr::MELEX, m.count(prm::NEL));
     if (!m.ok()) return;

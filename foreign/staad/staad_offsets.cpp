@@ -69,7 +69,7 @@ using EndOffsets = std::map<std::int64_t, Vec>;
 
 // Reads every MEMBER OFFSET line into OFFSETS, or refuses the file naming
 // the line. False after a refusal (ST decremented).
-bool read_offset_blocks(const Model& m, EndOffsets& offsets, stad::Reading& rd, int lto, int lpu, int& st) {
+bool read_offset_blocks(const ModelReader& m, EndOffsets& offsets, stad::Reading& rd, int lto, int lpu, int& st) {
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
     const ConstIntArray melex = m.array(arr::MELEX, nel);
     const ConstIntArray meltyp = m.array(arr::MELTYP, nel);

@@ -186,11 +186,11 @@ void read_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, stad::R
 
 }  // namespace
 
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr) {
     staad_passes(iwx, rwx, c, true, ierr);
 }
 
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins) {
     staad_passes(iwx, rwx, c, true, ierr, origins);
 }
 
@@ -213,7 +213,7 @@ void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, bool i
     if (origins != nullptr) *origins = rd.origins;
 }
 
-int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int STDINP(StaadReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode) {
     static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
                                         "S T A A D     C O N V E R T I O N ", prm::LRUSTD, staad_passes};

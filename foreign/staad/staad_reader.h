@@ -9,10 +9,10 @@
 
 namespace korvane {
 
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr);
 // The same on the frame: ORIGINS, when given, receives where each geometry
 // and material of the private model came from.
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins);
+void staad_passes(IntArray iwx, ConstRealView rwx, const FrameContext& c, int& ierr, PropertyOrigins* origins);
 // The same; INDEX_LINES false has the line reader read every line (no
 // lines are held in memory), for the tests that compare the two. ORIGINS,
 // when given, receives where each geometry and material of the private
@@ -28,7 +28,7 @@ struct StaadReaderState {
 };
 
 // The STAAD reader on the frame (MODE 2, 4 or 5).
-int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
+int STDINP(StaadReaderState& state, IntArray iwx, ConstRealView rwx, std::int64_t nwx, IntArray iw, ConstRealView rw,
            int mode);
 
 }  // namespace korvane

@@ -38,6 +38,7 @@
 #include "datastore/model_codes.h"
 #include "foreign/staad/staad_passes.h"
 #include "foreign/staad/staad_support.h"
+#include "modelin/booking.h"
 #include "properties/section_properties.h"
 #include "workers/element_lists.h"
 #include "workers/hinge_springs.h"
@@ -103,7 +104,7 @@ void make_room(const Model& m, const ModelCounts& n, std::int64_t nwmnpc, std::i
 // material id of the model keeps them apart from those, or, where that
 // leaves the largest id the written files hold, the largest id itself. A
 // model whose ids leave no room for the new ones: 0.
-std::int64_t id_offset(const Model& m, const ModelCounts& n, const Growth& g) {
+std::int64_t id_offset(const ModelReader& m, const ModelCounts& n, const Growth& g) {
     std::int64_t largest = 0;
     const auto scan = [&](IntArrayName a, std::int64_t count) {
         const ConstIntArray ids = m.array(a, count);
@@ -255,16 +256,8 @@ bool ground_spring(std::int64_t j, const stad::GroundSprings& g, bool swapped, s
 void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     m.release(arr::MNELNP);
     m.release(arr::MELNP);
-    const IntArray mnelnp = m.book(arr::MNELNP, n.nnp, "STRU");
     if (!m.ok()) return;
-    const ConstIntArray mnpc = m.array(arr::MNPC);
-    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, n.nel, n.nnp, mnelnp, -std::max(lpu, 1));
-    const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
-    m.put(prm::MXELNP, mxelnp);
-    if (!m.ok()) return;
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.writable(arr::MNELNP), melnp},
-           m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
+    book_node_elements(m, n.nel, n.nnp, -std::max(lpu, 1), -std::max(lpu, 1));
 }
 
 }  // namespace

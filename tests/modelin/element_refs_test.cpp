@@ -28,7 +28,7 @@ struct Refs {
     std::vector<Word> mexecc{30, 31};
 
     int elmref() {
-        ElementArrays e;
+        ElementReferences e;
         e.melmat = melmat;
         e.melgeo = melgeo;
         e.melecc = melecc;

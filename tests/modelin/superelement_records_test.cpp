@@ -220,6 +220,26 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
     EXPECT_EQ(std::vector<Word>(nboun.begin() + 72, nboun.begin() + 78), (std::vector<Word>{5, 5, 4, 5, 5, 5}));
 }
 
+// An element of a type the superelement reader does not take is refused
+// with its internal number within the superelement, the record named.
+TEST(SuperelementRecords, ElementOfAnUnknownTypeIsRefused) {
+    OneFile f(card("GELMNT1", {21, 1, 99, 0, 1, 2}), 2);
+    f.narrow({"GELMNT1", "GELREF1"});
+    std::vector<Word> meltyp(2, 0), melmat(2, 0), melgeo(2, 0), melloc(2, 0), melex(2, 0), melecc(4, 0),
+        mnpc(4, 0), mpmnpc(3, 0), nboun(6 * 2, 0);
+    mpmnpc[0] = 1;
+    ElementsRead read;
+    int ierr = 0;
+    const ElementArrays elements{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
+    read_superelement_elements(f.w, 2, elements, nboun, 2, 4, read, kPrint, ierr);
+    EXPECT_LT(ierr, 0);
+    const Lines lines = take_lines(kPrint);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5),
+              (Lines{"", "", " * ERROR   in routine SUBEL1 - Incorrect el. type no.",
+                     "   Element no. (internal)  :        1", "   Element type no.        :       99"}));
+}
+
 // The load arrays of a model of one element of TYPE on nodes 1 to 4, with
 // room for NLDCS load cases.
 struct OneElementLoads {
