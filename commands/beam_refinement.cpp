@@ -20,7 +20,7 @@ constexpr RecordId kMkmisc("MKMISC");
 
 }  // namespace
 
-void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ElementArrays& element_view,
+void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ConstElementArrays& element_view,
                 const NodeArrays& node_view, const GeometryArrays& geo_view, const RefineScratch& scratch, int lpu,
                 int& ierr) {
     const RealView recs = rs.recs;

@@ -43,7 +43,7 @@ struct RefineScratch {
 // and "   Too few parameters given      : " with the count; a failing id
 // list or division count (its lines first) or a file that cannot be opened:
 // the routine line. IERR = -1 then, and "refine.fem" is not written.
-void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ElementArrays& element_view,
+void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ConstElementArrays& element_view,
                 const NodeArrays& node_view, const GeometryArrays& geo_view, const RefineScratch& scratch, int lpu,
                 int& ierr);
 

@@ -60,7 +60,7 @@ void both(int lpu, const std::string& line) {
 
 }  // namespace
 
-void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
+void Pro_BladProp(const RecordStoreView& rs, const ConstElementArrays& element_view, const NodeArrays& node_view,
                   const BladeTables& t, std::int64_t& inphub, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;
@@ -173,7 +173,7 @@ void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, 
     }
 }
 
-void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, const BladeTables& t, int lpu,
+void Pro_BladGen(const RecordStoreView& rs, const ConstElementArrays& element_view, const BladeTables& t, int lpu,
                  int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;

@@ -32,13 +32,13 @@ struct BladeTables {
 // missing hub and every named property without data are reported, each
 // decrementing IERR. A bad record: "*** ERROR IN Pro_BladProp  ***", the
 // head of the record and its detail line; IERR = -1.
-void Pro_BladProp(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
+void Pro_BladProp(const RecordStoreView& rs, const ConstElementArrays& element_view, const NodeArrays& node_view,
                   const BladeTables& t, std::int64_t& inphub, int lpu, int& ierr);
 
 // BLADGEN (MXBLDGEN per blade) from the BLADEGEN records: the blade
 // element's internal number and the three generation values. A bad record:
 // "*** ERROR IN Pro_BladGen   ***", the head and the detail line; IERR = -1.
-void Pro_BladGen(const RecordStoreView& rs, const ElementArrays& element_view, const BladeTables& t, int lpu,
+void Pro_BladGen(const RecordStoreView& rs, const ConstElementArrays& element_view, const BladeTables& t, int lpu,
                  int& ierr);
 
 // The blade generator on the model of the work array; the grown counts

@@ -29,7 +29,7 @@ constexpr std::string_view kRecord = "ECC2ELM";
 
 }  // namespace
 
-void Pro_Ecc2Elm(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
+void Pro_Ecc2Elm(const RecordStoreView& rs, const ConstElementArrays& element_view, const NodeArrays& node_view,
                  std::int64_t iaddex, EccRecords& r, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;

@@ -27,7 +27,7 @@ struct EccRecords {
 // the settings then on the print unit. A bad record: the id converter's
 // lines when an id does not exist, then "*** ERROR IN Pro_Ecc2Elm   ***";
 // IERR = -1.
-void Pro_Ecc2Elm(const RecordStoreView& rs, const ElementArrays& element_view, const NodeArrays& node_view,
+void Pro_Ecc2Elm(const RecordStoreView& rs, const ConstElementArrays& element_view, const NodeArrays& node_view,
                  std::int64_t iaddex, EccRecords& r, int lpu, int& ierr);
 
 }  // namespace korvane

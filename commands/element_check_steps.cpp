@@ -32,16 +32,16 @@ void doubled_elements_reported(StepContext& c, int& st) {
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     Scratch scratch(m);
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray meltyp = m.writable(arr::MELTYP);
-    const IntArray melecc = m.writable(arr::MELECC);
-    const IntArray melmat = m.writable(arr::MELMAT);
-    const IntArray melgeo = m.writable(arr::MELGEO);
-    const IntArray melex = m.writable(arr::MELEX);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray melecc = m.array(arr::MELECC);
+    const ConstIntArray melmat = m.array(arr::MELMAT);
+    const ConstIntArray melgeo = m.array(arr::MELGEO);
+    const ConstIntArray melex = m.array(arr::MELEX);
     const IntArray mnpex = m.writable(arr::MNPEX);
     const RealView tcoord = m.writable(arr::TCOORD);
-    const RealView ecc = m.writable(arr::ECC);
+    const ConstRealView ecc = m.array(arr::ECC);
     const IntArray mnelnp = m.writable(arr::MNELNP);
     const IntArray melnp = m.writable(arr::MELNP);
     const ConstIntArray matyp = m.array(arr::MATYP);
@@ -49,7 +49,7 @@ void doubled_elements_reported(StepContext& c, int& st) {
     const IntArray mgetyp = m.writable(arr::MGETYP);
     const RealView tcrgeo = m.writable(arr::TCRGEO);
     if (!m.ok()) return;
-    const ElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
+    const ConstElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
                                  .mpmnpc = mpmnpc, .melecc = melecc, .nel = nel, .ecc = ecc};
     MT1_ELEM(elements, {.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord}, {mxelnp, mnelnp, melnp},
              {.mxgepr = mxgepr, .mgetyp = mgetyp, .tcrgeo = tcrgeo}, {.mxmapr = mxmapr, .matyp = matyp, .tmapa = tmapa},

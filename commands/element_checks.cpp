@@ -84,7 +84,7 @@ void CHKELM(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
     }
 }
 
-void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArrays& node_view,
+void MT1_WELM(std::int64_t iel, const ConstElementArrays& element_view, const NodeArrays& node_view,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, int header, int lpu, int& ierr) {
     const ConstIntArray mnpc = element_view.mnpc;
     const ConstIntArray mpmnpc = element_view.mpmnpc;
@@ -98,7 +98,7 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
     const RealView tcoord = node_view.tcoord;
     const ConstRealView tcrgeo = geo_view.tcrgeo;
     const ConstRealView tmapa = mat_view.tmapa;
-    const RealView ecc = element_view.ecc;
+    const ConstRealView ecc = element_view.ecc;
     constexpr std::int64_t kMaxNodes = 99;
     std::vector<double> xs(3 * kMaxNodes);
     const RealView x(xs);
@@ -136,7 +136,7 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
     line.text("  ").text(section::type_label(gtype)).f(d0, 7, 3).f(density, 10, 3).write(lpu);
 }
 
-void MT1_ELEM(const ElementArrays& element_view, const NodeArrays& node_view, const NodeElements& node_elements,
+void MT1_ELEM(const ConstElementArrays& element_view, const NodeArrays& node_view, const NodeElements& node_elements,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, IntArray flags, int lpu, int& /*ierr*/) {
     std::int64_t nel = element_view.nel, nnp = node_view.nnp;
     const ConstIntArray mnpc = element_view.mnpc;

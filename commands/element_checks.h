@@ -33,7 +33,7 @@ void CHKELM(IntArray iw, ConstRealView rw, int lpu, int& ierr);
 // and material rows from GEO_VIEW and MAT_VIEW. A failed gathering of the positions: its lines
 // and " * ERROR   IN ROUTINE MT1_WELM * ", IERR decremented.
 // MT1_WELM: more than one element: write the table line of one element.
-void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArrays& node_view,
+void MT1_WELM(std::int64_t iel, const ConstElementArrays& element_view, const NodeArrays& node_view,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, int header, int lpu, int& ierr);
 
 // Every pair of two-node elements at a node of NNP whose other ends are one
@@ -44,7 +44,7 @@ void MT1_WELM(std::int64_t iel, const ElementArrays& element_view, const NodeArr
 // the first with the heading. NEL and NNP from the views, the elements of
 // every node from NODE_ELEMENTS. IERR is not changed.
 // MT1_ELEM: more than one element between two nodes.
-void MT1_ELEM(const ElementArrays& element_view, const NodeArrays& node_view, const NodeElements& node_elements,
+void MT1_ELEM(const ConstElementArrays& element_view, const NodeArrays& node_view, const NodeElements& node_elements,
               const GeometryArrays& geo_view, const MaterialArrays& mat_view, IntArray flags, int lpu, int& ierr);
 
 }  // namespace korvane

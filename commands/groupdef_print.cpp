@@ -39,7 +39,7 @@ void SELIDDIV(std::span<const Word> ids, std::int64_t idiv, std::int64_t iq, std
     }
 }
 
-void Pro_MkGrup(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
+void Pro_MkGrup(const RecordStoreView& rs, const ConstElementArrays& element_view, const GeometryArrays& geo_view,
                 const MaterialArrays& mat_view, int lpu, int& ierr) {
     const ConstRealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;

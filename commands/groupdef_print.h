@@ -28,7 +28,7 @@ void SELIDDIV(std::span<const Word> ids, std::int64_t idiv, std::int64_t iq, std
 // divisor of 0, an index below 1): "*** ERROR IN Pro_MkGrup ***", the
 // heading of MKGROUP and the detail line; more than 10,000 ids for one
 // index: the routine line alone; IERR = -1.
-void Pro_MkGrup(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
+void Pro_MkGrup(const RecordStoreView& rs, const ConstElementArrays& element_view, const GeometryArrays& geo_view,
                 const MaterialArrays& mat_view, int lpu, int& ierr);
 
 }  // namespace korvane

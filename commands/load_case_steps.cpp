@@ -45,7 +45,7 @@ struct Move {
 }  // namespace
 
 void Pro_MovLoa(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
-                const NodeSetArrays& set_view, const ElementArrays& element_view, int lpu, int& ierr) {
+                const NodeSetArrays& set_view, const ConstElementArrays& element_view, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;
     const ConstIntArray mlast = rs.mlast;

@@ -31,7 +31,7 @@ inline constexpr int kMakeLoadUnit = 55;
 // SET_VIEW; the nodes (NNP, MNPEX, TCOORD, NBOUN) and the elements (NEL, MNPC,
 // MPMNPC, MELTYP) come from their views.
 void Pro_MovLoa(const RecordStoreView& rs, const NodeLoadArrays& loads, const NodeArrays& node_view,
-                const NodeSetArrays& set_view, const ElementArrays& element_view, int lpu, int& ierr);
+                const NodeSetArrays& set_view, const ConstElementArrays& element_view, int lpu, int& ierr);
 
 void surface_loads_to_nodes(StepContext& c, int& st);
 void move_loads_step(StepContext& c, int& st);

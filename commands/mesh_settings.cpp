@@ -175,7 +175,7 @@ std::optional<Failure> apply(const MeshKeyword& kw, const StoredRecord& r, std::
 
 }  // namespace
 
-void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ElementArrays& element_view, ConstIntArray mgetyp,
+void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ConstElementArrays& element_view, ConstIntArray mgetyp,
             const MeshDefaults& defaults, int lpu, int& ierr) {
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;

@@ -30,7 +30,7 @@ struct MeshDefaults {
 // quoted head of its keyword and the detail line; IERR = -1 and no further
 // record is read.
 // PRMESH: process the mesh records.
-void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ElementArrays& element_view, ConstIntArray mgetyp,
+void PRMESH(const RecordStoreView& rs, IntArray meshpr, const ConstElementArrays& element_view, ConstIntArray mgetyp,
             const MeshDefaults& defaults, int lpu, int& ierr);
 
 }  // namespace korvane

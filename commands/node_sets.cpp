@@ -220,7 +220,7 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
 }  // namespace
 
 void Pro_NodeSet(const RecordStoreView& rs, const NodeArrays& node_view, NodeSetTables& t,
-                 const ElementArrays& element_view, int lpu, int& ierr) {
+                 const ConstElementArrays& element_view, int lpu, int& ierr) {
     const ConstRealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst;
     const ConstIntArray mlast = rs.mlast;

@@ -42,7 +42,7 @@ struct NodeSetTables {
 // Pro_NodeSet ***", the heading "   Error during read of *NODESET *  input: "
 // and the detail line; IERR = -1.
 void Pro_NodeSet(const RecordStoreView& rs, const NodeArrays& node_view, NodeSetTables& t,
-                 const ElementArrays& element_view, int lpu, int& ierr);
+                 const ConstElementArrays& element_view, int lpu, int& ierr);
 
 // The names of the sets: every NAME record of the input files whose kind
 // word begins with NODESET (seven characters) gives the set of its id the

@@ -35,7 +35,7 @@ public:
     // The elements (their count, ids, geometries and materials) are those of
     // ELEMENTS, the geometry and material ids those of GEOMETRIES and
     // MATERIALS; MELPAS receives the marks.
-    Marker(const ElementArrays& elements, IntArray melpas, const GeometryArrays& geometries,
+    Marker(const ConstElementArrays& elements, IntArray melpas, const GeometryArrays& geometries,
            const MaterialArrays& materials, const GroupLists& groups, int lpu, int& ierr)
         : nel_(elements.nel), nge_(geometries.nge), nma_(materials.nma), melex_(elements.melex), melpas_(melpas),
           melgeo_(elements.melgeo), melmat_(elements.melmat), mexgeo_(geometries.mexgeo), mexmat_(materials.mexmat),
@@ -192,7 +192,7 @@ void move_removed_node_masses(std::int64_t nnp, RealView tcoord, RealView tnmass
 
 }  // namespace
 
-void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, IntArray melpas,
+void Pro_NonStru(const RecordStoreView& rs, const ConstElementArrays& element_view, IntArray melpas,
                  const GeometryArrays& geo_view, const MaterialArrays& mat_view, const GroupLists& groups,
                  NonStructuralMarks& marks, int lpu, int& ierr) {
     const RealView recs = rs.recs;

@@ -36,7 +36,7 @@ struct NonStructuralMarks {
 // in GROUPS. Input errors: "  *** ERROR IN Pro_NonStru ***", the heading
 // `   Error during read of "NONSTRU " input ` (or "STRUCTEL") and one detail
 // line; IERR = -1.
-void Pro_NonStru(const RecordStoreView& rs, const ElementArrays& element_view, IntArray melpas,
+void Pro_NonStru(const RecordStoreView& rs, const ConstElementArrays& element_view, IntArray melpas,
                  const GeometryArrays& geo_view, const MaterialArrays& mat_view, const GroupLists& groups,
                  NonStructuralMarks& marks, int lpu, int& ierr);
 

@@ -42,7 +42,7 @@ Word transparency_code(Word t) {
 
 }  // namespace
 
-void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
+void Pro_Part(const RecordStoreView& rs, const ConstElementArrays& element_view, const GeometryArrays& geo_view,
               const MaterialArrays& mat_view, const PartTables& t, const NameRecordFiles& names, IntArray mscra,
               int lpu, int& ierr) {
     const ConstRealView recs = rs.recs;

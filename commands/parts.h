@@ -44,7 +44,7 @@ struct NameRecordFiles {
 // heading of the record and the detail line, IERR = -1; fewer parts than
 // nUsrPart, or a failing id conversion: the routine line after the
 // converter's lines.
-void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, const GeometryArrays& geo_view,
+void Pro_Part(const RecordStoreView& rs, const ConstElementArrays& element_view, const GeometryArrays& geo_view,
               const MaterialArrays& mat_view, const PartTables& t, const NameRecordFiles& names, IntArray mscra,
               int lpu, int& ierr);
 

@@ -35,16 +35,16 @@ void node_sets(StepContext& c, int& st) {
     const IntArray mpmnset = m.writable(arr::MPMNSET);
     const IntArray mnset = m.writable(arr::MNSET);
     const IntArray mexnset = m.writable(arr::MEXNSET);
-    const IntArray mnpc = m.writable(arr::MNPC);
-    const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray meltyp = m.writable(arr::MELTYP);
-    const IntArray melex = m.writable(arr::MELEX);
-    const IntArray melmat = m.writable(arr::MELMAT);
-    const IntArray melgeo = m.writable(arr::MELGEO);
+    const ConstIntArray mnpc = m.array(arr::MNPC);
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
+    const ConstIntArray melex = m.array(arr::MELEX);
+    const ConstIntArray melmat = m.array(arr::MELMAT);
+    const ConstIntArray melgeo = m.array(arr::MELGEO);
     const ConstIntArray icfile = m.array(arr::ICFILE);
     if (!m.ok()) return;
     NodeSetTables sets{.mpmnset = mpmnset, .mnset = mnset, .mexnset = mexnset};
-    const ElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
+    const ConstElementArrays elements{.meltyp = meltyp, .melmat = melmat, .melgeo = melgeo, .melex = melex, .mnpc = mnpc,
                                  .mpmnpc = mpmnpc, .nel = nel};
     Pro_NodeSet({c.recs, c.mfirst, c.mlast}, {.nnp = nnp, .mnpex = mnpex, .tcoord = tcoord}, sets, elements, c.lpu, st);
     if (!m.ok()) return;
