@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "datastore/element_placement_view.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
@@ -28,6 +30,50 @@ static_assert(arr::TMAPA.width.param == "MXMAPR");
 static_assert(prm::MergStru.name() == "MergStru");
 static_assert(arr::TCRGEO.type == "DP" && arr::TMAPA.type == "RE");
 static_assert(StoreClass("SCRA").text() == "SCRA");
+
+// The read-only face hands out nothing to write through: no writable look-up,
+// no booking, freeing, clearing or put, no words of the work array; its
+// look-ups and the element placement give views that refuse a write. (A
+// Model has them all, so that these concepts are seen to hold where they
+// should.)
+template <class M>
+concept ChangesTheModel = requires(const M& m) { m.writable(arr::MELTYP); } ||
+                          requires(const M& m) { m.writable_rows(arr::TCOORD); } ||
+                          requires(const M& m) { m.words(arr::TCOORD); } || requires(const M& m) { m.iw(); } ||
+                          requires(const M& m) { m.book(arr::MELTYP, 1, StoreClass("SKIP")); } ||
+                          requires(const M& m) { m.release(arr::MELTYP); } ||
+                          requires(const M& m) { m.clear(arr::MELTYP); } || requires(const M& m) { m.put(prm::NNP, 1); } ||
+                          requires(const M& m) { m.put_real(prm::Z_Mud, 0.0); };
+template <class M>
+concept EachChange = requires(const M& m) {
+    m.writable(arr::MELTYP)[0] = 1;
+    m.writable(arr::TCOORD).set(1, 0.0);
+    m.writable_rows(arr::TCOORD).set(1, 1, 0.0);
+    m.words(arr::TCOORD);
+    m.iw();
+    m.book(arr::MELTYP, 1, StoreClass("SKIP"));
+    m.release(arr::MELTYP);
+    m.clear(arr::MELTYP);
+    m.put(prm::NNP, 1);
+    m.put_real(prm::Z_Mud, 0.0);
+};
+template <class V>
+concept WritableInts = requires(V v) { v[0] = 1; };
+template <class V>
+concept WritableReals = requires(V v) { v.set(1, 0.0); };
+template <class V>
+concept WritableIntRows = requires(V v) { v(1, 1) = 1; };
+template <class V>
+concept WritableRealRows = requires(V v) { v.set(1, 1, 0.0); };
+static_assert(EachChange<Model> && ChangesTheModel<Model>);
+static_assert(!ChangesTheModel<ModelReader>);
+static_assert(!WritableInts<decltype(std::declval<const ModelReader&>().array(arr::MELTYP))>);
+static_assert(!WritableReals<decltype(std::declval<const ModelReader&>().array(arr::TCOORD))>);
+static_assert(!WritableRealRows<decltype(std::declval<const ModelReader&>().rows(arr::TCOORD))>);
+static_assert(!WritableIntRows<decltype(std::declval<const ModelReader&>().rows(arr::MNPC))>);
+static_assert(WritableInts<IntArray> && WritableReals<RealView> && WritableRealRows<RealRows> && WritableIntRows<IntRows>);
+static_assert(!WritableInts<decltype(ElementPlacement::mnpc)> && !WritableInts<decltype(ElementPlacement::melecc)>);
+static_assert(!WritableReals<decltype(ElementPlacement::tcoord)> && !WritableReals<decltype(ElementPlacement::ecc)>);
 
 TEST(ModelAccess, ArraysRowsAndParameters) {
     AccessStore s;
