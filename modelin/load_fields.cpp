@@ -61,8 +61,7 @@ bool make_triangle(const std::array<double, 3>& a, const std::array<double, 3>& 
         d2[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)];
         d3[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)];
     }
-    n = {d2[1] * d3[2] - d2[2] * d3[1], d2[2] * d3[0] - d2[0] * d3[2],
-         d2[0] * d3[1] - d2[1] * d3[0]};
+    n = cross(d2, d3);
     int st = 0;
     NODTRA(RealView{std::span<double>(zero)}, RealView{std::span<double>(d2)},
            RealView{std::span<double>(n)}, RealView{std::span<double>(tri.t)}, 0, 0, st);

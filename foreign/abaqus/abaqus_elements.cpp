@@ -657,7 +657,7 @@ bool beam_local_z(const std::array<double, 3>& t, const std::array<double, 3>& d
     z = {};
     if (!(most > 0.0)) return true;
     const std::array<double, 3> n = {direction[0] / most, direction[1] / most, direction[2] / most};
-    const std::array<double, 3> c = {t[1] * n[2] - t[2] * n[1], t[2] * n[0] - t[0] * n[2], t[0] * n[1] - t[1] * n[0]};
+    const std::array<double, 3> c = cross(t, n);
     const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
     const double cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
     if (!(cc > 1.0e-12 * tt * nn)) return true;

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "datastore/geometry.h"
 #include "datastore/model_codes.h"
 #include "foreign/abaqus/abaqus_scan.h"
 #include "foreign/abaqus/abaqus_support.h"
@@ -21,8 +22,8 @@ PrincipalSection principal_section(double i11, double i12, double i22) {
 
 std::array<double, 3> turned_local_z(const std::array<double, 3>& t, const std::array<double, 3>& z, double turn) {
     const double length = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-    const std::array<double, 3> y = {(z[1] * t[2] - z[2] * t[1]) / length, (z[2] * t[0] - z[0] * t[2]) / length,
-                                     (z[0] * t[1] - z[1] * t[0]) / length};
+    const std::array<double, 3> zt = cross(z, t);
+    const std::array<double, 3> y = {zt[0] / length, zt[1] / length, zt[2] / length};
     const double c = std::cos(turn), s = std::sin(turn);
     return {c * z[0] - s * y[0], c * z[1] - s * y[1], c * z[2] - s * y[2]};
 }

@@ -69,7 +69,6 @@ struct MemberEnds {
 };
 bool member_ends(std::int64_t e, const ElementPlacement& p, MemberEnds& ends, int lpu, int& ierr);
 
-Vec cross(const Vec& a, const Vec& b);
 double dot(const Vec& a, const Vec& b);
 // V scaled to length 1; false when it has no length or its length is no
 // number.
