@@ -35,7 +35,7 @@ void both(int lpu, const std::string& line) {
 struct ReadModel {
     std::int64_t nnp = 0, nel = 0, nma = 0, mxmapr = 0, necc = 0;
     ConstIntArray meltyp, melmat, melex, mnpc, mpmnpc, melecc, mnpex, mexmat, matyp;
-    RealView tcoord, ecc, tmapa;
+    ConstRealView tcoord, ecc, tmapa;
 };
 
 // Shells and membranes with a repeated corner node: refused, all of them
@@ -220,7 +220,7 @@ std::string record_source_text(const RecordSource& source, const RecordLines* li
     return text;
 }
 
-void read_model_checks(const Model& m, const RecordStoreView& rs, const RecordLines* lines,
+void read_model_checks(const ModelReader& m, const RecordStoreView& rs, const RecordLines* lines,
                        const ReadRecordKinds& kinds, int lpu, int& ierr) {
     ReadModel a;
     a.nnp = m.count(prm::NNP);
@@ -236,11 +236,11 @@ void read_model_checks(const Model& m, const RecordStoreView& rs, const RecordLi
     a.mnpc = m.array(arr::MNPC);
     a.melecc = m.array(arr::MELECC);
     a.mnpex = m.array(arr::MNPEX, a.nnp);
-    a.tcoord = m.writable(arr::TCOORD, 3 * a.nnp);
-    a.ecc = m.writable(arr::ECC);
+    a.tcoord = m.array(arr::TCOORD, 3 * a.nnp);
+    a.ecc = m.array(arr::ECC);
     a.mexmat = m.array(arr::MEXMAT, a.nma);
     a.matyp = m.array(arr::MATYP, a.nma);
-    a.tmapa = m.writable(arr::TMAPA, a.nma * std::max<std::int64_t>(a.mxmapr, 0));
+    a.tmapa = m.array(arr::TMAPA, a.nma * std::max<std::int64_t>(a.mxmapr, 0));
     if (!m.ok()) return fail(lpu, kRoutine, ierr);
     if (!distinct_corners(a, rs, lines, kinds, lpu, ierr)) return;
     if (!zero_length_beams(a, rs, lines, kinds, lpu, ierr)) return;

@@ -35,7 +35,7 @@
 
 namespace korvane {
 
-class Model;
+class ModelReader;
 
 // Two end points closer than this are one point: a beam between them has
 // no length (the structure-file writer's test).
@@ -53,7 +53,7 @@ struct ReadRecordKinds {
 // whose records are RS (LINES, when given, knows their lines). A refusal:
 // the lines, "*** ERROR IN READCHK ***" and IERR decremented.
 // READCHK: read checks.
-void read_model_checks(const Model& m, const RecordStoreView& rs, const RecordLines* lines,
+void read_model_checks(const ModelReader& m, const RecordStoreView& rs, const RecordLines* lines,
                        const ReadRecordKinds& kinds, int lpu, int& ierr);
 
 // The first record among NAMES (in the order given) whose value 1 is ID;
