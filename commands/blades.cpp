@@ -266,7 +266,7 @@ void blades_step(StepContext& c, int& st) {
     const std::int64_t nblade = m.count(prm::NBLADE);
     {
         const IntArray melex = m.writable(arr::MELEX);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const IntArray mnpex = m.writable(arr::MNPEX);
         const RealView bladprop = m.writable(arr::BLADPROP);
         if (!m.ok()) return;
@@ -281,7 +281,7 @@ void blades_step(StepContext& c, int& st) {
     if (c.count("BLADEGEN", st) < 1 || st != 0) return;
     {
         const IntArray melex = m.writable(arr::MELEX);
-        const IntArray meltyp = m.writable(arr::MELTYP);
+        const ConstIntArray meltyp = m.array(arr::MELTYP);
         const RealView bladgen = m.writable(arr::BLADGEN);
         if (!m.ok()) return;
         const BladeTables t{.nblade = nblade, .bladgen = bladgen, .mxbldgen = mxbldgen};

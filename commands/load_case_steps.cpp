@@ -171,7 +171,7 @@ void move_loads_step(StepContext& c, int& st) {
     const IntArray mnpex = m.writable(arr::MNPEX);
     const IntArray mnpc = m.writable(arr::MNPC);
     const IntArray mpmnpc = m.writable(arr::MPMNPC);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     if (!m.ok()) return;
     Pro_MovLoa({c.recs, c.mfirst, c.mlast}, {.nldcs = nldcs, .conloa = conloa}, {nnp, mnpex, tcoord, nboun},
                {nnset, mpmnset, mnset, mexnset}, {.meltyp = meltyp, .mnpc = mnpc, .mpmnpc = mpmnpc, .nel = nel}, c.lpu,

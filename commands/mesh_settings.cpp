@@ -219,7 +219,7 @@ void mesh_settings_step(StepContext& c, int& st) {
     }
     const IntArray meshpr = m.writable(arr::MESHPR);
     const IntArray melex = m.writable(arr::MELEX);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const IntArray melgeo = m.booked(arr::MELGEO) ? m.writable(arr::MELGEO) : IntArray();
     const ConstIntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
     if (!m.ok()) return;

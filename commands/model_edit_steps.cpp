@@ -58,7 +58,7 @@ void refine_beams_step(StepContext& c, int& st) {
     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
     const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nel, 1));
     const IdListTables t = id_list_tables(m, nel);
-    const IntArray meltyp = m.writable(arr::MELTYP);
+    const ConstIntArray meltyp = m.array(arr::MELTYP);
     const IntArray mnpc = m.writable(arr::MNPC);
     const IntArray mpmnpc = m.writable(arr::MPMNPC);
     const IntArray mgetyp = m.writable(arr::MGETYP);
