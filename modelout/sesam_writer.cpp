@@ -183,6 +183,51 @@ void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses
     SWIEND(lunit);
 }
 
+namespace {
+
+// The model as the SESAM cards read it: its counts and its arrays (MELFIX
+// and MELTRANS when booked). A failed look-up steps MODEL's status.
+SesamModel sesam_model(const ModelReader& model) {
+    SesamModel s;
+    s.nnp = model.count(prm::NNP);
+    s.nel = model.count(prm::NEL);
+    s.nma = model.count(prm::NMA);
+    s.nge = model.count(prm::NGE);
+    s.nlc = model.count(prm::NLC);
+    s.ntrans = model.count(prm::NTRANS);
+    s.necc = model.count(prm::NECC);
+    s.mxgepr = model.count(prm::MXGEPR);
+    s.mxmapr = model.count(prm::MXMAPR);
+    if (!model.ok()) return s;
+    s.mnpex = model.array(arr::MNPEX);
+    s.tcoord = model.array(arr::TCOORD);
+    s.nboun = model.array(arr::NBOUN);
+    s.melex = model.array(arr::MELEX);
+    s.meltyp = model.array(arr::MELTYP);
+    s.melmat = model.array(arr::MELMAT);
+    s.melgeo = model.array(arr::MELGEO);
+    s.melecc = model.array(arr::MELECC);
+    s.melloc = model.array(arr::MELLOC);
+    s.mpmnpc = model.array(arr::MPMNPC);
+    s.mnpc = model.array(arr::MNPC);
+    s.mgetyp = model.array(arr::MGETYP);
+    s.mexgeo = model.array(arr::MEXGEO);
+    s.tcrgeo = model.array(arr::TCRGEO);
+    s.matyp = model.array(arr::MATYP);
+    s.mexmat = model.array(arr::MEXMAT);
+    s.tmapa = model.array(arr::TMAPA);
+    s.mexecc = model.array(arr::MEXECC);
+    s.ecc = model.array(arr::ECC);
+    s.mexloc = model.array(arr::MEXLOC);
+    s.zloc = model.array(arr::ZLOC);
+    s.mextra = model.array(arr::MEXTRA);
+    if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
+    if (model.booked(arr::MELTRANS)) s.meltrans = model.array(arr::MELTRANS);
+    return s;
+}
+
+}  // namespace
+
 void SESAM(const ModelReader& model) {
     const int lpu = model.lpu();
     // The writer's status steps once on a failure, whatever its look-ups
@@ -197,48 +242,15 @@ void SESAM(const ModelReader& model) {
         ierr = entry;
         fail_old_spaced(lpu, kSesam, ierr);
     };
-    SesamModel s;
-    s.nnp = model.count(prm::NNP);
-    s.nel = model.count(prm::NEL);
-    s.nma = model.count(prm::NMA);
-    s.nge = model.count(prm::NGE);
-    s.nlc = model.count(prm::NLC);
-    s.ntrans = model.count(prm::NTRANS);
-    s.necc = model.count(prm::NECC);
-    s.mxgepr = model.count(prm::MXGEPR);
-    s.mxmapr = model.count(prm::MXMAPR);
+    const SesamModel s = sesam_model(model);
     const std::int64_t mxadpr = model.count(prm::MXADPR);
     const std::int64_t noload = model.count(prm::NOLOAD);
     const int lunit = static_cast<int>(model.count(prm::LPUS80));
     if (!model.ok()) return failed();
 
-    s.mnpex = model.array(arr::MNPEX);
-    s.tcoord = model.array(arr::TCOORD);
-    s.nboun = model.array(arr::NBOUN);
     const ConstRealView tnmass = model.array(arr::TNMASS);
-    s.melex = model.array(arr::MELEX);
-    s.meltyp = model.array(arr::MELTYP);
-    s.melmat = model.array(arr::MELMAT);
-    s.melgeo = model.array(arr::MELGEO);
-    s.melecc = model.array(arr::MELECC);
-    s.melloc = model.array(arr::MELLOC);
-    s.mpmnpc = model.array(arr::MPMNPC);
-    s.mnpc = model.array(arr::MNPC);
     const ConstRealView adma = model.array(arr::ADMA);
-    s.mgetyp = model.array(arr::MGETYP);
-    s.mexgeo = model.array(arr::MEXGEO);
-    s.tcrgeo = model.array(arr::TCRGEO);
-    s.matyp = model.array(arr::MATYP);
-    s.mexmat = model.array(arr::MEXMAT);
-    s.tmapa = model.array(arr::TMAPA);
-    s.mexecc = model.array(arr::MEXECC);
-    s.ecc = model.array(arr::ECC);
-    s.mexloc = model.array(arr::MEXLOC);
-    s.zloc = model.array(arr::ZLOC);
-    s.mextra = model.array(arr::MEXTRA);
     const ConstRealView rntran = model.array(arr::RNTRAN);
-    if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
-    if (model.booked(arr::MELTRANS)) s.meltrans = model.array(arr::MELTRANS);
     std::string prefix;
     if (!model.ok() || !result_prefix(model, lpu, prefix)) return failed();
 
