@@ -125,15 +125,23 @@ RealView Scratch::book(RealArrayName a, std::int64_t len) {
     return book(a, std::max<std::int64_t>(len, 0), StoreClass(StoreClass::ScratchTag{}));
 }
 
+bool Scratch::may_book(ArrayName a) const {
+    if (!m_.ok()) return false;
+    if (!own_only_ || !m_.booked(a)) return true;
+    fmt::LineBuilder().text("   Scratch of a routine that only reads: ").text(a.name).text(" is booked already").write(m_.lpu());
+    fail(m_.lpu(), "SCRATCH", m_.status());
+    return false;
+}
+
 IntArray Scratch::book(IntArrayName a, std::int64_t len, StoreClass cls) {
-    if (!m_.ok()) return {};
+    if (!may_book(a)) return {};
     const IntArray v = m_.book(a, len, cls);
     if (m_.ok()) booked_.push_back(a);
     return v;
 }
 
 RealView Scratch::book(RealArrayName a, std::int64_t len, StoreClass cls) {
-    if (!m_.ok()) return {};
+    if (!may_book(a)) return {};
     const RealView v = m_.book(a, len, cls);
     if (m_.ok()) booked_.push_back(a);
     return v;

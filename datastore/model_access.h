@@ -1203,14 +1203,21 @@ private:
 //
 // release() frees them through a Model over the same work array and status,
 // so a failure steps the status as Model::release does (and a status that is
-// already negative frees nothing). Whatever release() has not freed, the destructor frees on a
-// status of its own: a failure of its own writes the manager's lines to the
-// Model's print unit and steps nothing. A booking that fails is not kept.
+// already negative frees nothing). Whatever release() has not freed, the
+// destructor frees on a status of its own: a failure of its own writes the
+// manager's lines to the Model's print unit and steps nothing. A booking
+// that fails is not kept.
+//
+// The scratch of a routine that only reads (made from a ModelReader) books
+// arrays of its own only: an array booked already is the model's, and a
+// booking of it fails (where a Model's book would confirm it and hand out a
+// writable view).
 class Scratch {
 public:
     // HOW: how every array is freed (Release::Clean also clears its words).
+    explicit Scratch(const Model& m, Release how = Release::NoClean) : m_(m), how_(how) {}
     explicit Scratch(const ModelReader& m, Release how = Release::NoClean)
-        : m_(m.iw_, m.lpu_, m.st_), how_(how) {}
+        : m_(m.iw_, m.lpu_, m.st_), how_(how), own_only_(true) {}
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch();
@@ -1232,8 +1239,13 @@ public:
     void keep() noexcept { booked_.clear(); }
 
 private:
-    Model m_;  // over the reader's work array and status
+    // False when a booking of A may not go on (the line is written and the
+    // status stepped).
+    bool may_book(ArrayName a) const;
+
+    Model m_;  // over the work array and status it was made from
     Release how_;
+    bool own_only_ = false;  // made from a ModelReader: arrays of its own only
     std::vector<ArrayName> booked_;
 };
 
