@@ -10,7 +10,6 @@ set(korvane_unity_datastore_0
     datastore/nearest_points.cpp
     datastore/page_copy.cpp
     datastore/parameter_store.cpp
-    datastore/work_array_dump.cpp
 )
 set(korvane_unity_datastore_1
     datastore/fortran_format.cpp
@@ -24,6 +23,7 @@ set(korvane_unity_datastore_3
     datastore/raf_output.cpp
     datastore/slot_pair.cpp
     datastore/text_utils.cpp
+    datastore/work_array_dump.cpp
 )
 set(korvane_unity_datastore_8
     datastore/named_arrays.cpp
@@ -170,13 +170,10 @@ set(korvane_unity_modelout_1
     modelout/qor_geometries.cpp
     modelout/sesam_contents.cpp
     modelout/sesam_id_digits.cpp
+    modelout/sesam_sections.cpp
     modelout/sesam_writer.cpp
 )
-set(korvane_unity_modelout_2
-    modelout/qor_materials.cpp
-    modelout/sesam_sections.cpp
-)
-set(korvane_unity_modelout korvane_unity_modelout_0 korvane_unity_modelout_1 korvane_unity_modelout_2)
+set(korvane_unity_modelout korvane_unity_modelout_0 korvane_unity_modelout_1)
 set(korvane_unity_export_0
     export/abaqus_writer.cpp
     export/property_table.cpp
