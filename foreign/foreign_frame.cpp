@@ -281,7 +281,10 @@ int copy_mode(const ReaderFrame& f, const FrameContext& c, IntArray ws, IntArray
     const ModelReader main(iw, c.lpu, st);
     const PropertyTables tables = property_tables(main);
     if (st != 0) return -1;
+    // (The origins are those of the sections and materials: an element's
+    // place is not kept.)
     const PropertyPlace place = [&c](PropertyKind kind, std::int64_t index, std::int64_t /*id*/) {
+        if (kind == PropertyKind::Element) return std::string();
         return property_origin_text(c.origins, kind == PropertyKind::Geometry, index, c.model_file);
     };
     check_read_properties(tables, place, f.routine, c.lpu, st);

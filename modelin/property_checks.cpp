@@ -125,8 +125,9 @@ struct PropertyWalk {
     std::pair<std::int64_t, Faulty> unused_materials{0, {}};
     std::int64_t massless = 0, first_massless = 0;
     // The shells on a geometry that is no plate thickness (0: on none), by
-    // geometry: their ids.
+    // geometry: their ids, and the internal number of the first.
     std::map<std::int64_t, std::vector<std::int64_t>> shells_off_plate;
+    std::map<std::int64_t, std::int64_t> first_shell_off_plate;
 
     ConstRealView material_row(std::int64_t m) const { return t.tmapa.from((m - 1) * t.mxmapr + 1).first(t.mxmapr); }
 
@@ -150,7 +151,10 @@ void PropertyWalk::mark_used() {
         const bool has_geometry = g >= 1 && g <= t.nge;
         if (has_geometry) geometry_used[static_cast<std::size_t>(g)] = 1;
         if (m >= 1 && m <= t.nma) material_used[static_cast<std::size_t>(m)] = 1;
-        if (shell_off_plate(t, e, g)) shells_off_plate[has_geometry ? g : 0].push_back(iw_at(t.melex, e));
+        if (!shell_off_plate(t, e, g)) continue;
+        const std::int64_t on = has_geometry ? g : 0;
+        shells_off_plate[on].push_back(iw_at(t.melex, e));
+        first_shell_off_plate.try_emplace(on, e);
     }
 }
 
@@ -171,6 +175,10 @@ std::size_t tell_shells_off_plate(const PropertyWalk& w, std::size_t told) {
         tell(w.lpu, "", on_terminal);
         tell(w.lpu, line, on_terminal);
         list_ids(on_terminal ? kTerminalOut : 0, w.lpu, "     shell element(s):", ids);
+        // The first of them, where it was read (when the reader knows).
+        const std::int64_t e = w.first_shell_off_plate.at(g);
+        const std::string where = w.place ? w.place(PropertyKind::Element, e, iw_at(w.t.melex, e)) : std::string();
+        if (!where.empty()) tell(w.lpu, "     the first: " + where, on_terminal);
     }
     return told;
 }
@@ -319,10 +327,11 @@ void check_read_properties(const PropertyTables& t, const PropertyPlace& place, 
 
 PropertyPlace record_places(const RecordStoreView& rs, const RecordLines* lines,
                             std::span<const std::string_view> geometry_records,
-                            std::span<const std::string_view> material_records) {
+                            std::span<const std::string_view> material_records,
+                            std::span<const std::string_view> element_records) {
     struct Found {
         bool walked = false;
-        std::unordered_map<std::int64_t, RecordSource> geometries, materials;
+        std::unordered_map<std::int64_t, RecordSource> geometries, materials, elements;
     };
     auto found = std::make_shared<Found>();
     return [=](PropertyKind kind, std::int64_t /*index*/, std::int64_t id) -> std::string {
@@ -342,8 +351,11 @@ PropertyPlace record_places(const RecordStoreView& rs, const RecordLines* lines,
             };
             all(geometry_records, RecordGiving::First, found->geometries);
             all(material_records, RecordGiving::Last, found->materials);
+            all(element_records, RecordGiving::First, found->elements);
         }
-        const auto& map = kind == PropertyKind::Geometry ? found->geometries : found->materials;
+        const auto& map = kind == PropertyKind::Geometry  ? found->geometries
+                          : kind == PropertyKind::Element ? found->elements
+                                                          : found->materials;
         const auto it = map.find(id);
         return it == map.end() ? std::string() : record_source_text(it->second, lines, rs.recs);
     };

@@ -43,8 +43,9 @@ namespace korvane {
 
 class ModelReader;
 
-// What a place is asked for.
-enum class PropertyKind : std::uint8_t { Geometry, Material };
+// What a place is asked for: a geometry, a material, or an element (the one
+// a refusal of elements names first).
+enum class PropertyKind : std::uint8_t { Geometry, Material, Element };
 
 // Where the geometry or material of internal number INDEX (1-based row of
 // its table) and external id ID came from, as a message names it: "BOX,
@@ -87,12 +88,14 @@ std::optional<SectionFault> material_fault(const PropertyTables& t, std::int64_t
 bool shell_off_plate(const PropertyTables& t, std::int64_t e, std::int64_t g);
 
 // The place of a native reader's items: the record among GEOMETRY_RECORDS
-// (value 1 the geometry's id, the first such record) or MATERIAL_RECORDS
-// (the last) of the store RS, and its line from LINES (may be null). The
-// records are walked once, when the first place is asked for.
+// (value 1 the geometry's id, the first such record), MATERIAL_RECORDS (the
+// last) or ELEMENT_RECORDS (the first) of the store RS, and its line from
+// LINES (may be null). The records are walked once, when the first place is
+// asked for.
 PropertyPlace record_places(const RecordStoreView& rs, const RecordLines* lines,
                             std::span<const std::string_view> geometry_records,
-                            std::span<const std::string_view> material_records);
+                            std::span<const std::string_view> material_records,
+                            std::span<const std::string_view> element_records = {});
 
 // The place of every item of a file read by a reader that tells no lines:
 // "in deck.inp" (the last part of PATH).

@@ -365,7 +365,8 @@ bool QorRead::read_references() {
         const PropertyTables tables = property_tables(m);
         if (!m.ok()) return false;
         check_read_properties(tables,
-                              record_places(rs(), lines, qor_geometry_record_names(), kQorMaterialRecords),
+                              record_places(rs(), lines, qor_geometry_record_names(), kQorMaterialRecords,
+                                            qor_element_record_names()),
                               "SECTCHK", lpu, st);
         if (st != 0) return false;
     }

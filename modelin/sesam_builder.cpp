@@ -399,8 +399,9 @@ void PROSTR(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray m
     if (ierr == 0) {
         const PropertyTables tables = property_tables(m);
         if (!b.failed())
-            check_read_properties(tables, record_places(b.rs(), lines, kGeometryRecords, kMaterialRecords),
-                                  "SECTCHK", lpu, status);
+            check_read_properties(
+                tables, record_places(b.rs(), lines, kGeometryRecords, kMaterialRecords, kElementRecords), "SECTCHK",
+                lpu, status);
     }
     if (ierr == 0 && !b.failed())
         read_model_checks(m, b.rs(), lines, {kElementRecords, kMaterialRecords}, lpu, status);

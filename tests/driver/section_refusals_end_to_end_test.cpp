@@ -123,7 +123,11 @@ TEST_F(SectionRefusals, StructureFile) {
          "what the fields of the written files hold\n     used by element(s): 1 2 3\n"},
         {"a shell on a pipe", replaced_in(kShellFrame, "QUADSHEL 3 2 3 4 5 1 2", "QUADSHEL 3 2 3 4 5 1 1"), 1,
          " *** Shells on geometry 1 (PIPE, line 7 of model.fem), one of the pipes: a shell takes its thickness from "
-         "a plate thickness\n     shell element(s): 3\n"},
+         "a plate thickness\n     shell element(s): 3\n     the first: QUADSHEL, line 11 of model.fem\n"},
+        // A shell of geometry 0 names the record that gave it.
+        {"a shell without a geometry", replaced_in(kShellFrame, "QUADSHEL 3 2 3 4 5 1 2", "QUADSHEL 3 2 3 4 5 1 0"), 1,
+         " *** Shells without a geometry: a shell takes its thickness from a plate thickness\n     shell element(s): "
+         "3\n     the first: QUADSHEL, line 11 of model.fem\n"},
         {"a box no element uses", unused, 0,
          " *** Boxes that no element uses with values no section can have: 1, read as given; the first, geometry 9 "
          "(BOX, line 12 of model.fem): box: side wall thickness TY 0.2 is half the width B (0.3) or more: the side "
