@@ -89,6 +89,37 @@ struct ForeignInput {
     std::int64_t words = 0;
 };
 
+// The last record of the control keywords KEYWORDS as a refusal names a
+// record, "   Record : SACS (line 2 of control.fem)"; empty when there is
+// none or the look-up fails.
+std::string last_record_named(const Model& m, const RecordLines& lines, std::span<const std::string_view> keywords) {
+    const ConstIntArray mlast = m.array(arr::MLAST);
+    const RealView recs = m.writable(arr::SCRTCH);
+    if (!m.ok()) return {};
+    std::int64_t pos = 0;
+    std::string_view name;
+    for (const std::string_view k : keywords) {
+        const int id = k.empty() ? 0 : KEYIDX(k);
+        if (id < 1 || id > ssize_of(mlast)) continue;
+        const std::int64_t p = mlast[static_cast<std::size_t>(id - 1)];
+        if (p > pos) {
+            pos = p;
+            name = k;
+        }
+    }
+    if (pos < 1 || pos + 1 > recs.size()) return {};
+    const std::string where = lines.where(pos, recs);
+    return "   Record : " + record_text(name, StoredRecord(recs, pos)) + (where.empty() ? "" : " (" + where + ")");
+}
+
+// The last record of the output keywords of the run's format (the one
+// that chose it), as last_record_named names it.
+std::string output_record_named(const Model& m, const RecordLines& lines) {
+    const OutputFormat* format = output_format(static_cast<int>(m.count(prm::IFORM)));
+    if (format == nullptr || !m.ok()) return {};
+    return last_record_named(m, lines, format->keywords);
+}
+
 ForeignInput foreign_input(const ModelReader& m) {
     for (const InputFormat& f : input_formats()) {
         const std::int64_t at = m.count(f.at);
@@ -399,6 +430,13 @@ bool DriverRun::read_model(IntArray mstru, ConstIntArray mnumb, ConstIntArray mf
             const int result = DriverRun(ds, subiw, RealView(subiw), nw, parent, sub, sub_failed).run();
             return sub_failed ? -1 : result;
         }, lpu, ierr);
+        // A merge that fails names the record that asked for it.
+        static constexpr std::string_view kMerge[] = {"MERGSTRU"};
+        if (ierr != 0) {
+            int own = 0;
+            const std::string asked_by = last_record_named(Model(iw, lpu, own), record_lines, kMerge);
+            if (!asked_by.empty()) refusal_text(lpu, asked_by);
+        }
     } else {
         SESKEY(mstru, mnumb, recs, mfirst, mlast, lpu, ierr, &record_lines);
     }
@@ -450,30 +488,6 @@ bool DriverRun::summary_written(std::string_view stage) {
                               std::strerror(error)});
     fail(lpu, "sescon", ierr);
     return false;
-}
-
-// The last record of the output keywords of the run's format (the one
-// that chose it) as a refusal names a record, "   Record : SACS (line 2 of
-// control.fem)"; empty when the format has none or the look-up fails.
-std::string output_record_named(const Model& m, const RecordLines& lines) {
-    const OutputFormat* format = output_format(static_cast<int>(m.count(prm::IFORM)));
-    const ConstIntArray mlast = m.array(arr::MLAST);
-    const RealView recs = m.writable(arr::SCRTCH);
-    if (format == nullptr || !m.ok()) return {};
-    std::int64_t pos = 0;
-    std::string_view name;
-    for (const std::string_view k : format->keywords) {
-        const int id = k.empty() ? 0 : KEYIDX(k);
-        if (id < 1 || id > ssize_of(mlast)) continue;
-        const std::int64_t p = mlast[static_cast<std::size_t>(id - 1)];
-        if (p > pos) {
-            pos = p;
-            name = k;
-        }
-    }
-    if (pos < 1 || pos + 1 > recs.size()) return {};
-    const std::string where = lines.where(pos, recs);
-    return "   Record : " + record_text(name, StoredRecord(recs, pos)) + (where.empty() ? "" : " (" + where + ")");
 }
 
 // Why a run whose output format is FORMAT (nullptr: none) writes no model

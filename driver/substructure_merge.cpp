@@ -23,6 +23,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "driver/file_dialogue.h"
+#include "modelin/refusal_lines.h"
 #include "workers/node_merging.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
@@ -544,7 +545,7 @@ void count_sub_models(IntArray iw, ConstRealView /*rw*/, const SubModelRun& run,
     const std::int64_t n = GTNOCC(RecordId("SUB_STRU").name(), mnumb, lpu, s);
     if (s != 0) return fail_set(lpu, "Mrg000", ierr);
     if (n < 1) {
-        unit_write_line(lpu, "   MERGSTRU without SUB_STRU records");
+        refusal_text(lpu, "   MERGSTRU without SUB_STRU records");
         return fail_set(lpu, "Mrg000", ierr);
     }
     if (n > kMsubstWords) {

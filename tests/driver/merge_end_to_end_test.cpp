@@ -37,7 +37,19 @@ TEST_F(MergeRun, SubStructureWithoutAnyFileFails) {
     EXPECT_TRUE(contains(out_, "Substru.  file  prefix  : \n\n Processing Sub_Structure No. :     4\n"));
     EXPECT_TRUE(file("run1.out").ends_with(
         "   No control file and no structure file of the sub-structure:\n   sub/ctr4.fem\n"
-        "   sub/t4.fem\n\n  *** ERROR IN Mrg000 ***\n" + kFailedBanner));
+        "   sub/t4.fem\n\n  *** ERROR IN Mrg000 ***\n   Record : MERGSTRU (line 5 of ctl.fem)\n" + kFailedBanner));
+}
+
+// A merge with nothing to merge is refused on both outputs, naming the
+// record that asked for it.
+TEST_F(MergeRun, MergeWithoutSubStructuresNamesItsRecord) {
+    dir_.write("ctl.fem", "QOR\nMERGSTRU\n");
+    EXPECT_EQ(run("ctl\n\n\nrun1\n"), 1);
+    const std::string told = "   MERGSTRU without SUB_STRU records\n";
+    const std::string record = "   Record : MERGSTRU (line 2 of ctl.fem)\n";
+    EXPECT_TRUE(contains(out_, told)) << out_;
+    EXPECT_TRUE(contains(out_, record)) << out_;
+    EXPECT_TRUE(contains(file("run1.out"), told + "\n  *** ERROR IN Mrg000 ***\n" + record)) << file("run1.out");
 }
 
 TEST_F(MergeRun, SubStructureIsReadFromItsStructureFileAlone) {
