@@ -680,24 +680,6 @@ void tell_hanging(const xport::ModelView& v, const HingeJoins& joins, bool groun
 
 constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
 
-// The rows of NCOL words of the first NNP nodes of A (NSET sets of them one
-// after the other) moved to the new index each node has in NODOPT; the
-// words beyond them stay.
-template <class T>
-void move_node_rows(std::vector<T>& a, std::int64_t ncol, std::int64_t nnp, std::int64_t nset, ConstIntArray nodopt) {
-    std::vector<T> old;
-    for (std::int64_t s = 0; s < nset; ++s) {
-        const auto base = static_cast<std::size_t>(s * ncol * nnp);
-        old.assign(a.begin() + static_cast<std::ptrdiff_t>(base),
-                   a.begin() + static_cast<std::ptrdiff_t>(base + static_cast<std::size_t>(ncol * nnp)));
-        for (std::int64_t i = 1; i <= nnp; ++i) {
-            const std::int64_t to = iw_at(nodopt, i);
-            for (std::int64_t c = 0; c < ncol; ++c)
-                a[base + static_cast<std::size_t>((to - 1) * ncol + c)] = old[static_cast<std::size_t>((i - 1) * ncol + c)];
-        }
-    }
-}
-
 template <class T, class View>
 std::vector<T> copy_of(View a) {
     std::vector<T> c(static_cast<std::size_t>(a.size()));
@@ -710,74 +692,43 @@ std::vector<T> copy_of(View a) {
 }
 
 // HESTORA numbers the nodes by their internal order: the order is first
-// made one of a small profile (SWSNUM), taken only when the profile gets
-// smaller, in the writer's own copies of the node rows (V.REORDERED); the
-// model keeps its order. The same checks and scratch space as the model's
-// renumbering (SUBOPT), and on failure its lines.
+// made one of a small profile, as the model's renumbering (SUBOPT) makes
+// it, with its checks and failure lines, and taken only when the profile
+// gets smaller, in the writer's own copies of the node rows
+// (V.REORDERED); the model keeps its order.
 bool order_for_profile(const ModelReader& m, ModelView& v, int lpu) {
-    int& status = m.status();
-    const auto failed = [&] {
-        fail_set(lpu, "SUBOPT", status);
-        return false;
-    };
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-    if (status != 0) return failed();
-    if (nnp < 1) return true;
-    const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
-    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
-    {
-        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1)) return failed();
-        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
-            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
-            !have(m.array(arr::TNMASS).size(), 6 * nnp) || !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) ||
-            status != 0)
-            return failed();
-    }
     Scratch scratch(m, Release::Clean);
-    const IntArray mscra = scratch.book(arr::MSCRA, 100 * nnp);
-    if (status != 0) return failed();
-    scratch.book(arr::TSCRA, 6 * nnp);
-    if (status != 0) return failed();
-    const IntArray nodopt = scratch.book(arr::NODOPT, nnp);
-    if (status != 0) return failed();
-    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-    const ConstIntArray mnpc = m.array(arr::MNPC);
-    if (status != 0) return failed();
-    const std::int64_t lwork = 92 * nnp - 2;
-    std::int64_t icode = 100;
-    int st = 0;
-    SWSNUM({mpmnpc, mnpc, nnp, std::max<std::int64_t>(nel, 0)}, nodopt,
-           mscra.subspan(static_cast<std::size_t>(8 * nnp + 1), static_cast<std::size_t>(lwork)), lwork, icode, lpu,
-           st);
-    if (st != 0) {
-        fail_set(lpu, "OPTMAN", st);
-        return failed();
+    NodeOrder order;
+    if (!profile_order(m, scratch, order)) {
+        fail_set(lpu, "SUBOPT", m.status());
+        return false;
     }
-    if (icode < 100) {
+    if (order.accepted) {
         ModelView::NodeOrder o;
-        o.mnpc = copy_of<Word>(mnpc);
-        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        const IntArray lists(o.mnpc);
-        for (std::int64_t k = 1; k <= nw; ++k) iw_at(lists, k) = iw_at(nodopt, iw_at(lists, k));
+        o.mnpc = copy_of<Word>(m.array(arr::MNPC));
         o.mnpex = copy_of<Word>(m.array(arr::MNPEX));
         o.nboun = copy_of<Word>(m.array(arr::NBOUN));
         o.tcoord = copy_of<double>(m.array(arr::TCOORD));
         o.tnmass = copy_of<double>(m.array(arr::TNMASS));
         o.conloa = copy_of<double>(m.array(arr::CONLOA));
-        if (status != 0) return failed();
-        move_node_rows(o.mnpex, 1, nnp, 1, nodopt);
-        move_node_rows(o.nboun, 6, nnp, 1, nodopt);
-        move_node_rows(o.tcoord, 3, nnp, 1, nodopt);
-        move_node_rows(o.tnmass, 6, nnp, 1, nodopt);
-        move_node_rows(o.conloa, 6, nnp, nldcs, nodopt);
+        if (!m.ok()) {
+            fail_set(lpu, "SUBOPT", m.status());
+            return false;
+        }
+        move_to_order(order, {.mnpc = o.mnpc,
+                              .mpmnpc = m.array(arr::MPMNPC),
+                              .mnpex = o.mnpex,
+                              .nboun = o.nboun,
+                              .tcoord = RealView(std::span<double>(o.tcoord)),
+                              .tnmass = RealView(std::span<double>(o.tnmass)),
+                              .conloa = RealView(std::span<double>(o.conloa))});
         v.reordered = std::move(o);
     }
     scratch.release();
-    if (status != 0) return failed();
+    if (!m.ok()) {
+        fail_set(lpu, "SUBOPT", m.status());
+        return false;
+    }
     return true;
 }
 

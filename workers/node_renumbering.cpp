@@ -361,39 +361,6 @@ void REOR3D(std::int64_t ncol, std::int64_t nnp, std::int64_t nset, ConstIntArra
     }
 }
 
-// The element node lists OPTMAN renumbers in place.
-struct RenumberedElements {
-    IntArray mnpc{};         // the element node lists
-    ConstIntArray mpmnpc{};  // where the nodes of each element start in MNPC
-    std::int64_t nel = 0;    // the elements
-    std::int64_t nnp = 0;    // the nodes
-};
-
-// Runs the method on MSCRA's work space and, when the new order is
-// accepted (ICODE < ICODE0), rewrites the MNPC of E in the new indices.
-void OPTMAN(const RenumberedElements& e, IntArray nodopt, IntArray mscra, std::int64_t& icode, std::int64_t& icode0,
-            int lpu, int& ierr) {
-    const IntArray mnpc = e.mnpc;
-    const ConstIntArray mpmnpc = e.mpmnpc;
-    const std::int64_t nel = e.nel, nnp = e.nnp;
-    icode = 100;
-    icode0 = 100;
-    // Words 1..8·NNP+1 are reserved, the first NNP holding the labels.
-    for (std::int64_t i = 1; i <= nnp; ++i) iw_at(mscra, i) = static_cast<Word>(i);
-    const std::int64_t lwork = 92 * nnp - 2;
-    IntArray work = mscra.subspan(static_cast<std::size_t>(8 * nnp + 1), static_cast<std::size_t>(lwork));
-    int status = 0;
-    SWSNUM({mpmnpc, mnpc, nnp, nel}, nodopt, work, lwork, icode, lpu, status);
-    if (status != 0) {
-        fail_set(lpu, "OPTMAN", ierr);
-        return;
-    }
-    if (icode < icode0) {
-        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        for (std::int64_t k = 1; k <= nw; ++k) iw_at(mnpc, k) = iw_at(nodopt, iw_at(mnpc, k));
-    }
-}
-
 }  // namespace
 
 void PRFBND(std::int64_t nnp, ConstIntArray xadj, ConstIntArray adj, ConstIntArray nodopt,
@@ -483,51 +450,80 @@ void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int6
     icode = oldpro > 0 ? (100 * newpro) / oldpro : 100;
 }
 
-void SUBOPT(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
-    int status = 0;
-    const Model m(iw, lpu, status);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    if (nnp < 1) return;
+bool profile_order(const ModelReader& m, Scratch& scratch, NodeOrder& o) {
+    int& status = m.status();
+    o.nnp = m.count(prm::NNP);
+    o.nel = m.count(prm::NEL);
+    o.nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    if (status != 0) return false;
+    const std::int64_t nnp = o.nnp, nel = o.nel, nldcs = o.nldcs;
+    if (nnp < 1) return true;
 
     // The arrays must hold the rows they are said to hold.
     const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
     const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
-    {
-        const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
-        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1))
-            return fail_set(lpu, "SUBOPT", ierr);
-        const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
-            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
-            !have(m.array(arr::TNMASS).size(), 6 * nnp) ||
-            !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
-            return fail_set(lpu, "SUBOPT", ierr);
-    }
+    const ConstIntArray mpmnpc = m.array(arr::MPMNPC);
+    if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1)) return false;
+    const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
+    if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
+        !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
+        !have(m.array(arr::TNMASS).size(), 6 * nnp) || !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) ||
+        status != 0)
+        return false;
 
     // Scratch: the method's work space, one real array's rows, the result.
     // Booking moves none of the model's arrays.
-    Scratch scratch(m);
-    const IntArray mscra = scratch.book(arr::MSCRA, 100 * nnp);
-    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    const RealView tscra = scratch.book(arr::TSCRA, 6 * nnp);
-    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    const IntArray nodopt = scratch.book(arr::NODOPT, nnp);
-    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
+    o.mscra = scratch.book(arr::MSCRA, 100 * nnp);
+    if (status != 0) return false;
+    o.tscra = scratch.book(arr::TSCRA, 6 * nnp);
+    if (status != 0) return false;
+    o.nodopt = scratch.book(arr::NODOPT, nnp);
+    if (status != 0) return false;
 
-    std::int64_t icode = 100, icode0 = 100;
-    OPTMAN({m.writable(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
-           icode0, lpu, status);
-    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    if (icode < icode0) {
-        int st = 0;
-        GEORGI(1, nnp, nodopt, m.writable(arr::MNPEX), mscra, st);
-        GEORGI(6, nnp, nodopt, m.writable(arr::NBOUN), mscra, st);
-        REOR3D(3, nnp, 1, nodopt, m.writable(arr::TCOORD), tscra, st);
-        REOR3D(6, nnp, 1, nodopt, m.writable(arr::TNMASS), tscra, st);
-        REOR3D(6, nnp, nldcs, nodopt, m.writable(arr::CONLOA), tscra, st);
+    // Words 1..8·NNP+1 of MSCRA are reserved, the first NNP holding the
+    // labels; the method works behind them.
+    for (std::int64_t i = 1; i <= nnp; ++i) iw_at(o.mscra, i) = static_cast<Word>(i);
+    const std::int64_t lwork = 92 * nnp - 2;
+    const IntArray work = o.mscra.subspan(static_cast<std::size_t>(8 * nnp + 1), static_cast<std::size_t>(lwork));
+    std::int64_t icode = 100;
+    int st = 0;
+    SWSNUM({m.array(arr::MPMNPC), m.array(arr::MNPC), nnp, std::max<std::int64_t>(nel, 0)}, o.nodopt, work, lwork,
+           icode, m.lpu(), st);
+    if (st != 0) {
+        fail_set(m.lpu(), "OPTMAN", status);
+        return false;
+    }
+    o.accepted = icode < 100;
+    return true;
+}
+
+void move_to_order(const NodeOrder& o, const NodeRows& r) {
+    const std::int64_t nnp = o.nnp, nel = std::max<std::int64_t>(o.nel, 0);
+    const std::int64_t nw = nel >= 1 ? iw_at(r.mpmnpc, nel + 1) - 1 : 0;
+    for (std::int64_t k = 1; k <= nw; ++k) iw_at(r.mnpc, k) = iw_at(o.nodopt, iw_at(r.mnpc, k));
+    int st = 0;
+    GEORGI(1, nnp, o.nodopt, r.mnpex, o.mscra, st);
+    GEORGI(6, nnp, o.nodopt, r.nboun, o.mscra, st);
+    REOR3D(3, nnp, 1, o.nodopt, r.tcoord, o.tscra, st);
+    REOR3D(6, nnp, 1, o.nodopt, r.tnmass, o.tscra, st);
+    REOR3D(6, nnp, o.nldcs, o.nodopt, r.conloa, o.tscra, st);
+}
+
+void SUBOPT(IntArray iw, ConstRealView /*rw*/, int lpu, int& ierr) {
+    int status = 0;
+    const Model m(iw, lpu, status);
+    Scratch scratch(m);
+    NodeOrder o;
+    if (!profile_order(m, scratch, o)) return fail_set(lpu, "SUBOPT", ierr);
+    if (o.nnp < 1) return;
+    if (o.accepted) {
+        move_to_order(o, {.mnpc = m.writable(arr::MNPC),
+                          .mpmnpc = m.array(arr::MPMNPC),
+                          .mnpex = m.writable(arr::MNPEX),
+                          .nboun = m.writable(arr::NBOUN),
+                          .tcoord = m.writable(arr::TCOORD),
+                          .tnmass = m.writable(arr::TNMASS),
+                          .conloa = m.writable(arr::CONLOA)});
         if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     }
     // Freed cleared, in the reverse order of booking.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -19,6 +20,37 @@ namespace korvane {
 // "*** ERROR IN SUBOPT ***" is written and IERR is set to -1.
 // SUBOPT: optimise the node numbering (a smaller profile).
 void SUBOPT(IntArray iw, ConstRealView rw, int lpu, int& ierr);
+
+// The order of a smaller profile for the nodes of the model, as SUBOPT
+// finds it, for a routine that applies it to rows of its own (a writer
+// that numbers the nodes so, leaving the model as it is).
+struct NodeOrder {
+    std::int64_t nnp = 0, nel = 0, nldcs = 0;  // the model's counts
+    IntArray nodopt{};                         // NODOPT(i): the new index of node i
+    IntArray mscra{};                          // the method's work space (MSCRA)
+    RealView tscra{};                          // room for the reals of one load case (TSCRA)
+    bool accepted = false;                     // the new order makes the profile smaller
+};
+
+// Checks that the node rows of M hold what its counts say, books MSCRA,
+// TSCRA and NODOPT through SCRATCH and runs the method into O. A model
+// without nodes books nothing (O.nnp 0, not accepted). False after a
+// failure (rows shorter than the counts, a failed look-up or booking, the
+// method's own failure with its line "OPTMAN"): the caller writes its own.
+bool profile_order(const ModelReader& m, Scratch& scratch, NodeOrder& o);
+
+// The rows that follow the nodes: the element node lists MNPC (the nodes
+// of element e at MPMNPC(e) ..), and MNPEX, NBOUN, TCOORD, TNMASS, CONLOA
+// (every load case) of the model or a routine's own copies of them.
+struct NodeRows {
+    IntArray mnpc{};
+    ConstIntArray mpmnpc{};
+    IntArray mnpex{}, nboun{};
+    RealView tcoord{}, tnmass{}, conloa{};
+};
+
+// The node indexes of R.mnpc and the node rows of R moved to order O.
+void move_to_order(const NodeOrder& o, const NodeRows& r);
 
 // The method on one node connectivity: NODOPT(1..NNP) := the new index of
 // each node, ICODE := (100 · new profile) / old profile. WORK is the work
