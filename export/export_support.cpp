@@ -274,23 +274,24 @@ ElementPlacement ModelView::placement() const {
     return {.nel = nel, .mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc};
 }
 
-IntArray own_node_ids(ModelView& v) {
-    if (!v.own_ids) {
-        v.node_ids.assign(v.mnpex.begin(), v.mnpex.end());
-        v.own_ids = true;
-        v.mnpex = v.node_ids;
+namespace {
+
+// The writer's own COPY of what VIEW shows, made the first time (OWN says
+// whether it is); VIEW shows the copy from then on.
+IntArray own_copy(ConstIntArray& view, std::vector<Word>& copy, bool& own) {
+    if (!own) {
+        copy.assign(view.begin(), view.end());
+        own = true;
+        view = copy;
     }
-    return v.node_ids;
+    return copy;
 }
 
-IntArray own_eccentricities(ModelView& v) {
-    if (!v.own_eccentricities) {
-        v.eccentricities.assign(v.melecc.begin(), v.melecc.end());
-        v.own_eccentricities = true;
-        v.melecc = v.eccentricities;
-    }
-    return v.eccentricities;
-}
+}  // namespace
+
+IntArray own_node_ids(ModelView& v) { return own_copy(v.mnpex, v.node_ids, v.own_ids); }
+
+IntArray own_eccentricities(ModelView& v) { return own_copy(v.melecc, v.eccentricities, v.own_eccentricities); }
 
 bool book_property_arrays(const ModelReader& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
                           IntArray& melprp, IntArray& mscra) {
