@@ -148,7 +148,7 @@ bool SesamBuild::materials_and_geometries() {
         const IntArray mexecc = m.writable(arr::MEXECC);
         const RealView ecc = m.writable(arr::ECC);
         if (failed()) return false;
-        PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
+        PROECC(necc, rs(), mexecc, ecc, lpu, status);
         if (failed()) return false;
     }
     return true;

@@ -56,12 +56,10 @@ bool read_kind(Geometries& g, const GeometryRecords& kind, const RecordStoreView
     const Word code = kind.code;
     const bool skip_known = kind.skip_known;
     const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst;
-    const ConstIntArray mlast = rs.mlast;
     const int id = kind.name.id();
     std::int64_t p = 0;
     for (std::int64_t k = 0; k < g.nge; ++k) {
-        NXTREC(id, mfirst, mlast, recs, p);
+        NXTREC(id, rs.mfirst, rs.mlast, rs.recs, p);
         if (p == 0) break;
         const StoredRecord r(recs, p);
         const int before = ierr;
@@ -255,15 +253,14 @@ void read_sesam_geometries(std::int64_t& nge, const RecordStoreView& rs, std::in
     if (g.count < nge) nge = g.count;
 }
 
-void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mexecc, RealView ecc, int lpu, int& ierr) {
+void PROECC(std::int64_t necc, const RecordStoreView& rs, IntArray mexecc, RealView ecc, int lpu, int& ierr) {
     if (necc <= 0) return;
     require_elements("PROECC", necc, static_cast<std::int64_t>(mexecc.size()));
     require_elements("PROECC", count_product("PROECC", necc, 9), ecc.size());
     constexpr int id = RecordId("GECCEN").id();
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= necc; ++k) {
-        NXTREC(id, mfirst, mlast, recs, p);
+        NXTREC(id, rs.mfirst, rs.mlast, rs.recs, p);
         if (p == 0) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
@@ -272,13 +269,14 @@ void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealVi
             ierr = -1;
             return;
         }
-        const StoredRecord r(recs, p);
+        const StoredRecord r(rs.recs, p);
         const std::int64_t number = r.i64(1);
         if (number < 1 || number > INT32_MAX) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE PROECC - INCORRECT ECCENTRICITY NO.")};
             refusal_lines(lpu, fmt::Record(kLines).lines());
+            refusal_record(lpu, r, rs.lines);
             ierr = -1;
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "datastore/work_array.h"
 #include "modelin/model_views.h"
+#include "records/record_store.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -52,9 +53,10 @@ private:
 
 // Reads NECC GECCEN records: the number into MEXECC and the vector V2..V4
 // into words 1-3 of the 9-word ECC row (0.0 for a component the record does
-// not give). Fewer records or a number below 1: the error line and IERR := -1.
+// not give), from the records of RS. Fewer records, or a number below 1 or
+// beyond 32 bits: the error line (the record and its line after the
+// latter) and IERR := -1.
 // PROECC: process the eccentricities.
-void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mexecc, RealView ecc, int lpu, int& ierr);
+void PROECC(std::int64_t necc, const RecordStoreView& rs, IntArray mexecc, RealView ecc, int lpu, int& ierr);
 
 }  // namespace korvane

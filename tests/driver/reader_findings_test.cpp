@@ -186,6 +186,12 @@ TEST(ReaderFindings, SesamFile) {
          " *** Material 1 (MISOSEL, line 9 of model.fem): density -7850 is below 0: its elements would have a mass "
          "of the wrong sign\n     used by element(s): 11 12 13\n",
          ""},
+        // An eccentricity numbered 0 is refused with its record and line.
+        {"eccentricity number zero",
+         replaced(model, "GECCEN    1.00000000E+00", "GECCEN    0.00000000E+00"), 1,
+         " * ERROR   IN ROUTINE PROECC - INCORRECT ECCENTRICITY NO.\n"
+         "   Record : GECCEN 0 0 0 0.25 (line 20 of model.fem)\n",
+         ""},
         {"mass on part of a beam", replaced(model, iend, bemass1 + iend), 0, "",
          " AddmBeam     2.00000E-01    0.00000E+00    0.00000E+00        11\n"},
         // Line loads and element temperatures are not read: counted per
