@@ -16,6 +16,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelin/record_refusals.h"
 #include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
@@ -177,11 +178,17 @@ struct SesamSet {
 // The SESAM element sets become groups: the set table from the TDSETNAM
 // records of the input files, the members from the GSETMEMB records of each
 // set (element sets only, ISTYPE 2), taken as internal element numbers.
-void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
-                Groups& groups, ConstIntArray icfile, int lrufem, int lpu, int& ierr) {
+// A refused GSETMEMB record is named after the reason, with its line when
+// LINES knows it.
+void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const RecordLines* lines,
+                std::int64_t nel, Groups& groups, ConstIntArray icfile, int lrufem, int lpu, int& ierr) {
     constexpr std::string_view kName = "Pro_SesSet";
     constexpr std::string_view kIdent = "GSETMEMB";
     std::vector<SesamSet> table;
+    // A set named twice would become two groups of one id, which the
+    // structure file written from them refuses: the second record is
+    // refused, named with its line.
+    std::unordered_set<Word> refs;
     const auto each = [&](const MixedRecord& r) {
         SesamSet s;
         s.ref = static_cast<Word>(std::clamp<std::int64_t>(record_int64(r.value(3)),
@@ -190,18 +197,14 @@ void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         const std::int64_t nfield = record_int64(r.value(2));
         s.name = nfield >= 0 && nfield + 2 <= r.n ? std::string(r.word(static_cast<int>(nfield + 2))) : std::string();
         s.name.resize(16, ' ');
+        if (!refs.insert(s.ref).second) {
+            input_error(kName, "TDSETNAM", 8, "   Set reference given twice          : ", s.ref, lpu, ierr);
+            return false;
+        }
         table.push_back(std::move(s));
         return true;
     };
     if (!reread_records(icfile, lrufem, "TDSETNAM", 6, kSixteenCharacters, kName, each, lpu, ierr)) return;
-    // A set named twice would become two groups of one id, which the
-    // structure file written from them refuses.
-    std::unordered_set<Word> refs;
-    for (const SesamSet& s : table) {
-        if (refs.insert(s.ref).second) continue;
-        input_error(kName, "TDSETNAM", 8, "   Set reference given twice          : ", s.ref, lpu, ierr);
-        return;
-    }
 
     // The GSETMEMB records by set reference, in store order.
     int id = 0;
@@ -224,6 +227,7 @@ void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
             const Record r{recs, p, record_count(recs, p)};
             if (r.n < 6) {
                 input_error(kName, kIdent, 8, kTooFew, r.n - 1, lpu, ierr);
+                refusal_record(lpu, StoredRecord(recs, p), lines);
                 return;
             }
             if (r.iv(4) != 2) continue;
@@ -238,6 +242,7 @@ void Pro_SesSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
                         .i(s.ref, 10)
                         .i(e, 10)
                         .write(lpu);
+                    refusal_record(lpu, StoredRecord(recs, p), lines);
                     return;
                 }
                 groups.elems.push_back(static_cast<Word>(e));
@@ -800,7 +805,8 @@ void Pro_Name_Grup(std::int64_t nelgrp, IntArray icegr, std::int64_t mxicegpr,
 }
 
 void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
-              std::int64_t nsesset, std::int64_t& ngrup, std::int64_t& nelgrp, int lpu, int& ierr) {
+              std::int64_t nsesset, std::int64_t& ngrup, std::int64_t& nelgrp, int lpu, int& ierr,
+              const RecordLines* lines) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { routine_failed(kRoutine, lpu, ierr); };
@@ -833,7 +839,7 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
     if (nsesset >= 1) {
         const ConstIntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
         if (!m.ok()) return failed();
-        Pro_SesSet(recs, mfirst, mlast, model.nel, groups, icfile, lrufem, lpu, st);
+        Pro_SesSet(recs, mfirst, mlast, lines, model.nel, groups, icfile, lrufem, lpu, st);
         if (st != 0) return failed();
     }
 

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "datastore/work_array.h"
+#include "records/record_lines.h"
 #include "workers/node_element_index.h"
 
 namespace korvane {
@@ -43,9 +44,11 @@ namespace korvane {
 // records follow; then the names. Arrays too short for the result are
 // booked again, longer. NGRUP and NELGRP return the group count. Input
 // errors: "*** ERROR IN Pro_Grup ***" (or the routine that found it), the
-// heading of the record and the detail line; IERR = -1.
+// heading of the record and the detail line, then the record refused (with
+// its line from LINES, when given); IERR = -1.
 void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
-              std::int64_t nsesset, std::int64_t& ngrup, std::int64_t& nelgrp, int lpu, int& ierr);
+              std::int64_t nsesset, std::int64_t& ngrup, std::int64_t& nelgrp, int lpu, int& ierr,
+              const RecordLines* lines = nullptr);
 
 // OUT := for each entry k of LIST in order, the members of row LIST(k) of
 // the pointer list IPTR/MEMB not in OUT yet (the first occurrence kept).

@@ -141,7 +141,7 @@ void groups(StepContext& c, int& st) {
         return;
     }
     std::int64_t ngrup = 0;
-    Pro_Grup(c.iw, c.recs, c.mfirst, c.mlast, nsesset, ngrup, nelgrp, c.lpu, st);
+    Pro_Grup(c.iw, c.recs, c.mfirst, c.mlast, nsesset, ngrup, nelgrp, c.lpu, st, c.lines);
     if (!m.ok()) return;
     m.put(prm::NGRUP, ngrup);
     m.put(prm::NELGRP, nelgrp);

@@ -182,15 +182,18 @@ TEST(Groups, Refusals) {
          {"   Too few parameters specified          :          0", "   Record : NAME GROUP (line 1 of ctl.fem)", "", "  *** ERROR IN Pro_Grup ***"},
          "   Error during read of \"NAME            \" input ", "Pro_Name_Grup"},
         {"TDSETNAM 4 3 107 0\n  Deck\nGSETMEMB 5 3 1 2\n",
-         {"   Too few parameters specified          :          3"}, "   Error during read of \"GSETMEMB\" input ",
+         {"   Too few parameters specified          :          3", "   Record : GSETMEMB 5 3 1 2"},
+         "   Error during read of \"GSETMEMB\" input ",
          "Pro_SesSet"},
         // A set named twice became two groups of one id, which the
-        // structure file written from them refused.
+        // structure file written from them refused; the second is named
+        // with its line.
         {"TDSETNAM 4 3 107 0\n  Deck\nTDSETNAM 4 3 107 0\n  Top\nGSETMEMB 6 3 1 2 0 1\n",
-         {"   Set reference given twice          :          3"}, "   Error during read of \"TDSETNAM\" input ",
+         {"   Set reference given twice          :          3", "   Record : TDSETNAM 4 3 107 0 TOP (line 3 of ctl.fem)"},
+         "   Error during read of \"TDSETNAM\" input ",
          "Pro_SesSet"},
         {"TDSETNAM 4 3 107 0\n  Deck\nGSETMEMB 8 3 1 2 0 1 6 2\n",
-         {"   Element outside the model, Set / Elem :          3         6"},
+         {"   Element outside the model, Set / Elem :          3         6", "   Record : GSETMEMB 8 3 1 2 0 1 6 2"},
          "   Error during read of \"GSETMEMB\" input ", "Pro_SesSet"},
     };
     for (const ErrorCase& c : cases) {

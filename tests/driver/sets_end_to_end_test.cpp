@@ -173,7 +173,7 @@ TEST_F(SetsRun, Refusals) {
 }
 
 // A member of a SESAM element set outside the model's elements is refused,
-// never used as an element number.
+// never used as an element number; the record is named with its line.
 TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
     std::string model = data(kSetsData / "freesif_test01_2ndord_linstat_T1.FEM");
     const std::string member = "GSETMEMB  1.30000000E+01  1.00000000E+00  1.00000000E+00  2.00000000E+00\n"
@@ -187,6 +187,8 @@ TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
     EXPECT_TRUE(file("run1.out").ends_with(std::string("  *** ERROR IN Pro_SesSet ***\n\n\n") +
                                            "   Error during read of \"GSETMEMB\" input \n"
                                            "   Element outside the model, Set / Elem :          1      9110\n"
+                                           "   Record : GSETMEMB 13 1 1 2 0 9110 130 131 132 133 134 135 ... "
+                                           "(13 values) (line 6987 of model.fem)\n"
                                            "\n  *** ERROR IN Pro_Grup ***\n\n\n * ERROR   IN ROUTINE PROSES *\n" +
                                            kSetsFailed))
         << file("run1.out");
