@@ -28,6 +28,15 @@ void read_error(std::string_view detail, int lpu, int& ierr) {
     tell_lines({"   Error during read of *STRUTRAN*  input: ", detail}, lpu);
 }
 
+// The least volume the unit rows of a STRUTRAN matrix span (a rotation's
+// span 1): below it the matrix is taken for singular.
+constexpr double kLeastVolume = 1.0e-6;
+
+double determinant(const Matrix& r) {
+    return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+}
+
 // Rotates the n vectors of 3 reals at v(1), v(4), ...
 void rotate(const Matrix& r, RealView v, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) {
@@ -297,8 +306,14 @@ void PRSTRA(const RecordStoreView& rs, const MovedArrays& a, const StructureMove
         }
         for (double& x : row) x /= len;
     }
-    if (zero) {
-        read_error("   Zero row(s) in trans_matix           ", lpu, ierr);
+    // A matrix whose scaled rows span (next to) no volume would fold the
+    // structure onto a plane or a line: its nodes would meet and its
+    // members and shells shrink to nothing. Refused as a zero row is.
+    const bool flat = !zero && std::fabs(determinant(r)) < kLeastVolume;
+    if (zero || flat) {
+        read_error(zero ? "   Zero row(s) in trans_matix           "
+                        : "   Singular trans_matix: it folds the structure flat",
+                   lpu, ierr);
         for (std::size_t line = 0; line < 3; ++line) {
             fmt::LineBuilder b;
             b.x(10);

@@ -33,8 +33,9 @@ struct StructureMoveOptions {
 // x' = R x + O when ISUTRA != 0, else x' = R (x - O). ZLOC (NLC vectors) and
 // the three vectors of each ECC row (NECC rows) are rotated; with NLOADTRAN
 // > 0 the force and moment vectors of CONLOA (NNP x NLDCS) and the two
-// vectors of DISLOA (NEL x NLDCS) too. Fewer than 9 values or a zero row:
-// the error lines, IERR := -1, nothing changed.
+// vectors of DISLOA (NEL x NLDCS) too. Fewer than 9 values, a zero row or
+// scaled rows that span no volume (a singular matrix, which would fold the
+// structure flat): the error lines, IERR := -1, nothing changed.
 // PRSTRA: process the structure transformation (STRUTRAN).
 void PRSTRA(const RecordStoreView& rs, const MovedArrays& a, const StructureMoveOptions& options, int lpu, int& ierr);
 

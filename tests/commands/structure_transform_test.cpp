@@ -105,6 +105,30 @@ TEST(StructureTransform, ErrorsChangeNothing) {
                          "                    0.000          0.000          0.000"}));
         expect_near(m.coord, {1, 0, 0, 5, 6, 7}, "coord");
     }
+    {
+        // No zero row, but singular: column 2 is zero (rows (1,0,1)/sqrt2,
+        // (0,0,1), (1,0,2)/sqrt5 span no volume), and rows 1 and 3 equal
+        // once scaled (2 0 0 and 1 0 0): each would fold the structure.
+        const std::vector<std::vector<double>> singular = {{1, 0, 1, 0, 0, 0, 1, 1, 2}, {2, 0, 1, 0, 1, 0, 0, 0, 0}};
+        const std::vector<Lines> matrix = {
+            {"                    0.707          0.000          0.447",
+             "                    0.000          0.000          0.000",
+             "                    0.707          1.000          0.894"},
+            {"                    1.000          0.000          1.000",
+             "                    0.000          1.000          0.000",
+             "                    0.000          0.000          0.000"}};
+        for (std::size_t k = 0; k < singular.size(); ++k) {
+            TransformStore s(singular[k]);
+            TransformModel m;
+            unit_capture(kPrint);
+            EXPECT_EQ(m.run(s, 0, 0), -1);
+            Lines expected = {"", "  *** ERROR IN PRSTRA ***", "   Error during read of *STRUTRAN*  input: ",
+                              "   Singular trans_matix: it folds the structure flat"};
+            expected.insert(expected.end(), matrix[k].begin(), matrix[k].end());
+            EXPECT_EQ(split_lines(unit_take(kPrint)), expected);
+            expect_near(m.coord, {1, 0, 0, 5, 6, 7}, "coord");
+        }
+    }
     unit_close_all();
 }
 
