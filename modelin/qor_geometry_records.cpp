@@ -22,6 +22,7 @@
 #include "modelin/refusal_lines.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
+#include "properties/section_faults.h"
 
 namespace korvane {
 namespace {
@@ -547,6 +548,21 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     return true;
 }
 
+// A pipe row given word by word (DI, D, T, ... from value 3 on) is written
+// as a PIPE record (D and T, the inner diameter D - 2T): a row that record
+// refuses, or whose section does not compute, could not be read back from
+// any file written. Refused as PIPE is, whether an element uses it or not.
+bool pipe_row_fits(const StoredRecord& r, std::string_view name, const Geometries& g, Word id, int lpu,
+                   int& ierr) {
+    std::vector<double> words(static_cast<std::size_t>(std::max<std::int64_t>(r.n() - 2, 0)));
+    for (std::size_t k = 0; k < words.size(); ++k) words[k] = r.v(static_cast<std::int64_t>(k) + 3);
+    const std::optional<SectionFault> fault = pipe_fault(ConstRealView(std::span<const double>(words)));
+    if (pipe_ok(r.v(4), r.v(5)) && !fault) return true;
+    g.fail_with(name, illegal_parameters(), id, lpu, ierr);
+    if (fault) refusal_text(lpu, "   " + section_fault_text(*fault));
+    return false;
+}
+
 bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "GEOMETRY";
     const std::optional<Word> id = head(r, kName, g, 2, lpu, ierr);
@@ -557,6 +573,7 @@ bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         g.too_many(kName, r, lpu, ierr);
         return false;
     }
+    if (*type == geo::kPipe && !pipe_row_fits(r, kName, g, *id, lpu, ierr)) return false;
     const std::int64_t row = g.take(kName, *id, *type, lpu, ierr);
     if (row == 0) return false;
     for (std::int64_t k = 1; k <= r.n() - 2; ++k) g.word(row, k, r.v(k + 2));

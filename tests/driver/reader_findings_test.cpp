@@ -119,6 +119,19 @@ TEST(ReaderFindings, StructureFile) {
          " *** Material 3 (MISOIEP, line 17 of model.fem): density -7850 is below 0: its elements would have a mass "
          "of the wrong sign\n     used by element(s): 100 101 102 300\n",
          ""},
+        // A pipe given word by word (DI, D, T) is written as PIPE (D, T):
+        // one that record would refuse is refused, used or not; one whose
+        // inner diameter is D - 2T is read.
+        {"pipe row whose wall fills it", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 1 0 3 4"), 1,
+         "   Illegal geometry parameter(s) for   geometry number:        201\n"
+         "   pipe: wall thickness T 4 is more than half the outer diameter D (3): the wall fills the pipe\n"
+         "   Record : GEOMETRY 201 1 0 3 4 (line 24 of model.fem)\n",
+         ""},
+        {"pipe row beside its inner diameter",
+         replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 1 2 3 0.1"), 1,
+         "   pipe: wall thickness T 0.1 is not within one per cent of half the difference of the diameters (0.5)\n",
+         ""},
+        {"pipe row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 1 1.12 1.2 0.04"), 0, "", ""},
         // Corner pressures that differ stay apart (they were written as
         // their mean).
         {"pressure varying over a shell",
