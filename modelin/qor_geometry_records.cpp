@@ -162,30 +162,28 @@ void plain_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, std::
 
 // An L-section from H, Tw, B, Tf and the symmetry flag, with the centroid
 // and shear centre (LSCPRP) and the section check (CROUSI).
+// The L-section row (13 words of ROW) of height H, web thickness TW, width
+// B, flange thickness TF, the flange on the second side when FLAG; false
+// after the error lines of LSCPRP or CROUSI.
+bool lsection_row(double h, double tw, double b, double tf, bool flag, RealView row, int lpu) {
+    const double half = tw / 2.0;
+    const double words[8] = {flag ? half : b - half, flag ? b - half : half, half, half, h, tf, tw, 0.0};
+    for (int k = 1; k <= 8; ++k) row.set(k, words[k - 1]);
+    int st = 0;
+    LSCPRP(row, row.from(9), lpu, st);
+    std::array<double, 99> prop{};
+    CROUSI(row, RealView(std::span<double>(prop)), lpu, st);
+    if (st != 0) return false;
+    // The row keeps the negated principal-axis angle in word 13.
+    row.set(13, prop[11]);
+    return true;
+}
+
 bool lsection_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, int lpu, int& ierr) {
     const double h = r.v(2), tw = r.v(3);
-    const double b = r.v(4, h), tf = r.v(5, tw);
-    const double half = tw / 2.0;
-    const bool flag = r.v(6) != 0.0;
-    t.word(g, 1, flag ? half : b - half);
-    t.word(g, 2, flag ? b - half : half);
-    t.word(g, 3, half);
-    t.word(g, 4, half);
-    t.word(g, 5, h);
-    t.word(g, 6, tf);
-    t.word(g, 7, tw);
-    t.word(g, 8, 0.0);
-    int st = 0;
-    LSCPRP(t.row(g), t.row(g).from(9), lpu, st);
-    std::array<double, 99> prop{};
-    CROUSI(t.row(g), RealView(std::span<double>(prop)), lpu, st);
-    if (st != 0) {
-        ierr = -1;
-        return false;
-    }
-    // The row keeps the negated principal-axis angle in word 13.
-    t.word(g, 13, prop[11]);
-    return true;
+    if (lsection_row(h, tw, r.v(4, h), r.v(5, tw), r.v(6) != 0.0, t.row(g), lpu)) return true;
+    ierr = -1;
+    return false;
 }
 
 // The outline of an arbitrary open section: NP points (1..MAXP) and NS
@@ -563,6 +561,40 @@ bool pipe_row_fits(const StoredRecord& r, std::string_view name, const Geometrie
     return false;
 }
 
+// An L-section row given word by word (values 3 on) is written as an
+// LSECTION record (H, Tw, B, Tf and the flange's side): refused, as that
+// record would be, when the section it gives does not compute.
+bool lsection_row_fits(const StoredRecord& r, const Geometries& g, int lpu, int& ierr) {
+    const double w1 = r.v(3), w2 = r.v(4), tw = r.v(9);
+    std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(g.mxgepr, 13)));
+    if (lsection_row(r.v(7), tw, w1 + w2, r.v(8), lsection_flange_on_second_side(w1, w2, tw),
+                     RealView(std::span<double>(row)), lpu))
+        return true;
+    fail_set(lpu, g.routine, ierr);
+    return false;
+}
+
+// A row of an LS geometry is written as an LSGEO record, its kind (word 1)
+// first: refused, as that record would be, when the kind is not 1.
+bool ls_row_fits(const StoredRecord& r, std::string_view name, const Geometries& g, Word id, int lpu, int& ierr) {
+    const std::optional<Word> kind = r.i32(3);
+    if (kind == 1) return true;
+    g.fail_with(name, illegal_type(kind.value_or(0)), id, lpu, ierr);
+    return false;
+}
+
+// A row given word by word must be one that the record of its kind, as the
+// writers write it, reads back into.
+bool row_fits_its_record(const StoredRecord& r, std::string_view name, Word type, const Geometries& g, Word id,
+                         int lpu, int& ierr) {
+    switch (type) {
+        case geo::kPipe: return pipe_row_fits(r, name, g, id, lpu, ierr);
+        case geo::kLSection: return lsection_row_fits(r, g, lpu, ierr);
+        case geo::kLs: return ls_row_fits(r, name, g, id, lpu, ierr);
+        default: return true;
+    }
+}
+
 bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "GEOMETRY";
     const std::optional<Word> id = head(r, kName, g, 2, lpu, ierr);
@@ -573,7 +605,7 @@ bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         g.too_many(kName, r, lpu, ierr);
         return false;
     }
-    if (*type == geo::kPipe && !pipe_row_fits(r, kName, g, *id, lpu, ierr)) return false;
+    if (!row_fits_its_record(r, kName, *type, g, *id, lpu, ierr)) return false;
     const std::int64_t row = g.take(kName, *id, *type, lpu, ierr);
     if (row == 0) return false;
     for (std::int64_t k = 1; k <= r.n() - 2; ++k) g.word(row, k, r.v(k + 2));

@@ -132,6 +132,17 @@ TEST(ReaderFindings, StructureFile) {
          "   pipe: wall thickness T 0.1 is not within one per cent of half the difference of the diameters (0.5)\n",
          ""},
         {"pipe row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 1 1.12 1.2 0.04"), 0, "", ""},
+        // An L-section row is written as LSECTION (H, Tw, B, Tf), an LS
+        // row as LSGEO (kind 1 only): refused as those records would be.
+        {"L-section row of negative height",
+         replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 5 0.15 0.01 0 0 -0.3 0.02 0.02"), 1,
+         "   Record : GEOMETRY 201 5 0.15 0.01 0 0 -0.3 0.02 0.02 (line 24 of model.fem)\n", ""},
+        {"LS row of kind 3", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 12 3 1 1 1 1"), 1,
+         "   Illegal type:        3 for   geometry number:        201\n"
+         "   Record : GEOMETRY 201 12 3 1 1 1 1 (line 24 of model.fem)\n",
+         ""},
+        {"L-section row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 5 0.15 0.01 0 0 0.3 0.02 0.02"),
+         0, "", ""},
         // Corner pressures that differ stay apart (they were written as
         // their mean).
         {"pressure varying over a shell",
