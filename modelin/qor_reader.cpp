@@ -413,7 +413,15 @@ bool QorRead::read_curved_members() {
         a.w5 = part(3 * nel + nnp, 2 * nel);
         a.w6 = part(5 * nel + nnp, room - 5 * nel - nnp);
         PROBAN(recs, mfirst, mlast, a, lpu, st);
-        if (st != 0) return false;
+        if (st != 0) {
+            // The BANANA record that failed (the first: the others are not
+            // read), with its line.
+            walk_records("BANANA", mfirst, mlast, recs, [&](const StoredRecord& r) {
+                refusal_record(lpu, r, lines);
+                return false;
+            });
+            return false;
+        }
         scratch.release();
         if (st != 0) return false;
     }

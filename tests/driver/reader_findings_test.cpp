@@ -141,6 +141,15 @@ TEST(ReaderFindings, StructureFile) {
          "   Illegal type:        3 for   geometry number:        201\n"
          "   Record : GEOMETRY 201 12 3 1 1 1 1 (line 24 of model.fem)\n",
          ""},
+        // The curved members' imperfection group (1000001) given by
+        // GIMPER too: the BANANA record is named with its line.
+        {"curved members' group given twice",
+         replaced(model, "PLTHICK 12 0.01",
+                  "PLTHICK 12 0.01\nGIMPER 1000001 1 0.001 0.001 0.001 0.001\nBANANA 0.002 90"),
+         1,
+         "   Imperfection is doubly defined    :    1000001\n"
+         "   Record : BANANA 0.002 90 (line 25 of model.fem)\n",
+         ""},
         {"L-section row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 5 0.15 0.01 0 0 0.3 0.02 0.02"),
          0, "", ""},
         // Corner pressures that differ stay apart (they were written as
