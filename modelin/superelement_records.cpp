@@ -771,7 +771,8 @@ void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes,
     });
 }
 
-void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const RecordLines* lines,
+                           std::int64_t nnp,
                            IntArray nboun, ConstRealView tcoord, int lpu, int& ierr) {
     constexpr int id = RecordId("SUBBOUND").id();
     std::int64_t p = 0;
@@ -782,6 +783,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
         if (r.n() < 16) {
             slash_error(lpu, "SUBBO2");
             too_few(lpu, "SUBBOUND", r.n());
+            refusal_record(lpu, r, lines);
             --ierr;
             return;
         }
@@ -800,6 +802,7 @@ void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray ml
             if (INPLAN(p1, p2, p3, tcoord.from(3 * (i - 1) + 1), tol, lpu, status) != 1) {
                 if (status != 0) {
                     slash_error(lpu, "SUBBO2");
+                    refusal_record(lpu, r, lines);
                     --ierr;
                     return;
                 }

@@ -105,9 +105,10 @@ void read_superelement_boundary_codes(const SuperWindow& w, std::int64_t nnodes,
                                       int& ierr);
 // The SUBBOUND control records over all NNP nodes: each gives its six codes
 // to every node lying in the plane of its three points, within its
-// tolerance (prints as SUBBO2).
-void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                           IntArray nboun, ConstRealView tcoord, int lpu, int& ierr);
+// tolerance (prints as SUBBO2). A record refused is named after the reason,
+// with its line from LINES when given.
+void apply_subbound_planes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const RecordLines* lines,
+                           std::int64_t nnp, IntArray nboun, ConstRealView tcoord, int lpu, int& ierr);
 
 // Loads (BNLOAD, BELLO2, BELOAD1, BEUSLO, BGRAV, BNWALO, BEWALO1) into the
 // load arrays of the assembled model: NLDCS cases of NODE_ROWS node rows and

@@ -13,6 +13,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelin/record_refusals.h"
 #include "modelin/refusal_lines.h"
 #include "modelin/sesam_finders.h"
 #include "modelout/sesam_writer.h"
@@ -98,7 +99,8 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
 }
 
 void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
-            ConstRealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
+            ConstRealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr,
+            const RecordLines* lines) {
     int status = 0;
     const auto failed = [&] {
         fail_old_spaced(lpu, "SUBSTF", ierr);
@@ -125,10 +127,15 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) return;
         const StoredRecord r(recs, p);
+        const auto record_failed = [&] {
+            failed();
+            refusal_record(lpu, r, lines);
+        };
         if (r.n() < 16) {
             fail_old_spaced(lpu, "SUBSTF", ierr);
             refusal_head(lpu, "SUBSTIFF");
             refusal_detail(lpu, "   Too few parameters given      : ", r.n());
+            refusal_record(lpu, r, lines);
             ierr = -1;
             return;
         }
@@ -146,12 +153,13 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
             const double d = std::hypot(x[1] - c[0], x[2] - c[1], x[3] - c[2]);
             if (!(d + tol > radius && d - tol < radius)) continue;
             const int in = INPLAN(p1, p2, p3, x, tol, lpu, status);
-            if (status != 0) return failed();
+            if (status != 0) return record_failed();
             if (in != 1) continue;
             if (nsel >= kMaxNodes || 3 * (nsel + 1) > tscra.size()) {
                 fail_old_spaced(lpu, "SUBSTF", ierr);
                 refusal_text(lpu, "   More nodes on the circle of a SUBSTIFF record than 200");
                 refusal_detail(lpu, "   SUBSTIFF record number        : ", k);
+                refusal_record(lpu, r, lines);
                 ierr = -1;
                 return;
             }
@@ -194,7 +202,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         std::string name;
         SESTXT(name, "stiff-", k, ".fem");
         SUBSTG(nsel, trimmed(name), sorted, c, {thick, width, radius}, matrow, mxmapr, lpu, status);
-        if (status != 0) return failed();
+        if (status != 0) return record_failed();
     }
 }
 

@@ -10,16 +10,19 @@
 #include <string_view>
 
 #include "datastore/work_array.h"
+#include "records/record_lines.h"
 
 namespace korvane {
 
 // Handles every SUBSTIFF record in file order (the k-th writes
 // stiff-k.fem). TSCRA (600 reals) receives the coordinates of the nodes
 // selected on the circle. Stops at the first failure (files already
-// written stay), with " * ERROR   IN ROUTINE SUBSTF *" and IERR = -1.
+// written stay), with " * ERROR   IN ROUTINE SUBSTF *" and IERR = -1; the
+// record that failed is named after the reason, with its line from LINES
+// when given.
 // SUBSTF: superelement stiffness.
 void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, ConstRealView rw,
-            RealView tcoord, RealView tscra, int lpu, int& ierr);
+            RealView tcoord, RealView tscra, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 // The size of a ring stiffener, in the model's length unit.
 struct RingSize {

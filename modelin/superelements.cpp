@@ -513,7 +513,7 @@ bool SuperMerge::SUBBOU() {
         }
     }
     int st = 0;
-    apply_subbound_planes(s.recs, s.mfirst, s.mlast, nnp, nboun, tcoord, lpu, st);
+    apply_subbound_planes(s.recs, s.mfirst, s.mlast, s.lines, nnp, nboun, tcoord, lpu, st);
     if (st != 0) {
         collector_line(lpu, "SUBBOU", status);
         return false;
@@ -683,7 +683,7 @@ void PROSUB(IntArray iw, ConstRealView rw, ConstIntArray mfirst, ConstIntArray m
         const RealView tscra = scratch.book(arr::TSCRA, 600);
         const RealView tcoord = m.writable(arr::TCOORD);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
+        SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status, lines);
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         scratch.release();
         if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);

@@ -373,7 +373,7 @@ TEST(SuperelementRecords, PressuresAtTheCornersByElement) {
 }
 
 // SUBBOUND records give every node within the tolerance of their plane
-// their six codes, over the whole model.
+// their six codes, over the whole model; a short one is refused, named.
 TEST(SuperelementRecords, BoundaryPlanes) {
     SesamStore store;
     unit_capture(kPrint);
@@ -381,18 +381,20 @@ TEST(SuperelementRecords, BoundaryPlanes) {
     std::vector<Word> nboun(18, 9);
     std::vector<double> x = {5, 5, 0.005, 0, 0, 0.02, -3, 2, -0.0099};
     int ierr = 0;
-    apply_subbound_planes(store.recs(), store.mfirst(), store.mlast(), 3, nboun, std::span<double>(x), kPrint, ierr);
+    apply_subbound_planes(store.recs(), store.mfirst(), store.mlast(), nullptr, 3, nboun, std::span<double>(x), kPrint,
+                          ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(nboun, (std::vector<Word>{1, 1, 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 1, 1, 1, 0, 0, 0}));
 
     SesamStore short_one;
     ASSERT_EQ(short_one.read(card("SUBBOUND", {1, 1, 1, 0, 0, 0, 0.01, 0, 0, 0, 1, 0, 0, 0, 1})), 0);
-    apply_subbound_planes(short_one.recs(), short_one.mfirst(), short_one.mlast(), 3, nboun, std::span<double>(x),
-                          kPrint, ierr);
+    apply_subbound_planes(short_one.recs(), short_one.mfirst(), short_one.mlast(), nullptr, 3, nboun,
+                          std::span<double>(x), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN SUBBO2 ***", "", "",
                                          "   Error during read of *SUBBOUND*  input: ",
-                                         "   Too few parameters given      :         15"}));
+                                         "   Too few parameters given      :         15",
+                                         "   Record : SUBBOUND 1 1 1 0 0 0 0.01 0 0 0 1 0 ... (15 values)"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "sesam_support.h"
 #include "support/lines.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,28 @@ TEST(SuperelementStiffness, OddRingLeavesItsLastNodeOut) {
     // The outer nodes are retained, the others free.
     EXPECT_NE(text.find("BNBCD     0.50000000E+01  0.60000000E+01  0.40000000E+01"), std::string::npos);
     EXPECT_EQ(text.find("BNBCD     0.60000000E+01"), std::string::npos);
+}
+
+// A SUBSTIFF record of fewer than its 16 values is refused, named after
+// the reason; nothing is written.
+TEST(SuperelementStiffness, ShortRecordIsNamed) {
+    testing::SesamStore s;
+    unit_capture(kPrint);
+    ASSERT_EQ(s.read(testing::card("GNODE", {1, 1, 6, 0}) + testing::card("GCOORD", {1, 2, 0, 0}) +
+                     testing::card("SUBSTIFF", {0, 0, 0, 2, 0.01, 1, 0.001, 0, 0, 0, 1, 0, 0, 0, 1})),
+              0);
+    testing::SesamModel sm(1'000'000);
+    sm.book(s);
+    testing::take_lines(kPrint);
+    std::vector<double> tcoord = {2, 0, 0}, tscra(600, 0.0);
+    int ierr = 0;
+    SUBSTF(s.recs(), s.mfirst(), s.mlast(), sm.m.iw, RealView(sm.m.iw), std::span<double>(tcoord),
+           std::span<double>(tscra), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(testing::take_lines(kPrint),
+              (testing::Lines{"", "", " * ERROR   IN ROUTINE SUBSTF *", "", "", "   Error during read of *SUBSTIFF*  input: ",
+                              "   Too few parameters given      :         15",
+                              "   Record : SUBSTIFF 0 0 0 2 0.01 1 0.001 0 0 0 1 0 ... (15 values)"}));
 }
 
 }  // namespace
