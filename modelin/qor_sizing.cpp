@@ -20,6 +20,7 @@
 #include "modelin/sizing_support.h"
 #include "modelin/qor_records.h"
 #include "modelin/switches.h"
+#include "records/record_values.h"
 #include "records/record_store.h"
 
 namespace korvane {
@@ -378,6 +379,7 @@ struct QorCounts {
     std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0, nelblade = 0, nnpblade = 0;
     bool too_many_cases = false;
     std::int64_t case_beyond = 0;  // the record of the first case beyond the room
+    std::int64_t bad_superelement = 0;  // a SUPERELM whose node count its record does not hold
     std::vector<std::int32_t> per_node{};  // the elements of each node
 
     std::int64_t n(std::initializer_list<RecordId> names) { return RecordCounter{mnumb, lpu, status}(names); }
@@ -477,7 +479,13 @@ void QorCounts::walk(LoadCaseList& cases, const IdPositionIndex& node_index) {
             nldcs += res;
             mxldcx = std::max(mxldcx, c);
         } else if (r.id() == superelm) {
+            // Its nodes are values 3 to k + 2: a count below 0 or beyond
+            // them would size the model for nodes that are not there.
             const std::int64_t k = r.i64(2);
+            if (r.n() < 2 || k < 0 || k > r.n() - 2) {
+                bad_superelement = r.pos();
+                return false;
+            }
             nnod70 = add(nnod70, k);
             lens70 = add(lens70, mul(36, k, k));
         } else if (r.id() == hypelast || r.id() == elplcurv) {
@@ -642,6 +650,15 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
                                                fmt::I(10)};
         refusal_lines(lpu, fmt::Record(kMany).item(kMaxLoadCases).lines());
         refusal_record(lpu, StoredRecord(recs, c.case_beyond), lines);
+        return;
+    }
+    if (c.bad_superelement > 0) {
+        stop();
+        const StoredRecord r(recs, c.bad_superelement);
+        refusal_text(lpu, "      Superelement node count beyond its record: " + record_value_text(r.v(2), 0) +
+                              " given, " + std::to_string(std::max<std::int64_t>(r.n() - 2, 0)) +
+                              " value(s) after it");
+        refusal_record(lpu, r, lines);
         return;
     }
     if (status != 0) return stop();

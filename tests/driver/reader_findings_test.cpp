@@ -150,6 +150,13 @@ TEST(ReaderFindings, StructureFile) {
          "   Imperfection is doubly defined    :    1000001\n"
          "   Record : BANANA 0.002 90 (line 25 of model.fem)\n",
          ""},
+        // A superelement's node count beyond the values of its record
+        // would size the model for nodes that are not there.
+        {"superelement node count beyond its record",
+         replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nSUPERELM 500 99 1 2 3 3"), 1,
+         "      Superelement node count beyond its record: 99 given, 4 value(s) after it\n"
+         "   Record : SUPERELM 500 99 1 2 3 3 (line 24 of model.fem)\n",
+         ""},
         {"L-section row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 5 0.15 0.01 0 0 0.3 0.02 0.02"),
          0, "", ""},
         // Corner pressures that differ stay apart (they were written as
