@@ -577,6 +577,19 @@ void spread_parent_line_loads(std::int64_t nel, std::int64_t stride, std::int64_
 
 namespace {
 
+// The REFINE records after a failed splitting, with their lines: the parts
+// and the ids they asked for (the numbering record's offset among them)
+// are what failed. The first few, then their count.
+void name_refine_records(const RecordStoreView& rs, int lpu) {
+    constexpr std::int64_t kNamed = 5;
+    std::int64_t seen = 0;
+    walk_records("REFINE", rs.mfirst, rs.mlast, rs.recs, [&](const StoredRecord& r) {
+        if (seen++ < kNamed) refusal_record(lpu, r, rs.lines);
+        return true;
+    });
+    if (seen > kNamed) refusal_text(lpu, "   and " + std::to_string(seen - kNamed) + " more REFINE record(s)");
+}
+
 // 24. The end points of the beams before the splitting, into TSCRA when
 // there is room for them (SAVED then true). False after a failure.
 bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, int lpu, int& st) {
@@ -731,7 +744,10 @@ bool split_zones(IntArray iw, const RecordStoreView& rs, std::int64_t& nnp, std:
     if (!save_beam_ends(m, iw, nel, saved, lpu, st)) return false;
 
     // 25. The splitting.
-    if (!split_beams(m, nnp, nel, nelzon, nnpzon, iaddex, zones, lpu, st)) return false;
+    if (!split_beams(m, nnp, nel, nelzon, nnpzon, iaddex, zones, lpu, st)) {
+        name_refine_records(rs, lpu);
+        return false;
+    }
 
     // 26. Element data of the parents to their parts.
     if (!parents_to_parts(m, nel, nldcs, nelloa, sesam, lpu, st)) return false;

@@ -125,21 +125,19 @@ void ZONSIZ(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (n < 1) continue;
         const std::int64_t d = r.i64(1);
         if (d == -987) continue;
+        // No record takes room back: fewer parts than the record before
+        // gave (or than one) leave the count as it is, since a later record
+        // may split the same beam again, and the count must hold the parts
+        // of the last record of every beam.
         if (n == 1) {
             // Every beam.
-            nelzon = add(nelzon, mul(d - 1, nbeams));
+            nelzon = add(nelzon, mul(std::max<std::int64_t>(d - 1, 0), nbeams));
             base = d;
         } else {
-            nelzon = add(nelzon, mul(d - base, n - 1));
+            nelzon = add(nelzon, mul(std::max<std::int64_t>(d - base, 0), n - 1));
         }
         nnpzon = nelzon;
         ngezon = add(nbeams, nelzon);
-    }
-    // Fewer parts than one per element make nothing: the refinement never
-    // takes room away from the model.
-    if (nelzon < 0) {
-        nelzon = nnpzon = 0;
-        ngezon = nbeams;
     }
 }
 

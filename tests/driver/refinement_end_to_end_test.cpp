@@ -116,5 +116,36 @@ TEST_F(RefinementRun, LoadFieldFaults) {
     }
 }
 
+// Beams 12 and 20 named for no parts, then beam 12 for four: the room
+// the records ask for is that of the last record of each beam (three
+// parts more), not less; three new nodes at 2.5, 5 and 7.5 along beam 12,
+// none on beam 20.
+// A numbering record whose ids (from 1 on) are those of the model's nodes
+// is refused, its REFINE records named with their lines.
+TEST_F(RefinementRun, RoomAndIdsOfTheParts) {
+    std::string model = testing::read_data("e2e/refine_beams.fem");
+    const std::string last = "REFINE 2 12 20\n";
+    ASSERT_TRUE(model.ends_with(last));
+    model.resize(model.size() - last.size());
+    copy("e2e/control_qor.fem", "ctl.fem");
+    dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+    dir_.write("model.fem", model + "REFINE 0 12 20\nREFINE 4 12\n");
+    ASSERT_EQ(run_korvane(dir_, "1"), 0) << file("run1.out");
+    const std::string written = file("run1_qor.fem");
+    for (const char* node : {" NODE           1201        2.50000", " NODE           1202        5.00000",
+                             " NODE           1203        7.50000", " BEAM          1204     1203        2"})
+        EXPECT_NE(written.find(node), std::string::npos) << node << "\n" << written;
+    EXPECT_EQ(written.find(" NODE           1204"), std::string::npos) << written;
+    EXPECT_EQ(written.find(" NODE           2001"), std::string::npos) << written;
+
+    dir_.write("model.fem", model + "REFINE -987 1\nREFINE 2 12\n");
+    EXPECT_EQ(run_korvane(dir_, "1"), 1);
+    EXPECT_NE(file("run1.out").find(" * Multiple occurence of external node number *\n"
+                                    "   Record : REFINE -987 1 (line 22 of model.fem)\n"
+                                    "   Record : REFINE 2 12 (line 23 of model.fem)\n"),
+              std::string::npos)
+        << file("run1.out");
+}
+
 }  // namespace
 }  // namespace korvane

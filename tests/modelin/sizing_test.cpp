@@ -318,6 +318,10 @@ TEST_F(SizingTest, RefinementZones) {
         {"the numbering record is passed over", {{-987, 5000}, {3}}, 20, 30},
         {"no refinement", {}, 0, 0},
         {"fewer than one part makes nothing", {{0}}, 0, 10},
+        // A record of fewer parts takes no room back: a later record may
+        // split the same beams again (17 in ten: nine parts more).
+        {"listed beams in fewer parts than every beam", {{4}, {2, 17, 21}}, 30, 40},
+        {"a beam in none, then in ten", {{0, 17, 21}, {10, 17}}, 9, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
