@@ -241,10 +241,11 @@ std::vector<Case> cases() {
                       "   Error during read of *GIMPER  *  input: ",
                       "   Too few parameters given      :          3", "   Record : GIMPER 1 1 0.001"}),
         -1, {{"NIMPG", 1}});
-    // Refinement beyond the room the sizing gave fails before it writes.
+    // Refinement beyond the room the sizing gave fails before it writes,
+    // naming the REFINE record.
     add("refinement without room", [](Parts& p) { p.extra = card("REFINE", {3}); },
         with_builder({"", "", " * ERROR   IN ROUTINE REZONE *", "", "",
-                      " * Wrong number of generated elements  *"}));
+                      " * Wrong number of generated elements  *", "   Record : REFINE 3"}));
     return cs;
 }
 
