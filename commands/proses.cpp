@@ -73,7 +73,7 @@ constexpr Step kSteps[] = {
            "PILEMAT", "X_SOILDA")},
     {15, when(above_0(prm::NPILE), kNoMerge), sacs_pile_soil_step, "SACPSI"},  // commands/pile_steps.cpp
     {16, kAlways, mesh_settings_step, "PRMESH",  // commands/mesh_settings.cpp
-     reads("MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO", "MESHQUAD")},
+     reads("MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO", "MESHQUAD", "MESHBAR", "MESHCOMP")},
     {17, kAlways, prescribed_motions_step, "PROPDI",  // commands/model_edit_steps.cpp
      reads("NODEDISP", "NODEVELO", "NODEACC", "BNDISPL", "SOILDISP", "SOILACC")},
     {18, when(keyword("CHJOINT"), all_keywords("INT_ELNO", "INT_NPNO")), chord_joints, "PRO_INTJNT"},  // commands/joint_steps.cpp

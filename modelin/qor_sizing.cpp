@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -380,6 +381,7 @@ struct QorCounts {
     bool too_many_cases = false;
     std::int64_t case_beyond = 0;  // the record of the first case beyond the room
     std::int64_t bad_superelement = 0;  // a SUPERELM whose node count its record does not hold
+    std::int64_t case_too_large = 0;    // a load record whose case number is beyond 32 bits
     std::vector<std::int32_t> per_node{};  // the elements of each node
 
     std::int64_t n(std::initializer_list<RecordId> names) { return RecordCounter{mnumb, lpu, status}(names); }
@@ -470,6 +472,10 @@ void QorCounts::walk(LoadCaseList& cases, const IdPositionIndex& node_index) {
         } else if (load[static_cast<std::size_t>(r.id())]) {
             if (r.n() < 1) return true;
             const std::int64_t c = r.i64(1);
+            if (c < std::numeric_limits<std::int32_t>::min() || c > std::numeric_limits<std::int32_t>::max()) {
+                case_too_large = r.pos();
+                return false;
+            }
             const int res = cases.add(c);
             if (res < 0) {
                 too_many_cases = true;
@@ -650,6 +656,13 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
                                                fmt::I(10)};
         refusal_lines(lpu, fmt::Record(kMany).item(kMaxLoadCases).lines());
         refusal_record(lpu, StoredRecord(recs, c.case_beyond), lines);
+        return;
+    }
+    if (c.case_too_large > 0) {
+        stop();
+        const StoredRecord r(recs, c.case_too_large);
+        refusal_text(lpu, "      Load case number beyond 32 bits: " + record_value_text(r.v(1), 0));
+        refusal_record(lpu, r, lines);
         return;
     }
     if (c.bad_superelement > 0) {

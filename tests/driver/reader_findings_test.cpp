@@ -157,6 +157,11 @@ TEST(ReaderFindings, StructureFile) {
          "      Superelement node count beyond its record: 99 given, 4 value(s) after it\n"
          "   Record : SUPERELM 500 99 1 2 3 3 (line 24 of model.fem)\n",
          ""},
+        // A load case number beyond 32 bits is refused at its record.
+        {"load case beyond 32 bits", replaced(model, "NODELOAD 3 7", "NODELOAD 2147483648 7"), 1,
+         "      Load case number beyond 32 bits: 2147483648\n"
+         "   Record : NODELOAD 2147483648 7 0 0 -1000 (line 42 of model.fem)\n",
+         ""},
         {"L-section row", replaced(model, "PLTHICK 12 0.01", "PLTHICK 12 0.01\nGEOMETRY 201 5 0.15 0.01 0 0 0.3 0.02 0.02"),
          0, "", ""},
         // Corner pressures that differ stay apart (they were written as
