@@ -19,6 +19,7 @@
 #include "driver/formats.h"
 #include "driver/substructure_merge.h"
 #include "modelin/identifier_names.h"
+#include "modelin/refusal_lines.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
 #include "records/identifier_table.h"
@@ -191,7 +192,7 @@ void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::strin
     }
 }
 
-void ECCO(ConstRealView recs, int lpu, int& ierr) {
+void ECCO(ConstRealView recs, int lpu, int& ierr, const RecordLines* lines) {
     static constexpr fmt::Field kHead[] = {fmt::X(1), fmt::A(8), fmt::A(4).times(18)};
     static constexpr fmt::Field kHeadMore[] = {fmt::X(9), fmt::A(4).times(18)};
     static constexpr fmt::Field kFirst4[] = {fmt::X(1), fmt::A(8), fmt::E(16, 8).times(4)};
@@ -254,7 +255,9 @@ void ECCO(ConstRealView recs, int lpu, int& ierr) {
             if (lpu > 0) {
                 std::string line = "   Number too large for its field in record ";
                 line += trim_right(name);
-                unit_write_line(lpu, line);
+                if (const std::string where = record_where(lines, p, recs); !where.empty())
+                    line += " (" + where + ")";
+                refusal_text(lpu, line);
             }
             fail_set(lpu, "ECCO", ierr);
             return;
@@ -771,7 +774,7 @@ bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
 
     if (iprint > 5) {
         label = "ECCO";
-        ECCO(recs, lpu, status);
+        ECCO(recs, lpu, status, lines);
         if (status != 0) return failed();
     }
 

@@ -13,6 +13,7 @@
 #include "driver/control_keywords.h"
 #include "driver/formats.h"
 #include "driver/run_notes.h"
+#include "records/record_lines.h"
 #include "records/record_store.h"
 
 namespace korvane {
@@ -73,9 +74,10 @@ void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::strin
 void PROMPT(int iu, std::string_view text);
 
 // Echoes the whole record store to LPU. IERR := -1 for an identifier number
-// above 570, or for a value too large for its field.
+// above 570, or for a value too large for its field (the record named with
+// its line when LINES knows it).
 // ECCO: echo.
-void ECCO(ConstRealView recs, int lpu, int& ierr);
+void ECCO(ConstRealView recs, int lpu, int& ierr, const RecordLines* lines = nullptr);
 
 // Asks for the superelement prefix and reads the NSUBST superelement files
 // named by the GELMNT2 records into STORE from NEXT on, filling MSUBST

@@ -761,7 +761,7 @@ int run_control_file(std::string_view bytes) {
                 int iprint = 0;
                 InheritedKeywords keep;
                 CTRSES(mnumb, mfirst, store, mstru, title, keep, iprint, lpu, ierr, &lines);
-                if (ierr == 0) ECCO(store, lpu, ierr);
+                if (ierr == 0) ECCO(store, lpu, ierr, &lines);
                 if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
                 code = ierr == 0 ? 0 : 1;
             }

@@ -158,6 +158,10 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
          "   Expected element number (internal) :         1\n"
          "   Record : GELMNT1 12 2 24 0 (line 31 of model.fem)\n\n\n * ERROR   IN ROUTINE PROSTR *\n" +
              kFailedBanner},
+        // The echo of the records (print level 6) cannot hold a value of
+        // 1E+300 in its fields: the record is named with its line.
+        {"value beyond the echo's fields", "CPRINT 6\nQOR\nGRAVITY 9 0 0 1E+300\n", sound, answers, 1,
+         Where::Terminal, "   Number too large for its field in record GRAVITY (line 3 of ctl.fem)\n"},
         // A control file that ends inside the heading: the missing heading
         // lines are blank.
         {"control file that ends inside the heading", bad("control_head_at_end.fem"), sound, answers, 0,
