@@ -160,11 +160,10 @@ void plain_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, std::
     for (std::int64_t k = 1; k <= m; ++k) t.word(g, k, r.v(k + 1));
 }
 
-// An L-section from H, Tw, B, Tf and the symmetry flag, with the centroid
-// and shear centre (LSCPRP) and the section check (CROUSI).
 // The L-section row (13 words of ROW) of height H, web thickness TW, width
-// B, flange thickness TF, the flange on the second side when FLAG; false
-// after the error lines of LSCPRP or CROUSI.
+// B, flange thickness TF, the flange on the second side when FLAG, with the
+// centroid and shear centre (LSCPRP) and the section check (CROUSI); false
+// after their error lines.
 bool lsection_row(double h, double tw, double b, double tf, bool flag, RealView row, int lpu) {
     const double half = tw / 2.0;
     const double words[8] = {flag ? half : b - half, flag ? b - half : half, half, half, h, tf, tw, 0.0};
@@ -179,6 +178,8 @@ bool lsection_row(double h, double tw, double b, double tf, bool flag, RealView 
     return true;
 }
 
+// Row G of T from an LSECTION-like record R: H, Tw, B (H when not given),
+// Tf (Tw when not given) and the symmetry flag from value 2 on.
 bool lsection_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, int lpu, int& ierr) {
     const double h = r.v(2), tw = r.v(3);
     if (lsection_row(h, tw, r.v(4, h), r.v(5, tw), r.v(6) != 0.0, t.row(g), lpu)) return true;
