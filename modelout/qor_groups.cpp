@@ -195,8 +195,11 @@ void KWrPart(const UserParts& parts, const ListedElements& elements, IntArray id
         if (!qor::put(r, lunit, "Name", info(p, 10), "KWrPart", ierr)) return;
     }
 
-    // The elements of each part in storage order, by one counting pass (as
-    // in the group lists, none the element records do not hold).
+    // The elements of each part by one counting pass (as in the group
+    // lists, none the element records do not hold), each part's ids then in
+    // ascending order: a part is a set of elements, and the order of its
+    // list must not hang on the storage order, which the element records
+    // (written by kind, then by id) change when the file is read back.
     std::vector<std::int64_t> start(static_cast<std::size_t>(nusrpart + 2), 0);
     const auto part_of = [&](std::int64_t e) -> std::int64_t {
         const std::int64_t p = iw_at(melpart, e);
@@ -214,6 +217,8 @@ void KWrPart(const UserParts& parts, const ListedElements& elements, IntArray id
         const std::int64_t first = start[static_cast<std::size_t>(p)];
         const std::int64_t n = start[static_cast<std::size_t>(p + 1)] - first;
         if (n == 0) continue;
+        const auto part = ids.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(n));
+        std::sort(part.begin(), part.end());
         qor::heading(lunit, "'             PartID    ListType   ElemID ..... ");
         r.clear();
         r.text(" PartElem ").i(info(p, 10), 9).text("      Elem  ");

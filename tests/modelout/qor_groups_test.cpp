@@ -108,6 +108,9 @@ TEST_F(QorGroups, NodeSetsWithAndWithoutNames) {
     }));
 }
 
+// A part's elements are listed by ascending id, whatever their storage
+// order (element 1, id 131, is stored before element 3, id 103), so that
+// the file read back writes the same list.
 TEST_F(QorGroups, PartsColoursNamesAndLists) {
     std::vector<Word> info(30, 0);
     const Word rows[3][10] = {{0, 1, 10, 20, 30, 0, 1, 0, 0, 1},
@@ -121,7 +124,7 @@ TEST_F(QorGroups, PartsColoursNamesAndLists) {
         names.insert(names.end(), w.begin(), w.end());
     }
     std::vector<Word> melpart{1, 2, 1, 0, 1, 2}, meltyp{15, 15, 24, 15, 9999, 11},
-        melex{101, 102, 103, 104, 105, 106}, ids(6);
+        melex{131, 102, 103, 104, 105, 106}, ids(6);
     int ierr = 0;
     KWrPart({3, melpart, names, info}, {6, meltyp, melex}, ids, kOut, ierr);
     EXPECT_EQ(ierr, 0);
@@ -136,7 +139,7 @@ TEST_F(QorGroups, PartsColoursNamesAndLists) {
         " Name    Part        7   " + blanks(40),
         "'", "'             PartID    ListType   ElemID ..... ",
         " PartElem         1      Elem  ",
-        blanks(10) + "       101       103",
+        blanks(10) + "       103       131",
         "'", "'             PartID    ListType   ElemID ..... ",
         " PartElem         2      Elem  ",
         blanks(10) + "       102",
