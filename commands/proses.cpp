@@ -130,7 +130,7 @@ constexpr Step kSteps[] = {
     {59, when(keyword("FINDNEAR")), find_near_step, "Pro_FindNear"},  // commands/nearest_search.cpp
     {60, when(keyword("PILEGEN")), pile_data_step, "Pro_PileGen"},  // commands/generation_records.cpp
     {61, kAlways, old_model_ids_step, "MAPOLD", {}, reads("CHG_IDS")},  // commands/old_model_ids.cpp
-    {62, kAlways, id_offsets, "mrg_AddID", {}, reads("ID_ADD_N", "ID_ADD_E", "ID_ADD_G", "ID_ADD_M", "ID_ADD_X", "ID_ADD_L")},  // commands/numbering_steps.cpp
+    {62, kAlways, id_offsets, "mrg_AddID", {}, reads("ID_ADD_N", "ID_ADD_E", "ID_ADD_G", "ID_ADD_M", "ID_ADD_X", "ID_ADD_L", "ID_ADD_A")},  // commands/numbering_steps.cpp
     {63, when(keyword("MEMBER")), member_records_passed_over, ""},  // commands/member_imperfection_records.cpp
     {63, when(above_0(prm::nMembImp)), member_imperfections_step, "Pro_MembImp", reads("MEMBER")},  // commands/member_imperfection_records.cpp
     {64, when(keyword("CHGMODEL")), model_changes_step, "Pro_ChgModel"},  // commands/model_change_command.cpp

@@ -162,6 +162,10 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
         // 1E+300 in its fields: the record is named with its line.
         {"value beyond the echo's fields", "CPRINT 6\nQOR\nGRAVITY 9 0 0 1E+300\n", sound, answers, 1,
          Where::Terminal, "   Number too large for its field in record GRAVITY (line 3 of ctl.fem)\n"},
+        // An id offset of ID_ADD_A that takes ids beyond nine digits: the
+        // failing step names the record with its line.
+        {"id offset beyond the ids", "QOR\nID_ADD_A 999999999\n", sound, answers, 1, Where::Terminal,
+         "   Records of the failing step (mrg_AddID):\n   Record : ID_ADD_A 999999999 (line 2 of ctl.fem)\n"},
         // A control file that ends inside the heading: the missing heading
         // lines are blank.
         {"control file that ends inside the heading", bad("control_head_at_end.fem"), sound, answers, 0,
