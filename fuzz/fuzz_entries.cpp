@@ -426,6 +426,9 @@ constexpr std::string_view kWholeFileRefusals[] = {
     // The room of the run: the record store or the work array full.
     "Scratch capacity exceeded during read of input",
     "storage space in work array by",
+    // The booking of the model's arrays past the work array's end (counts
+    // a run of the fuzz entries' small work array cannot hold).
+    "Insufficient space for array",
 };
 
 bool refuses_whole_file(std::string_view text) {

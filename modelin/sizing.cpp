@@ -267,7 +267,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
 
 void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*mfirst*/,
             ConstIntArray /*mlast*/, std::int64_t istart, sizing::PileRunning& running, int lpu,
-            int& ierr) {
+            int& ierr, const RecordLines* lines) {
     constexpr std::string_view kRoutine = "PILSIZ";
     int status = 0;
     const RecordCounter n{mnumb, lpu, status};
@@ -319,6 +319,7 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                         if (r.n() < 5) {
                             refuse(kRoutine, "PILEGEO", "   Too few parameters given      : ",
                                    r.n(), lpu, ierr);
+                            refusal_record(lpu, r, lines);
                             failed = true;
                             return false;
                         }
@@ -479,7 +480,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 
     // 2. Piles, for the eccentricities they add.
     if (get_count(mstru, prm::IFPILE, lpu, status) >= 1) {
-        PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, piles, lpu, status);
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, piles, lpu, status, lines);
         if (status != 0) return fail(lpu, kRoutine, ierr);
     }
 
@@ -685,7 +686,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 6. Piles (for SESAM input their second sizing).
     if (get_count(mstru, prm::IFPILE, lpu, status) >= 1)
-        PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, piles, lpu, status);
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, piles, lpu, status, lines);
 
     // 7. The counts.
     const std::int64_t nel = add(get_count(mstru, prm::NEL, lpu, status), nconnect);

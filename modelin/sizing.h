@@ -54,9 +54,10 @@ std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr);
 // values a record that sets neither takes from the one before it, carried
 // from the call before in the same sizing pass.
 // PILSIZ: pile sizing.
+// A refused record is named with its line when LINES knows it.
 void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
             ConstIntArray mlast, std::int64_t istart, sizing::PileRunning& running, int lpu,
-            int& ierr);
+            int& ierr, const RecordLines* lines = nullptr);
 
 // Sizing of the prescribed motions from ISTART; LIST is the caller's list of
 // distinct load-case numbers (its capacity is MAXLIST). Puts NLDCS (the

@@ -166,6 +166,11 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
         // failing step names the record with its line.
         {"id offset beyond the ids", "QOR\nID_ADD_A 999999999\n", sound, answers, 1, Where::Terminal,
          "   Records of the failing step (mrg_AddID):\n   Record : ID_ADD_A 999999999 (line 2 of ctl.fem)\n"},
+        // A pile geometry of kind 2 without its segment count is refused
+        // by the sizing, named with its line.
+        {"pile geometry without its segments", "QOR\nGEN_PILE\nPILEGEO 1 2 1.0 0.025\nPILE 901 1 2 1 1 1\n", sound,
+         answers, 1, Where::Terminal,
+         "   Too few parameters given      :          4\n   Record : PILEGEO 1 2 1 0.025 (line 3 of ctl.fem)\n"},
         // A control file that ends inside the heading: the missing heading
         // lines are blank.
         {"control file that ends inside the heading", bad("control_head_at_end.fem"), sound, answers, 0,
