@@ -398,13 +398,13 @@ TEST_F(SizingTest, PilesAndSoil) {
     EXPECT_EQ(p["MXSOIL"], 22);  // max(21, 5·3 + 6) + 1
     EXPECT_EQ(p["NNPPIL"], 4);   // (3 + 1) layers of one segment
 
-    // A pipe bundle needs its pipe count.
+    // A pipe bundle needs its pipe count; the record is named.
     s1.add("PILEGEO", {4, 2, 1.0, 0.02});
     PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, running, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "  *** ERROR IN PILSIZ ***", "", "", "   Error during read of *PILEGEO *  input: ",
-                     "   Too few parameters given      :          4"}));
+                     "   Too few parameters given      :          4", "   Record : PILEGEO 4 2 1 0.02"}));
 }
 
 TEST_F(SizingTest, PrescribedMotions) {
